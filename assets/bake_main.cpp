@@ -1,0 +1,2 @@
+// Placeholder: the baker's owner replaces this file.
+int main() { return 0; }

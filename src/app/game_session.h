@@ -1,0 +1,85 @@
+// Game-wide values: one static record alive for the whole run.
+// Each area owns the members of its section; add members to your own section only.
+#pragma once
+#include <cstdint>
+
+enum Difficulty : int32_t { EASY = 0, NORMAL = 1, HARD = 2, SUPER_HARD = 3 };
+enum PlayMode : int32_t { PLAY_NORMAL = 0, PLAY_REPLAY = 1, PLAY_SELECT = 2 };
+enum PlayResult : int32_t { RESULT_PLAYING = 0, RESULT_GAME_OVER = 1, RESULT_ALL_CLEAR = 2 };
+enum PartnerKind : int32_t { PARTNER_NONE = 0, PARTNER_ROCKET = 1, PARTNER_NEEDLE = 2,
+                             PARTNER_THUNDER = 3, PARTNER_DRILL = 4 };
+// InputBits: one byte per frame.
+enum InputBit : int32_t { IN_DOWN = 1, IN_LEFT = 2, IN_RIGHT = 4, IN_UP = 8, IN_A = 16, IN_B = 32,
+                          IN_C = 64, IN_D = 128 };
+
+constexpr int kStageCount = 6;
+
+struct GameSession {
+    // ---- game flow ----
+    int32_t difficulty = NORMAL;
+    int32_t stage = 0;
+    int32_t play_mode = PLAY_NORMAL;
+    int32_t total_score = 0;
+    int32_t hiscore[4] = {};
+    int32_t reached_stage[4] = {};
+    int32_t select_rank = 0;
+    int32_t select_partner = 0;
+    int32_t select_stage = 1;
+    int32_t rank = 0;
+    int32_t result = RESULT_PLAYING;
+    int32_t stage_over = 0;
+    int32_t quit_requested = 0;
+    uint8_t escape_flag = 0;
+    uint8_t window_closed = 0;
+    int32_t replay_pos = 32;
+    int32_t boss_phase = 10;
+    uint8_t no_shots = 0;
+    uint8_t music_change = 0;
+    int32_t input = 0;
+    int32_t sound_on = 1;
+    int32_t half_width = 320;
+    int32_t half_height = 240;
+    int32_t camera_y = 0;
+    int32_t invulnerable_cheat = 0;   // test switch of the runner: damage_player does nothing
+    int32_t paused = 0;
+
+    // ---- math ----
+    int32_t nearest_shot_distance = 640;
+
+    // ---- player ----
+    int32_t docked_partner = 0;
+    int32_t partner_hp[5] = {};       // index by PartnerKind (1..4)
+    int32_t offer_next = 1;
+    int32_t offer_after = 2;
+    int32_t lost_partner = -1;
+    int32_t special_ready = 0;
+    int32_t invuln_timer = 0;
+    int32_t death_timer = 0;
+    int32_t dock_timer = 0;
+    int32_t freeze_timer = 0;
+    int32_t stage_frame = 0;
+
+    // ---- stage ----
+    int32_t boss_time = 0;
+    int32_t boss_hp_max[kStageCount + 1] = {0, 50000, 60000, 45000, 60000, 80000, 150000};
+    int32_t boss_hp = 0;
+    int32_t boss1_x = -614400;
+    int32_t clear_counter = 0;
+    int32_t white_flash = 0;
+    int32_t lethal_ring = 0;
+    int32_t spawn_gate = 0;
+    int32_t script_hold = 0;
+    int32_t shot_clear_timer = 0;
+    int32_t pod_timer = 0;
+    int32_t scroll_speed = 0;
+    int32_t scroll_stopped = 0;
+    int32_t scenery_columns_laid = 0;
+    int32_t next_scenery_column = 0;
+    int32_t late_scenery = 0;
+    int32_t scenery_blast_radius = 0;
+    int32_t loaded_stage = 0;
+
+    // ---- enemies and bosses ----
+};
+
+extern GameSession game;

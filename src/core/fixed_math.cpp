@@ -1,0 +1,19 @@
+// Placeholder bodies: the owner of this area replaces this file.
+#include "core/fixed_math.h"
+
+void build_trig_tables() {}
+int32_t wrap_angle(int32_t a) { return {};}
+int32_t angle_to(int32_t tx, int32_t ty, int32_t ox, int32_t oy) { return {};}
+int32_t turn_toward(int32_t max_step, int32_t target, int32_t current) { return {};}
+int32_t rotate_x(int32_t angle, int32_t off_y, int32_t off_x, int32_t base_x) { return {};}
+int32_t rotate_y(int32_t angle, int32_t off_y, int32_t off_x, int32_t base_y) { return {};}
+int hit_test_body(const GameObject* rec, int32_t px, int32_t py, int32_t r) { return {};}
+int hit_test_shot(const GameObject* rec, int32_t px, int32_t py, int32_t r, int loose) { return {};}
+int hit_test_reach(const GameObject* rec, int32_t px, int32_t py, int32_t reach, int32_t r) { return {};}
+int hit_test_rounded(const GameObject* rec, int32_t px, int32_t py, int32_t r) { return {};}
+int circle_hit_on_screen(int32_t px, int32_t py, int32_t cx, int32_t cy, int32_t limit, int32_t margin) { return {};}
+int box_hit_on_screen(int32_t margin_x, int32_t cx, int32_t cy, int32_t px, int32_t py, int32_t reach_x,
+                      int32_t reach_y, int32_t margin_y) { return {};}
+int32_t screen_x(int32_t x) { return {};}
+int32_t screen_y(int32_t y) { return {};}
+int32_t cos_table[1024]; int32_t sin_table[1024];

@@ -1,0 +1,100 @@
+// The media platform: window, drawing, sound, input and time.
+// Game logic talks to the machine only through these calls. The same calls run over a real
+// window and audio device, or headless (offscreen software picture, silent sound bookkeeping,
+// a virtual clock and injected input) for tests and the runner.
+//
+// Handles are integers. A failed load gives -1; every call ignores the handles -1 and 0.
+#pragma once
+#include <cstdint>
+
+// ---- Window and start-up -------------------------------------------------------------
+void set_window_title(const char* text);
+void set_windowed(int on);
+void set_window_resizable(int on, int stretch);
+// A yes/no question box with a question icon; 1 = yes. Headless: always 0 (no).
+int ask_yes_no(const char* text, const char* caption);
+// 0 on success, -1 on failure.
+int kit_init();
+void kit_end();
+int set_screen_mode(int width, int height, int bits, int hz);
+
+// Headless mode: call before kit_init. No window, no audio device, a virtual clock that
+// advances one frame (1000/60 ms) at every frame wait, and input taken from set_injected_input.
+void set_headless(int on);
+int is_headless();
+
+// ---- Images ---------------------------------------------------------------------------
+// Images are told apart by content (PNG or JPEG signature), never by the file name.
+int load_image(const char* file, int kind = 0);
+// Loads a sheet and cuts it into cols x rows cells of w x h, row by row, into table[0..count-1].
+// Returns the sheet's handle (or -1; then every table entry is -1).
+int load_image_grid(const char* file, int count, int cols, int rows, int w, int h, int* table, int kind = 0);
+// A handle for a rectangle of an image, sharing its pixels. -1 when outside the image.
+int cut_image(int x, int y, int w, int h, int source);
+void free_handle(int handle, int kind = 0);
+void free_all_images(int kind = 0);
+void free_all_sounds(int kind = 0);
+int image_width(int handle);
+int image_height(int handle);
+
+// ---- Drawing (to the 640 x 480 back buffer) ----------------------------------------------
+// Black (0,0,0) is transparent in sheets without an alpha channel.
+void draw_image(int x, int y, int handle, int transparent = 1);
+// Centred at (x, y); angle in radians, clockwise on screen; mirror 1 flips horizontally.
+void draw_image_rotated(int x, int y, double scale, double angle, int handle, int transparent = 1, int mirror = 0);
+// Corners inclusive.
+void draw_box(int x1, int y1, int x2, int y2, uint32_t color, int fill);
+void draw_circle(int cx, int cy, int radius, uint32_t color, int fill);
+uint32_t make_color(int r, int g, int b);
+enum BlendMode { BLEND_OPAQUE = 0, BLEND_ALPHA = 1, BLEND_ADD = 2 };
+// amount clamped to 0..255; stays in force until changed.
+void set_blend_mode(int mode, int amount);
+constexpr int DRAW_TARGET_BACK = -2;
+void set_draw_target(int target);
+void clear_screen();
+void flip_screen();
+// Saves the back buffer as PNG; 0 on success, -1 on failure.
+int save_screenshot(const char* path);
+
+// ---- Sound ------------------------------------------------------------------------------
+void select_sound_mode(int mode);
+// .wav or .ogg; voices = how many copies may sound at once. -1 on failure or without sound.
+int load_sound(const char* file, int voices = 3, int unused = -1);
+// Volume in hundredths of a decibel above -100 dB: 10000 = full, 0 = silent.
+void set_sound_volume(int volume, int handle);
+enum PlayMode { PLAY_ONCE = 1, PLAY_LOOP = 3 };
+void play_sound(int handle, int mode, int from_start = 1);
+void stop_sound(int handle);
+int sound_playing(int handle);
+
+// ---- Input ------------------------------------------------------------------------------
+// -1 once the window has been closed.
+int pump_messages();
+// Key codes as the game knows them.
+enum KeyCode { KEY_ESCAPE = 1, KEY_P = 25, KEY_SPACE = 57 };
+int key_down(int key);
+// Pad bits: 1 down, 2 left, 4 right, 8 up, 16..2048 buttons 1..8.
+// which = 4097: pad 1 merged with the keyboard (cursor keys or numeric pad 2/4/6/8, then Z X C A S D Q W).
+int joypad_state(int which);
+// Hat angles in hundredths of a degree (0 up, clockwise), -1 centred. Returns 0, or -1 without a pad.
+int joypad_pov(int pad, int hats[4]);
+struct PadDigital { int up, down, left, right; };
+// The pad's digital directions (d-pad, left stick). Returns 0, or -1 without a pad.
+int joypad_buttons(int pad, PadDigital* out);
+// 1 left, 2 right.
+int mouse_buttons();
+// 1 when the player asked for pause (P, the controller's Start, or the window losing focus)
+// since the last call.
+int pause_requested();
+
+// Headless input for the coming frames: bits as joypad_state gives them (low byte = InputBits),
+// keys as a set of KeyCode flags (bit 0 Escape, bit 1 Space, bit 2 P).
+enum InjectedKey { INJECT_ESCAPE = 1, INJECT_SPACE = 2, INJECT_PAUSE = 4 };
+void set_injected_input(int pad_bits, int keys);
+void inject_window_close();
+
+// ---- Time -------------------------------------------------------------------------------
+int now_ms();
+// Waits until the next frame's deadline (60 per second), sleeping rather than spinning;
+// headless it advances the virtual clock one frame and returns at once.
+void wait_frame();

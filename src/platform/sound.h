@@ -1,0 +1,24 @@
+// Sound effects through the cool-down gate, and the four music slots.
+#pragma once
+#include <cstdint>
+
+constexpr int kSoundEffectCount = 33;
+enum MusicSet : int {
+    MUSIC_STAGE1 = 1, MUSIC_STAGE2, MUSIC_STAGE3, MUSIC_STAGE4, MUSIC_STAGE5, MUSIC_STAGE6,
+    MUSIC_TITLE, MUSIC_GAME_OVER,
+    MUSIC_DIALOGUE0, MUSIC_DIALOGUE1, MUSIC_DIALOGUE2, MUSIC_DIALOGUE3, MUSIC_DIALOGUE4,
+    MUSIC_DEMO
+};
+enum MusicMode : int32_t { MUSIC_ONCE = 0, MUSIC_LOOP = 1, MUSIC_ONCE_UNINTERRUPTIBLE = 2, MUSIC_FINISHED = 3 };
+
+extern int32_t se_handle[34], se_cooldown[34], se_wait[34];
+extern int32_t music_slot[4], music_mode[4], music_current;
+
+void read_sound_setting();       // "soundon.txt" -> game.sound_on
+void load_sound_catalogue();
+void release_sound_catalogue();
+void play_se(int n);
+void tick_se_cooldowns();
+void load_music_set(int set);
+void play_music(int slot);
+void stop_music();

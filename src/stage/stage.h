@@ -1,0 +1,25 @@
+// The stage: loading, script and scroll, the frame loop and its drawing, status display,
+// scenery, markers and flashes.
+#pragma once
+#include <cstdint>
+
+// loader
+void load_stage_assets(int stage);
+void release_stage_assets();
+// script and scroll (called by the player update)
+void advance_scroll_and_script();
+// frame
+void start_stage(int stage);          // runs the stage to its end
+void run_stage_frames();              // one updating frame of the stage (no drawing)
+void draw_stage();
+// scenery
+void lay_out_scenery();
+void update_scenery();
+void draw_scenery();
+// markers and flashes
+void update_markers();
+void update_flashes();
+void draw_markers();
+void draw_flashes();
+// status display
+void draw_status_display();

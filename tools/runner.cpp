@@ -1,0 +1,2 @@
+// Placeholder: replaced by the headless runner.
+int main() { return 0; }
