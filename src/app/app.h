@@ -5,6 +5,10 @@
 void run_game();
 // Play start: random seed, player and play values.
 void start_play();
+// The stage loop of a play (stages, dialogue, demo) until game over, all clear or a quit.
+void run_play_stages();
+// Play end: lists cleared, records and replay on a new best, ending and score screen.
+void end_play();
 // Program start-up (window question, media, sheets, records, tables, latches, sound);
 // 0 on success, -1 when the media platform failed.
 int start_up();

@@ -7,3 +7,5 @@ int start_up() { return {};}
 void shut_down() {}
 #include "app/game_session.h"
 GameSession game;
+void run_play_stages() {}
+void end_play() {}

@@ -92,6 +92,9 @@ int pause_requested();
 enum InjectedKey { INJECT_ESCAPE = 1, INJECT_SPACE = 2, INJECT_PAUSE = 4 };
 void set_injected_input(int pad_bits, int keys);
 void inject_window_close();
+// Headless: called at the end of every presented frame with the number of frames so far
+// (the runner feeds the next input byte, takes screenshots and ends the run from here).
+void set_frame_hook(void (*hook)(int frame));
 
 // ---- Time -------------------------------------------------------------------------------
 int now_ms();

@@ -45,3 +45,4 @@ void set_injected_input(int pad_bits, int keys) {}
 void inject_window_close() {}
 int now_ms() { return {};}
 void wait_frame() {}
+void set_frame_hook(void (*hook)(int frame)) {}

@@ -23,3 +23,7 @@ void draw_markers();
 void draw_flashes();
 // status display
 void draw_status_display();
+
+// Called at the end of every stage (cleared, game over or abandoned), before the next scene;
+// the runner reports each stage end from here. May be null.
+extern void (*stage_end_hook)();

@@ -15,3 +15,4 @@ void update_flashes() {}
 void draw_markers() {}
 void draw_flashes() {}
 void draw_status_display() {}
+void (*stage_end_hook)() = nullptr;
