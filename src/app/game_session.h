@@ -66,8 +66,10 @@ struct GameSession {
     int32_t boss1_x = -614400;
     int32_t clear_counter = 0;
     int32_t white_flash = 0;
-    int32_t lethal_ring = 0;
-    int32_t spawn_gate = 0;
+    int32_t lethal_ring_x = 10000;    // ring centre, screen pixels; x 10000 = no ring
+    int32_t lethal_ring_y = 10000;
+    int32_t lethal_ring_radius = 0;   // 0..800
+    int32_t spawn_gate[4] = {};       // script gates of the codes 1000.., 2000.., 3000.., 4000..
     int32_t script_hold = 0;
     int32_t shot_clear_timer = 0;
     int32_t pod_timer = 0;
@@ -78,6 +80,21 @@ struct GameSession {
     int32_t late_scenery = 0;
     int32_t scenery_blast_radius = 0;
     int32_t loaded_stage = 0;
+    int32_t scroll_fraction = 0;      // 0..1023
+    int32_t scroll_pos = 0;           // pixels scrolled since the stage began
+    int32_t scroll_half = 0;          // steps each time scroll_pos becomes even (far layer)
+    int32_t script_index = 0;         // next row of the stage's timeline
+    // clear tally
+    int32_t tally_time_bonus = 0;
+    int32_t tally_energy_bonus = 0;
+    int32_t tally_partner_bonus[5] = {};
+    int32_t ship_repair_pool = 0;
+    int32_t partner_repair_pool = 0;
+    int32_t tally_fire_held = 0;      // fire was down last tally frame (a skip needs a new press)
+    // docking cut-in strips and side panels
+    int32_t cutin_strip_a = 480;
+    int32_t cutin_strip_b = 0;
+    int32_t cutin_slide = 0;
 
     // ---- enemies and bosses ----
 };
