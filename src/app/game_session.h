@@ -58,6 +58,19 @@ struct GameSession {
     int32_t dock_timer = 0;
     int32_t freeze_timer = 0;
     int32_t stage_frame = 0;
+    int32_t previous_partner = 0;     // kind docked before the last docking (the cut-in shows it)
+    // firing
+    int32_t fire_cooldown[11] = {};   // per-stream countdowns
+    int32_t charged_alive_timer = 0;  // 8 while a charged shot flies; blocks charging
+    int32_t special_timer = 0;        // frames left of the running special
+    int32_t special_kind = 0;         // PartnerKind of the last special (kept after it ends)
+    int32_t bomb_timer = 0;           // thunder strikes, and held while a bomb shot lives
+    int32_t thunder_step = 0;         // 0 idle, 1..9 the thunder partner's volley
+    int32_t drill_fire_flag = 0;
+    int32_t drill_special_flag = 0;
+    int32_t punch_in_flight = 0;      // cleared by the stage frame after the player update
+    int32_t drill_beam_x = -0x50000;  // the drill charged shot's position (-0x50000, 0: none)
+    int32_t drill_beam_y = 0;
 
     // ---- stage ----
     int32_t boss_time = 0;
