@@ -1,11 +1,176 @@
-// Placeholder bodies: the owner of this area replaces this file.
+// Frame tables: every picture the draw code uses is a numbered handle cut from a sheet by the
+// shared layout table. One flat array holds every table, each at its own offset.
 #include "core/images.h"
 
-int frame(FrameTable t, int i) { return {};}
-int load_sheet_group(SheetGroup group, int stage) { return {};}
-int load_sheet(const char* file) { return {};}
-void release_sheet(const char* file) {}
-void release_sheet_group(SheetGroup group) {}
-void clear_frame_table(FrameTable t) {}
-void set_data_dir(const char* dir) {}
-const char* data_path(const char* file) { return {};}
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/media.h"
+
+namespace {
+
+struct CutCell {
+    FrameTable table;
+    int index;
+    int handle;
+};
+
+struct LoadedSheet {
+    std::string file;
+    int handle;
+    SheetGroup group;
+    std::vector<CutCell> cells;
+};
+
+std::vector<LoadedSheet> g_loaded;
+std::string g_data_dir;
+bool g_data_dir_set = false;
+
+struct FrameStore {
+    int offset[FT_COUNT + 1];
+    std::vector<int> handles;
+    FrameStore() {
+        offset[0] = 0;
+        for (int t = 0; t < FT_COUNT; ++t) {
+            int cap = kFrameTableCapacity[t] > 0 ? kFrameTableCapacity[t] : 0;
+            offset[t + 1] = offset[t] + cap;
+        }
+        handles.assign(static_cast<size_t>(offset[FT_COUNT]), 0);
+    }
+};
+
+// Built on first use, after the layout table's constants are in place.
+FrameStore& store() {
+    static FrameStore s;
+    return s;
+}
+
+int* slot(FrameTable t, int i) {
+    if (t < 0 || t >= FT_COUNT || i < 0) return nullptr;
+    FrameStore& s = store();
+    if (i >= s.offset[t + 1] - s.offset[t]) return nullptr;
+    return &s.handles[static_cast<size_t>(s.offset[t] + i)];
+}
+
+LoadedSheet* find_loaded(const char* file) {
+    for (LoadedSheet& l : g_loaded)
+        if (l.file == file) return &l;
+    return nullptr;
+}
+
+void cut_rule(LoadedSheet& sheet, const CellRule& r) {
+    for (int k = 0; k < r.count; ++k) {
+        int col = r.per_row > 0 ? k % r.per_row : k;
+        int row = r.per_row > 0 ? k / r.per_row : 0;
+        int* s = slot(r.table, r.first + k);
+        if (!s) continue;   // outside the table: the layout asks for more cells than it holds
+        int h = cut_image(r.x0 + col * r.step_x, r.y0 + row * r.step_y, r.w, r.h, sheet.handle);
+        if (h <= 0) continue;
+        *s = h;
+        sheet.cells.push_back({r.table, r.first + k, h});
+    }
+}
+
+void release_loaded(size_t i) {
+    LoadedSheet& l = g_loaded[i];
+    for (const CutCell& c : l.cells) {
+        int* s = slot(c.table, c.index);
+        if (s && *s == c.handle) *s = 0;   // a later sheet may have taken the entry over
+        free_handle(c.handle);
+    }
+    free_handle(l.handle);
+    g_loaded.erase(g_loaded.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+std::string exe_dir() {
+    char buf[4096];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return ".";
+    std::string path(buf, static_cast<size_t>(n));
+    size_t cut = path.find_last_of('/');
+    return cut == std::string::npos ? "." : path.substr(0, cut == 0 ? 1 : cut);
+}
+
+const std::string& data_dir() {
+    if (!g_data_dir_set) {
+        g_data_dir = exe_dir() + "/data";
+        g_data_dir_set = true;
+    }
+    return g_data_dir;
+}
+
+}  // namespace
+
+int frame(FrameTable t, int i) {
+    int* s = slot(t, i);
+    return s ? *s : 0;
+}
+
+int frame_table_size(FrameTable t) {
+    if (t < 0 || t >= FT_COUNT) return 0;
+    FrameStore& s = store();
+    return s.offset[t + 1] - s.offset[t];
+}
+
+int load_sheet(const char* file) {
+    if (!file) return -1;
+    if (LoadedSheet* l = find_loaded(file)) return l->handle;   // already in memory
+    const SheetLayout* layout = find_sheet(file);
+    int handle = load_image(data_path(file));
+    if (handle <= 0) return -1;
+    g_loaded.push_back({file, handle, layout ? layout->group : SHEET_SCENE, {}});
+    LoadedSheet& sheet = g_loaded.back();
+    if (layout) {
+        for (int r = 0; r < layout->rule_count; ++r) cut_rule(sheet, layout->rules[r]);
+    }
+    return handle;
+}
+
+int load_sheet_group(SheetGroup group, int stage) {
+    int loaded = 0;
+    for (int i = 0; i < kSheetCount; ++i) {
+        const SheetLayout& s = kSheets[i];
+        if (s.group != group || !s.file || !*s.file) continue;
+        if (group == SHEET_STAGE && !(s.stage_mask & (1 << stage))) continue;
+        if (load_sheet(s.file) > 0) ++loaded;
+    }
+    return loaded;
+}
+
+void release_sheet(const char* file) {
+    if (!file) return;
+    for (size_t i = 0; i < g_loaded.size(); ++i) {
+        if (g_loaded[i].file == file) {
+            release_loaded(i);
+            return;
+        }
+    }
+}
+
+void release_sheet_group(SheetGroup group) {
+    for (size_t i = g_loaded.size(); i-- > 0;) {
+        if (g_loaded[i].group == group) release_loaded(i);
+    }
+}
+
+void clear_frame_table(FrameTable t) {
+    for (int i = 0, n = frame_table_size(t); i < n; ++i) *slot(t, i) = 0;
+}
+
+void set_data_dir(const char* dir) {
+    g_data_dir = dir ? dir : "";
+    g_data_dir_set = true;
+}
+
+const char* data_path(const char* file) {
+    // A few recent results stay valid, so a caller may hold two paths at once.
+    static std::string ring[8];
+    static unsigned next = 0;
+    std::string name = file ? file : "";
+    if (name.rfind("data/", 0) == 0) name.erase(0, 5);
+    std::string& out = ring[next++ % 8];
+    out = data_dir() + "/" + name;
+    return out.c_str();
+}

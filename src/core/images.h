@@ -4,6 +4,8 @@
 
 // Handle of entry i of table t; 0 when out of range or not loaded.
 int frame(FrameTable t, int i);
+// Number of entries table t holds (0 for an unknown table).
+int frame_table_size(FrameTable t);
 // Loads every sheet of a group (for SHEET_STAGE: those whose stage_mask holds `stage`) and cuts
 // it into its tables. Returns the number of sheets that loaded.
 int load_sheet_group(SheetGroup group, int stage);

@@ -1,0 +1,66 @@
+// Text and numbers in the bitmap fonts.
+#include <algorithm>
+#include <cstring>
+
+#include "core/images.h"
+#include "core/spawn.h"
+#include "platform/media.h"
+
+namespace {
+
+constexpr int kFontStep = 18;   // pixels between font cells
+constexpr int kScreenW = 640, kScreenH = 480;
+
+// Digits of |value|, least significant first; returns how many (0 for the value 0).
+int digits_of(int32_t value, int out[10]) {
+    int64_t v = value < 0 ? -static_cast<int64_t>(value) : value;
+    int n = 0;
+    while (v > 0 && n < 10) {
+        out[n++] = static_cast<int>(v % 10);
+        v /= 10;
+    }
+    return n;
+}
+
+}  // namespace
+
+void draw_text(int x, int y, const char* text) {
+    if (!text) return;
+    const size_t len = std::strlen(text);
+    // The terminating zero is drawn too, as cell 0 (a blank).
+    for (size_t i = 0; i <= len; ++i) {
+        unsigned c = static_cast<unsigned char>(text[i]);
+        if (c >= 128) c = 0;
+        draw_image(x + kFontStep * static_cast<int>(i), y, frame(FT_FONT, static_cast<int>(c)));
+    }
+}
+
+void draw_number(int32_t value, int x, int y, int width) {
+    int d[10];
+    int n = digits_of(value, d);
+    if (n == 0) d[n++] = 0;   // zero draws "0"
+    int cx = x + kFontStep * width;
+    for (int i = 0; i < n; ++i, cx -= kFontStep) draw_image(cx, y, frame(FT_FONT, '0' + d[i]));
+    if (value < 0) draw_image(cx, y, frame(FT_FONT, '-'));
+}
+
+void draw_popup_number(int32_t value, int x, int y, int big, int colour) {
+    const int w = big ? 18 : 14;
+    const int margin = big ? 12 : 8;
+    colour = std::clamp(colour, 0, 2);
+    int d[10];
+    const int n = digits_of(value, d);
+    // The row of "x" and n digits is centred on x, then kept wholly on screen.
+    int left = x - (n * w) / 2 - w / 2;
+    const int row_w = (n + 1) * w;
+    if (left + row_w > kScreenW) left = kScreenW - row_w;
+    if (left < 0) left = 0;
+    int top = y - margin;
+    if (top + 2 * margin > kScreenH) top = kScreenH - 2 * margin;
+    if (top < 0) top = 0;
+
+    const FrameTable digits = big ? FT_POPUP_BIG : FT_POPUP_SMALL;
+    const FrameTable times = big ? FT_POPUP_TIMES_BIG : FT_POPUP_TIMES_SMALL;
+    for (int i = 0; i < n; ++i) draw_image(left + (n - i) * w, top, frame(digits, colour * 10 + d[i]));
+    draw_image(left, top, frame(times, colour));
+}
