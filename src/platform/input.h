@@ -6,6 +6,10 @@ extern int32_t latch_a, latch_up, latch_down, latch_left, latch_right;
 extern int32_t last_frame_ms;
 
 int read_pad();
+// The pad's hat and digital directions added to r: each direction bit not yet set is set by the
+// digital flag, or by the first hat that is not centred (-1) among hats 0, 1, then 2 (or 3).
+struct PadDigital;
+int add_pad_directions(int r, const int hats[4], const PadDigital& digital);
 int read_menu_input();
 int read_play_input();
 void set_latches_from_held_input();

@@ -58,11 +58,14 @@ int save_screenshot(const char* path);
 
 // ---- Sound ------------------------------------------------------------------------------
 void select_sound_mode(int mode);
-// .wav or .ogg; voices = how many copies may sound at once. -1 on failure or without sound.
+// .wav or .ogg (told apart by content); voices = how many copies may sound at once. -1 on
+// failure. Without an audio device (or headless) the handle still loads and keeps its length and
+// voices, so sound_playing reports a sound as playing for its real length on now_ms's clock
+// (a looped one until stopped) while nothing is heard.
 int load_sound(const char* file, int voices = 3, int unused = -1);
 // Volume in hundredths of a decibel above -100 dB: 10000 = full, 0 = silent.
 void set_sound_volume(int volume, int handle);
-enum PlayMode { PLAY_ONCE = 1, PLAY_LOOP = 3 };
+enum SoundPlayMode { PLAY_ONCE = 1, PLAY_LOOP = 3 };
 void play_sound(int handle, int mode, int from_start = 1);
 void stop_sound(int handle);
 int sound_playing(int handle);
@@ -95,6 +98,9 @@ void inject_window_close();
 // Headless: called at the end of every presented frame with the number of frames so far
 // (the runner feeds the next input byte, takes screenshots and ends the run from here).
 void set_frame_hook(void (*hook)(int frame));
+// Calls the frame hook (if one is set) with the number of frames presented so far; end_frame
+// calls it last of all.
+void frame_finished();
 
 // ---- Time -------------------------------------------------------------------------------
 int now_ms();

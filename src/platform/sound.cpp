@@ -1,12 +1,177 @@
-// Placeholder bodies: the owner of this area replaces this file.
+// Sound effects through the cool-down gate, and music in four slots with play modes.
 #include "platform/sound.h"
 
-void read_sound_setting() {}
-void load_sound_catalogue() {}
-void release_sound_catalogue() {}
-void play_se(int n) {}
-void tick_se_cooldowns() {}
-void load_music_set(int set) {}
-void play_music(int slot) {}
-void stop_music() {}
-int32_t se_handle[34], se_cooldown[34], se_wait[34]; int32_t music_slot[4], music_mode[4], music_current = -1;
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/game_session.h"
+#include "core/images.h"
+#include "platform/media.h"
+
+int32_t se_handle[34], se_cooldown[34], se_wait[34];
+int32_t music_slot[4] = {-1, -1, -1, -1}, music_mode[4], music_current = -1;
+
+namespace {
+
+struct EffectRow {
+    const char* file;
+    int volume;     // hundredths of a dB above -100 dB
+    int cooldown;   // frames before the effect may start again
+};
+
+// Effects 1..33 (row 0 unused).
+constexpr EffectRow kEffects[kSoundEffectCount + 1] = {
+    {nullptr, 0, 0},
+    {"data/hit.wav", 8700, 1},           {"data/bak1.wav", 8600, 1},
+    {"data/tekitama.wav", 8300, 1},      {"data/tekitama2.wav", 8500, 1},
+    {"data/bak2.wav", 8550, 1},          {"data/bak3.wav", 8600, 1},
+    {"data/cursol.wav", 8300, 1},        {"data/shot.wav", 8200, 1},
+    {"data/gure.wav", 8200, 1},          {"data/charge.wav", 8500, 1},
+    {"data/boss_laser.wav", 8500, 8},    {"data/boss_drill.wav", 8500, 8},
+    {"data/gun.wav", 8400, 1},           {"data/gattai.wav", 8500, 1},
+    {"data/laser.wav", 8500, 1},         {"data/baku4.wav", 8600, 1},
+    {"data/baku5.wav", 8600, 1},         {"data/RocketSht.wav", 8000, 1},
+    {"data/RocketCrg.wav", 8000, 1},     {"data/RocketBom.wav", 8000, 1},
+    {"data/needleSht.wav", 8000, 1},     {"data/needleCrg.wav", 8000, 1},
+    {"data/needleBom.wav", 8000, 1},     {"data/thunderSht.wav", 8000, 4},
+    {"data/thunderCrg.wav", 8000, 4},    {"data/thunderBom.wav", 8000, 1},
+    {"data/drillSht.wav", 8000, 8},      {"data/drillCrg.wav", 8000, 1},
+    {"data/drillBom.wav", 8000, 8},      {"data/RocketPanchi.wav", 9000, 1},
+    {"data/decide.wav", 8300, 1},        {"data/gogohcome.wav", 8300, 1},
+    {"data/gogohdeath.wav", 8300, 1},
+};
+static_assert(sizeof kEffects / sizeof kEffects[0] == 34);
+
+struct Track {
+    const char* file;   // nullptr = the slot stays empty
+    int32_t mode;
+};
+struct MusicSetRow {
+    Track slot[4];
+};
+
+constexpr Track kNone{nullptr, MUSIC_ONCE};
+constexpr Track kWarning{"data/warning.ogg", MUSIC_ONCE_UNINTERRUPTIBLE};
+constexpr Track kClear{"data/clear.ogg", MUSIC_ONCE};
+
+// Indexed by MusicSet.
+constexpr MusicSetRow kMusicSets[] = {
+    {{kNone, kNone, kNone, kNone}},
+    {{{"data/stage1.ogg", MUSIC_LOOP}, kWarning, {"data/boss1.ogg", MUSIC_LOOP}, kClear}},
+    {{{"data/stage2.ogg", MUSIC_LOOP}, kWarning, {"data/boss1.ogg", MUSIC_LOOP}, kClear}},
+    {{{"data/stage3.ogg", MUSIC_LOOP}, kWarning, {"data/boss1.ogg", MUSIC_LOOP}, kClear}},
+    {{{"data/stage4.ogg", MUSIC_LOOP}, kWarning, {"data/boss1.ogg", MUSIC_LOOP}, kClear}},
+    {{{"data/stage5.ogg", MUSIC_LOOP}, kWarning, {"data/boss1.ogg", MUSIC_LOOP}, kClear}},
+    {{{"data/stage6.ogg", MUSIC_LOOP}, kWarning, {"data/stage6boss.ogg", MUSIC_LOOP}, kClear}},
+    {{{"data/title.ogg", MUSIC_ONCE}, {"data/yokoku.ogg", MUSIC_ONCE}, kNone, kNone}},
+    {{{"data/gameover.ogg", MUSIC_ONCE}, kNone, kNone, kNone}},
+    {{{"data/mes0.ogg", MUSIC_LOOP}, kNone, kNone, kNone}},
+    {{{"data/mes1.ogg", MUSIC_LOOP}, kNone, kNone, kNone}},
+    {{{"data/mes2.ogg", MUSIC_LOOP}, kNone, kNone, kNone}},
+    {{{"data/mes3.ogg", MUSIC_LOOP}, kNone, kNone, kNone}},
+    {{{"data/mes4.ogg", MUSIC_LOOP}, kNone, kNone, kNone}},
+    // the demo's warning may be cut short, unlike a stage's
+    {{kNone, {"data/warning.ogg", MUSIC_ONCE}, {"data/gogohdemo.ogg", MUSIC_ONCE}, kNone}},
+};
+static_assert(sizeof kMusicSets / sizeof kMusicSets[0] == MUSIC_DEMO + 1);
+
+bool sound_enabled() { return game.sound_on > 0; }
+
+int load_data_sound(const char* file) {
+    const char* path = data_path(file);
+    return load_sound(path ? path : file, 3, -1);
+}
+
+}  // namespace
+
+// Read like a record file: the first integer after optional white space. A missing or
+// unreadable file keeps the setting as it is (sound on).
+void read_sound_setting() {
+    FILE* f = std::fopen("soundon.txt", "r");
+    if (!f) return;
+    char text[64] = {};
+    size_t n = std::fread(text, 1, sizeof text - 1, f);
+    std::fclose(f);
+    text[n] = 0;
+    char* end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(text, &end, 10);
+    if (end == text) return;
+    if (v > INT32_MAX) v = INT32_MAX;
+    if (v < INT32_MIN) v = INT32_MIN;
+    game.sound_on = (int32_t)v;
+}
+
+void load_sound_catalogue() {
+    if (!sound_enabled()) return;
+    select_sound_mode(1);
+    free_all_sounds(0);
+    for (int i = 0; i < 4; i++) music_slot[i] = -1;
+    music_current = -1;
+    for (int n = 1; n <= kSoundEffectCount; n++) {
+        se_handle[n] = load_data_sound(kEffects[n].file);
+        set_sound_volume(kEffects[n].volume, se_handle[n]);
+        se_cooldown[n] = kEffects[n].cooldown;
+        se_wait[n] = 0;
+    }
+}
+
+void release_sound_catalogue() {
+    stop_music();
+    free_all_sounds(0);
+    for (int n = 0; n <= kSoundEffectCount; n++) se_handle[n] = 0;
+    for (int i = 0; i < 4; i++) music_slot[i] = -1;
+    music_current = -1;
+}
+
+// The gate: an effect starts again only after its cool-down, so twenty enemies dying in one
+// frame make one sound.
+void play_se(int n) {
+    if (n < 1 || n > kSoundEffectCount) return;
+    if (!sound_enabled() || se_wait[n] != 0) return;
+    play_sound(se_handle[n], PLAY_ONCE, 1);
+    se_wait[n] = se_cooldown[n];
+}
+
+void tick_se_cooldowns() {
+    for (int n = 0; n <= kSoundEffectCount; n++)
+        if (se_wait[n] > 0) se_wait[n]--;
+}
+
+void load_music_set(int set) {
+    if (music_current >= 0 && sound_playing(music_slot[music_current])) stop_sound(music_slot[music_current]);
+    for (int i = 0; i < 4; i++) {
+        free_handle(music_slot[i], 0);
+        music_slot[i] = -1;
+        music_mode[i] = MUSIC_ONCE;
+    }
+    music_current = -1;
+    if (set < 1 || set > MUSIC_DEMO) return;
+    const MusicSetRow& row = kMusicSets[set];
+    for (int i = 0; i < 4; i++) {
+        music_mode[i] = row.slot[i].mode;
+        // With sound off no track is loaded.
+        if (!row.slot[i].file || !sound_enabled()) continue;
+        music_slot[i] = load_data_sound(row.slot[i].file);
+        set_sound_volume(10000, music_slot[i]);
+    }
+}
+
+void play_music(int slot) {
+    if (!sound_enabled() || slot < 0 || slot > 3 || music_mode[slot] >= MUSIC_FINISHED) return;
+    // An uninterruptible track (the boss warning) plays to its end and never again.
+    if (music_current >= 0 && music_mode[music_current] == MUSIC_ONCE_UNINTERRUPTIBLE) {
+        if (sound_playing(music_slot[music_current])) return;
+        music_mode[music_current] = MUSIC_FINISHED;
+    }
+    if (slot == music_current) return;
+    if (music_current >= 0 && sound_playing(music_slot[music_current])) stop_sound(music_slot[music_current]);
+    play_sound(music_slot[slot], music_mode[slot] == MUSIC_LOOP ? PLAY_LOOP : PLAY_ONCE, 1);
+    music_current = slot;
+}
+
+void stop_music() {
+    if (music_current >= 0) stop_sound(music_slot[music_current]);
+    music_current = -1;
+}
