@@ -10,10 +10,11 @@
 #include "core/spawn.h"
 #include "enemies/enemy_behaviours.h"
 #include "enemies/enemy_common.h"
+#include "enemies/enemy_family_kit.h"
+
+using namespace family;
 
 namespace {
-
-constexpr int32_t kFromSpawner = -1;   // hp row value: keep what the spawner gave
 
 // ---- Set-up rows -----------------------------------------------------------------------
 //                                        hp    score  box1 hw,hh,dx,dy   box2 hw,hh,dx,dy  scale speed delay
@@ -40,40 +41,6 @@ constexpr EnemySetup kTumblingGunner{     240,  240,   15, 15, 0, 0,      0, 0, 
 constexpr EnemySetup kClimbingGunner{     160,  0,     11, 11, 0, 0,      0, 0, 0, 0,       100,  40,   0};
 constexpr EnemySetup kTripleGunner{       100,  100,   14, 14, 0, 0,      0, 0, 0, 0,       50,   28,   0};
 constexpr EnemySetup kOrbitingHeavy{      2000, 0,     50, 50, 0, 0,      0, 0, 0, 0,       0,    0,    0};
-
-constexpr EnemyExplosion kBigBoom{70, 0, 4};
-constexpr EnemyExplosion kSmallBoom{40, 0, 2};
-constexpr EnemyExplosion kSmallBlueBoom{40, 9, 2};
-constexpr EnemyExplosion kBigBlueBoom{70, 9, 4};
-constexpr EnemyExplosion kHeavyBoom{100, 8, 6};
-
-// ---- Small shared rules ----------------------------------------------------------------
-// "+1 per k": on frames where ticks, before this frame's advance, is a multiple of k.
-bool per(const GameObject* e, int32_t k) { return e->ticks % k == 0; }
-void speed_up(GameObject* e, int32_t step, int32_t cap) { e->speed = std::min(e->speed + step, cap); }
-void slow_down(GameObject* e, int32_t step, int32_t floor) { e->speed = std::max(e->speed - step, floor); }
-
-// Every enemy shot goes out with a muzzle flash.
-void shoot(int32_t angle, int32_t speed, int32_t x, int32_t y, uint32_t type) {
-    spawn_shot(angle, speed, &player, &enemy_shot_list, x, y, type, 0);
-}
-void shoot_free(int32_t angle, int32_t speed, int32_t x, int32_t y, uint32_t type) {
-    spawn_shot_free(angle, speed, &enemy_shot_list, x, y, type, 0);
-}
-void shoot_aimed(const GameObject* e, int32_t speed, uint32_t type) {
-    shoot(aim_at_player(e), speed, e->x, e->y, type);
-}
-// A shot along `angle` from a body-frame muzzle turned by the same angle.
-void shoot_from_muzzle(const GameObject* e, int32_t angle, int32_t off_x, int32_t off_y, int32_t speed,
-                       uint32_t type) {
-    shoot(angle, speed, muzzle_x(e, angle, off_x, off_y), muzzle_y(e, angle, off_x, off_y), type);
-}
-
-// True while the heading points toward the ship's height: down while above it, up below.
-bool heading_toward_player_height(const GameObject* e, int32_t heading) {
-    const int32_t s = sin_table[wrap_angle(heading)];
-    return (e->y < player.y && s > 0) || (e->y > player.y && s < 0);
-}
 
 // Standard flier frame tail: move along the heading, advance ticks.
 void fly(GameObject* e, int32_t heading) {
@@ -451,7 +418,7 @@ void lane_holding_chaser(GameObject* e) {
             break;
         }
         // it climbs or dives faster while heading for the ship's height
-        if (heading_toward_player_height(e, e->angle2)) e->work[4] = std::min(e->work[4] + 1, 30);
+        if (heading_toward_ship_height(e, e->angle2)) e->work[4] = std::min(e->work[4] + 1, 30);
         else e->work[4] = std::max(e->work[4] - 1, 0);
         e->vx = e->speed * cos_table[e->angle2];
         e->vy = sin_table[e->angle2] * (e->speed * (e->work[4] + 30) / 30);
