@@ -1,11 +1,105 @@
-// Placeholder bodies: the owner of this area replaces this file.
+// The main loop: opening, title, a play of up to six stages, the records and the closing scenes.
 #include "app/app.h"
 
-void run_game() {}
-void start_play() {}
-int start_up() { return {};}
-void shut_down() {}
 #include "app/game_session.h"
+#include "core/game_object.h"
+#include "core/rng.h"
+#include "player/player.h"
+#include "platform/sound.h"
+#include "records/records.h"
+#include "scenes/scenes.h"
+#include "stage/stage.h"
+
 GameSession game;
-void run_play_stages() {}
-void end_play() {}
+
+namespace {
+
+constexpr int kPlayStartSound = 6;
+constexpr int32_t kReplayStart = 32;   // the first recorded byte is the one after this
+constexpr int32_t kBeforeBoss = 10;
+
+// Escape or a closed window ends the program at the next chance.
+bool leaving_program() { return game.window_closed || game.escape_flag; }
+
+bool new_best_of_normal_play() {
+    return game.play_mode == PLAY_NORMAL &&
+           (game.result == RESULT_GAME_OVER || game.result == RESULT_ALL_CLEAR) &&
+           game.total_score > game.hiscore[game.difficulty];
+}
+
+// The best score first, then the replay that made it.
+void save_new_best() {
+    game.hiscore[game.difficulty] = game.total_score;
+    save_records();
+    save_replay();
+}
+
+}  // namespace
+
+void start_play() {
+    seed_random(1);
+    play_se(kPlayStartSound);
+    clear_list(&player_list);
+    reset_player_for_play();
+    game.total_score = 0;
+    game.rank = 0;
+    game.replay_pos = kReplayStart;
+    game.boss_phase = kBeforeBoss;
+    // The enemy and boss timers are zeroed by every stage start.
+    if (game.play_mode == PLAY_SELECT) {
+        game.rank = game.select_rank * 2;
+        game.docked_partner = game.select_partner;
+        if (game.docked_partner > 0) {
+            game.special_ready = 1;
+            cycle_stock(game.docked_partner);
+        }
+    }
+    // Stage 1 on EASY opens without enemy fire; the stage-1 boss switches it on.
+    game.no_shots = game.stage == 1 && game.difficulty == EASY;
+}
+
+void run_play_stages() {
+    while (game.stage >= 1 && game.stage <= kStageCount) {
+        int played = game.stage;
+        start_stage(played);
+        // A cleared stage has already moved on to the next one (to 0 after the last).
+        bool cleared = game.stage == played + 1;
+        if (cleared && !leaving_program()) {
+            run_dialogue();   // talks about the coming stage
+            if (game.play_mode != PLAY_SELECT && game.stage == kStageCount) run_demo();
+        }
+        if (leaving_program() || game.stage == 0) break;
+    }
+}
+
+void end_play() {
+    clear_all_lists();
+    if (leaving_program()) return;
+    if (new_best_of_normal_play()) save_new_best();
+    switch (game.result) {
+    case RESULT_GAME_OVER:
+        run_score_screen();
+        break;
+    case RESULT_ALL_CLEAR:
+        if (game.play_mode == PLAY_NORMAL) run_ending();
+        if (!leaving_program()) run_score_screen();
+        break;
+    default:   // abandoned with Space: nothing more
+        break;
+    }
+}
+
+void run_game() {
+    while (!game.quit_requested) {
+        game.escape_flag = 0;
+        game.sub_screen = 0;
+        run_opening();
+        if (leaving_program()) break;
+        run_title();
+        if (leaving_program() || game.quit_requested) break;
+        start_play();
+        run_play_stages();
+        end_play();
+        if (leaving_program()) break;
+    }
+}

@@ -42,6 +42,8 @@ struct GameSession {
     int32_t camera_y = 0;
     int32_t invulnerable_cheat = 0;   // test switch of the runner: damage_player does nothing
     int32_t paused = 0;
+    int32_t sub_screen = 0;           // the title's open menu: 0 main, 1 difficulty, 2 stage select
+    int16_t talk_count[5] = {};       // dialogues per docked partner (index PartnerKind); never saved
 
     // ---- math ----
     int32_t nearest_shot_distance = 640;

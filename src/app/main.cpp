@@ -1,3 +1,4 @@
+// ZENTRIGON: reads no arguments and no environment; records go to the working directory.
 #include "app/app.h"
 
 int main() {

@@ -7,3 +7,10 @@ void run_dialogue();
 void run_demo();
 void run_ending();
 void run_score_screen();
+
+// Scene pictures cut by the layout table (the menu cells of FT_TITLE and FT_LABEL are indexed
+// by the kTitle* and kLabel* constants of core/sheet_layout.h).
+// FT_LOGO: 0..2 the logo frames, 3..5 the small frames, 5 + n the picture piece n = 1..5.
+constexpr int kLogoFrame = 0;
+constexpr int kLogoSmall = 3;
+constexpr int kLogoPiece = 5;

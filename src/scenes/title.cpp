@@ -1,9 +1,285 @@
-// Placeholder bodies: the owner of this area replaces this file.
+// The title: the logo builds up, then the main menu, the difficulty menu with the best scores,
+// and the stage-select screen (stage, rank, partner).
 #include "scenes/scenes.h"
 
-void run_opening() {}
-void run_title() {}
-void run_dialogue() {}
-void run_demo() {}
-void run_ending() {}
-void run_score_screen() {}
+#include "app/game_session.h"
+#include "core/images.h"
+#include "core/spawn.h"
+#include "platform/input.h"
+#include "platform/media.h"
+#include "platform/sound.h"
+#include "records/records.h"
+#include "scenes/scene_kit.h"
+#include "stage/stage.h"
+
+namespace {
+
+const char* const kSpaceFile = "data/space.dat";
+const char* const kLogoFile = "data/titlelogo.dat";
+
+enum SubScreen { MAIN_MENU = 0, DIFFICULTY_MENU = 1, STAGE_SELECT = 2 };
+enum MainItem { ITEM_NEW_GAME = 0, ITEM_STAGE_SELECT = 1, ITEM_REPLAY = 2, ITEM_EXIT = 3 };
+enum SelectRow { ROW_STAGE = 0, ROW_RANK = 1, ROW_PARTNER = 2, ROW_BACK = 3 };
+
+constexpr int kLogoFrames = 70;          // the menus wake once the logo is built
+constexpr int kSeMove = 7;
+constexpr int kSeDecide = 31;
+constexpr int kMaxSelectRank = 100;
+constexpr int kMaxPartner = PARTNER_DRILL;
+
+// When each picture piece of the logo appears, and where.
+struct LogoPiece { int after_tick, x, y; };
+constexpr LogoPiece kLogoPieces[5] = {
+    {4, 222, 203}, {18, 93, 161}, {24, 273, 271}, {30, 50, 284}, {36, 347, 192}};
+
+constexpr int kMainItemX = 253;
+constexpr int kMainItemY[4] = {321, 353, 384, 417};
+const char* const kDifficultyNames[4] = {"EASY", "NORMAL", "HARD", "SUPER HARD"};
+
+struct TitleState {
+    int cursor = 0;
+    int stage_choice = 0;   // 0-based
+    int title_tick = 0;
+    bool leave = false;
+    int space = -1;
+};
+
+int wrap4(int v) { return (v + 4) % 4; }
+
+// Up and down move through four rows with wrap-around.
+void move_cursor(TitleState& s, int bits) {
+    if (fresh_press(bits, IN_UP, latch_up)) {
+        s.cursor = wrap4(s.cursor - 1);
+        play_se(kSeMove);
+    }
+    if (fresh_press(bits, IN_DOWN, latch_down)) {
+        s.cursor = wrap4(s.cursor + 1);
+        play_se(kSeMove);
+    }
+}
+
+bool confirm(int bits) {
+    if (!fresh_press(bits, IN_A, latch_a)) return false;
+    play_se(kSeDecide);
+    return true;
+}
+
+// Builds the logo piece by piece; returns true once it is whole.
+bool draw_logo(TitleState& s) {
+    bool building = game.sub_screen == MAIN_MENU && s.title_tick < kLogoFrames;
+    if (building) s.title_tick++;
+    for (int i = 0; i < 5; i++)
+        if (s.title_tick > kLogoPieces[i].after_tick)
+            draw_image(kLogoPieces[i].x, kLogoPieces[i].y, frame(FT_LOGO, kLogoPiece + 1 + i));
+    if (s.title_tick > 48) {
+        int f = s.title_tick <= 58 ? 0 : s.title_tick <= 68 ? 1 : 2;
+        draw_image(140, 5, frame(FT_LOGO, kLogoFrame + f));
+        draw_image(292, 164, frame(FT_LOGO, kLogoSmall + f));
+    }
+    return !building;
+}
+
+void main_menu(TitleState& s, int bits) {
+    move_cursor(s, bits);
+    if (confirm(bits)) {
+        switch (s.cursor) {
+        case ITEM_NEW_GAME:
+            game.stage = 1;
+            game.play_mode = PLAY_NORMAL;
+            s.cursor = 1;
+            game.sub_screen = DIFFICULTY_MENU;
+            break;
+        case ITEM_STAGE_SELECT:
+            game.stage = 1;
+            game.play_mode = PLAY_SELECT;
+            s.cursor = 1;
+            game.sub_screen = DIFFICULTY_MENU;
+            break;
+        case ITEM_REPLAY:
+            game.stage = 1;
+            game.play_mode = PLAY_REPLAY;
+            s.cursor = 1;
+            game.sub_screen = DIFFICULTY_MENU;
+            break;
+        case ITEM_EXIT:
+            game.stage = 0;
+            game.quit_requested = 1;
+            game.escape_flag = 1;
+            s.leave = true;
+            break;
+        }
+    }
+}
+
+void draw_main_menu(const TitleState& s) {
+    for (int i = 0; i < 4; i++) draw_image(kMainItemX, kMainItemY[i], frame(FT_TITLE, kTitleMenuItem + i));
+    draw_text(237, 327 + 32 * s.cursor, ">");
+    draw_image(226, 457, frame(FT_TITLE, kTitleCaption));
+}
+
+void difficulty_menu(TitleState& s, int bits) {
+    move_cursor(s, bits);
+    // The difficulty follows the cursor at once, so what is shown is what is played.
+    game.difficulty = s.cursor;
+    if (confirm(bits)) {
+        game.stage = 1;
+        switch (game.play_mode) {
+        case PLAY_REPLAY:
+            load_replay(game.difficulty);
+            s.leave = true;
+            break;
+        case PLAY_SELECT:
+            s.cursor = 0;
+            game.sub_screen = STAGE_SELECT;
+            break;
+        default:
+            s.leave = true;
+            break;
+        }
+    }
+}
+
+void draw_difficulty_menu(const TitleState& s) {
+    draw_image(81, 64, frame(FT_TITLE, kTitleDifficultyHead));
+    uint32_t yellow = make_color(255, 255, 0);
+    for (int i = 0; i < 4; i++) {
+        draw_image(97, 120 + 64 * i, frame(FT_TITLE, kTitleDifficulty + i));
+        draw_circle(390, 137 + 64 * i, 2, yellow, 1);
+        draw_text(398, 131 + 64 * i, kDifficultyNames[i]);
+        if (game.play_mode != PLAY_SELECT) {
+            draw_image(146, 144 + 64 * i, frame(FT_TITLE, kTitleBestScore));
+            draw_number(game.hiscore[i], 273, 155 + 64 * i, 10);
+        }
+    }
+    draw_text(81, 64 * (s.cursor + 2), ">");
+}
+
+// Stages on offer: as far as this difficulty has been reached, at least the first. A damaged
+// start file cannot offer a stage the game does not have.
+int stages_offered() {
+    int n = game.reached_stage[game.difficulty];
+    if (n <= 0) return 1;
+    return n < kStageCount ? n : kStageCount;
+}
+
+void stage_select(TitleState& s, int bits) {
+    int n = stages_offered();
+    if (s.stage_choice >= n) s.stage_choice = n - 1;
+    move_cursor(s, bits);
+    switch (s.cursor) {
+    case ROW_STAGE:
+        if (fresh_press(bits, IN_LEFT, latch_left)) {
+            s.stage_choice = (s.stage_choice + n - 1) % n;
+            play_se(kSeMove);
+        }
+        if (fresh_press(bits, IN_RIGHT, latch_right)) {
+            s.stage_choice = (s.stage_choice + 1) % n;
+            play_se(kSeMove);
+        }
+        break;
+    case ROW_RANK:   // moves every frame it is held, silently
+        if ((bits & IN_LEFT) && game.select_rank > 0) game.select_rank--;
+        if ((bits & IN_RIGHT) && game.select_rank < kMaxSelectRank) game.select_rank++;
+        break;
+    case ROW_PARTNER:
+        if (fresh_press(bits, IN_LEFT, latch_left) && game.select_partner > 0) {
+            game.select_partner--;
+            play_se(kSeMove);
+        }
+        if (fresh_press(bits, IN_RIGHT, latch_right) && game.select_partner < kMaxPartner) {
+            game.select_partner++;
+            play_se(kSeMove);
+        }
+        break;
+    default:
+        break;
+    }
+    if (confirm(bits)) {
+        if (s.cursor == ROW_BACK) {
+            s.cursor = 0;
+            game.sub_screen = MAIN_MENU;
+            s.title_tick = 0;   // the logo builds up again
+        } else {
+            game.stage = s.stage_choice + 1;
+            s.leave = true;
+        }
+    }
+}
+
+void draw_stage_select(const TitleState& s) {
+    for (int i = 0; i < 4; i++) draw_image(172, 150 + 32 * i, frame(FT_TITLE, kTitleSelectLabel + i));
+    draw_number(s.stage_choice + 1, 240, 160, 10);
+    draw_number(game.select_rank, 240, 192, 10);
+    draw_image(415, 214, frame(FT_PARTNER_PORTRAIT, game.select_partner));
+    draw_text(156, 32 * (s.cursor + 5), ">");
+}
+
+void title_frame(TitleState& s) {
+    draw_image(0, 0, s.space);
+    bool menus_awake = draw_logo(s);
+    if (game.sub_screen != MAIN_MENU) darken_screen(192);
+    if (!menus_awake) return;   // no input while the logo builds
+    int bits = read_menu_input();
+    release_latches(bits);
+    switch (game.sub_screen) {
+    case MAIN_MENU:
+        main_menu(s, bits);
+        break;
+    case DIFFICULTY_MENU:
+        difficulty_menu(s, bits);
+        break;
+    case STAGE_SELECT:
+        stage_select(s, bits);
+        break;
+    }
+    switch (game.sub_screen) {
+    case MAIN_MENU:
+        draw_main_menu(s);
+        break;
+    case DIFFICULTY_MENU:
+        draw_difficulty_menu(s);
+        break;
+    case STAGE_SELECT:
+        draw_stage_select(s);
+        break;
+    }
+}
+
+// Space takes any menu back to the main menu.
+void back_to_main_menu(TitleState& s) {
+    game.stage = 1;
+    game.play_mode = PLAY_NORMAL;
+    if (game.sub_screen != MAIN_MENU) {
+        s.cursor = 0;
+        game.sub_screen = MAIN_MENU;
+        s.title_tick = 0;
+    }
+}
+
+}  // namespace
+
+void run_title() {
+    game.result = RESULT_PLAYING;
+    release_stage_assets();
+    play_music(0);   // the title track the opening loaded
+    TitleState s;
+    latch_a = 1;     // a button held from the last screen does not confirm
+    s.space = load_sheet(kSpaceFile);
+    load_sheet(kLogoFile);
+    while (!s.leave) {
+        title_frame(s);
+        if (end_frame() == -1 || s.leave) break;
+        if (escape_or_closed()) {
+            game.stage = 0;
+            game.quit_requested = 1;
+            game.escape_flag = 1;
+            break;
+        }
+        if (key_down(KEY_SPACE)) back_to_main_menu(s);
+        // The stage counters stay at rest while the title runs.
+        game.stage_frame = 0;
+        game.boss_phase = 10;
+    }
+    release_sheet(kLogoFile);
+    release_sheet(kSpaceFile);
+}

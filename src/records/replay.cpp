@@ -1,0 +1,52 @@
+// The replay buffer (one input byte per play frame) and the replay file of each difficulty.
+#include "records/records.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/game_session.h"
+
+// Before any replay is loaded the buffer reads "0000" and zeros.
+uint8_t replay_buffer[kReplaySize] = {'0', '0', '0', '0'};
+
+namespace {
+const char* const kReplayFiles[4] = {"replay_easy.dat", "replay_normal.dat", "replay_hard.dat",
+                                     "replay_superhard.dat"};
+// A byte the file does not hold plays back as '0': both buttons held, no direction.
+constexpr uint8_t kMissingByte = '0';
+}  // namespace
+
+const char* replay_file_name(int difficulty) {
+    if (difficulty < 0 || difficulty > 3) return nullptr;
+    return kReplayFiles[difficulty];
+}
+
+int replay_read(int pos) {
+    if (pos < 0 || pos >= kReplaySize) return 0;
+    return static_cast<int8_t>(replay_buffer[pos]);   // a signed byte, widened
+}
+
+void replay_write(int pos, int value) {
+    if (pos < 0 || pos >= kReplaySize) return;
+    replay_buffer[pos] = static_cast<uint8_t>(value);
+}
+
+// The whole buffer goes out, tail included: bytes past this play's end (an earlier, longer
+// play's) are never reached in playback because this play ends first.
+void save_replay() {
+    const char* name = replay_file_name(game.difficulty);
+    if (!name) return;
+    write_file_atomically(name, replay_buffer, kReplaySize);
+}
+
+void load_replay(int difficulty) {
+    std::memset(replay_buffer, kMissingByte, sizeof replay_buffer);
+    const char* name = replay_file_name(difficulty);
+    if (!name) return;
+    FILE* f = std::fopen(name, "rb");
+    if (!f) return;
+    size_t got = std::fread(replay_buffer, 1, sizeof replay_buffer, f);
+    // A read error midway keeps what was read; the rest stays '0'.
+    if (got < sizeof replay_buffer) std::memset(replay_buffer + got, kMissingByte, sizeof replay_buffer - got);
+    std::fclose(f);
+}

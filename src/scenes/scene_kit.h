@@ -1,0 +1,32 @@
+// What every scene shares: the black transition bars, the menu latches, leaving on Escape.
+#pragma once
+#include <cstdint>
+
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 480;
+constexpr int kBarCount = 40;     // transition bars, 16 pixels apart
+constexpr int kBarPitch = 16;
+
+void draw_black_screen();
+// The 40 black bars, each `width` pixels wide from its left edge (0 draws nothing; 16 or
+// more covers the screen).
+void draw_transition_bars(int width);
+// The whole picture darkened by black at the given alpha.
+void darken_screen(int alpha);
+
+// Every latch whose bit is released returns to 0.
+void release_latches(int bits);
+// A fresh press: the bit is held while its latch is 0; the latch is then set.
+bool fresh_press(int bits, int bit, int32_t& latch);
+// Button A alone, for the scenes that only skip: its latch is released or pressed.
+bool fresh_press_a(int bits);
+
+// Loads a music set for a scene and remembers it: the demo keeps the warning music the
+// dialogue before it has already started.
+void load_scene_music(int set);
+extern int scene_music_set;
+
+// Escape held or the window closed.
+bool escape_or_closed();
+// A scene left by Escape or the window: the program ends after it.
+void leave_by_escape();

@@ -1,0 +1,71 @@
+// The score screen after a game over or an all-clear: the best score of the difficulty and the
+// score of this play for 200 frames. After an all-clear with a partner the player has often
+// flown with, that partner's picture stands beside the scores.
+#include "scenes/scenes.h"
+
+#include "app/game_session.h"
+#include "core/images.h"
+#include "core/spawn.h"
+#include "platform/input.h"
+#include "platform/media.h"
+#include "platform/sound.h"
+#include "scenes/scene_kit.h"
+
+namespace {
+
+const char* const kBackgroundFile = "data/score_back.dat";
+const char* const kCharaFile = "data/scorechala.dat";
+constexpr int kScoreFrames = 200;
+constexpr int kFriendshipTalks = 6;   // talks with a partner before its picture appears
+
+// Where each character picture stands (left edge; top at 1), by partner kind.
+constexpr int kCharaX[5] = {382, 417, 417, 417, 417};
+
+void draw_scores(int x_label, int x_value) {
+    draw_text(x_label, 128, "HI-SCORE");
+    draw_number(game.hiscore[game.difficulty], x_value, 128, 10);
+    draw_text(x_label, 152, "SCORE");
+    draw_number(game.total_score, x_value, 152, 10);
+}
+
+void draw_centred(int cell) {
+    draw_scores(156, 282);
+    draw_image(220, 225, frame(FT_LABEL, cell));
+}
+
+}  // namespace
+
+void run_score_screen() {
+    bool all_clear = game.result == RESULT_ALL_CLEAR;
+    int partner = game.docked_partner;
+    if (partner < PARTNER_NONE || partner > PARTNER_DRILL) partner = PARTNER_NONE;
+    int background = -1;
+    bool with_picture = false;
+    if (all_clear) {
+        background = load_sheet(kBackgroundFile);
+        load_sheet(kCharaFile);
+        with_picture = game.talk_count[partner] >= kFriendshipTalks;
+    }
+    load_scene_music(MUSIC_GAME_OVER);
+    if (!all_clear) play_music(0);   // an all-clear stays quiet
+
+    for (int i = 0; i < kScoreFrames; i++) {
+        if (all_clear) draw_image(0, 0, background);
+        if (all_clear && with_picture) {
+            draw_scores(61, 187);
+            draw_image(125, 225, frame(FT_LABEL, kLabelAllClear));
+            draw_image(kCharaX[partner], 1, frame(FT_SCORE_CHARA, partner));
+        } else {
+            draw_centred(all_clear ? kLabelAllClear : kLabelGameOver);
+        }
+        if (end_frame() == -1) break;
+        if (escape_or_closed()) {   // nothing else ends it early
+            leave_by_escape();
+            break;
+        }
+    }
+    if (all_clear) {
+        release_sheet(kCharaFile);
+        release_sheet(kBackgroundFile);
+    }
+}
