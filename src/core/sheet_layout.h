@@ -45,6 +45,13 @@ enum FrameTable : int {
     FT_BOSS_PART,         // 17 types x 16
     FT_STAGE_EXTRA,       // per-stage details of enemies and bosses
     FT_LOADING,           // loading pictures of stages 2..5
+    // scene pictures, cut while their scene runs
+    FT_LOGO,              // titlelogo: 3 logo frames, 3 small frames, 5 picture pieces
+    FT_DIALOGUE_FACE,     // face2: 5 portraits 210 x 317 (by partner)
+    FT_NAME_PLATE,        // face2: 5 name plates 177 x 37 (by partner)
+    FT_DIALOGUE_TEXT,     // mesH/mesR/mesN/mesT/mesD: text strips 640 x 116, strip k at y = 117 k
+    FT_SCORE_CHARA,       // scorechala: 5 character pictures (by partner)
+    FT_ENDING_CAPTION,    // tkend2: the 395 x 96 caption
     FT_COUNT
 };
 
