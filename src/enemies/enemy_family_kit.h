@@ -64,3 +64,6 @@ inline bool heading_toward_ship_height(const GameObject* e, int32_t heading) {
 inline int32_t limit(int32_t v, int32_t lo, int32_t hi) { return std::clamp(v, lo, hi); }
 
 }  // namespace family
+
+// The portraits shown when the stage-6 gunship is done with (its wreck, or when it leaves).
+void put_up_wreck_portraits();
