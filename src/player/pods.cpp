@@ -134,7 +134,7 @@ void draw_pods() {
         const int sx = pod->x / 1024 + 320;
         const int sy = pod->y / 1024 + 240;
         const int kind = static_cast<int>(pod->type);   // partner kind - 1
-        draw_image(sx - 30, sy - 31, frame(FT_PARTNER_PORTRAIT, kind));
+        draw_image(sx - 30, sy - 31, frame(FT_PARTNER_PORTRAIT, kind + 1));   // by partner kind
         if (pod->speed != 0 || game.stage_frame % 6 >= 4) continue;
         // while it waits: the partner's label and its remaining energy
         draw_image(sx + 33, sy - 16, frame(FT_SHIP_PARTS, 15 + kind));
