@@ -32,3 +32,6 @@ void draw_popups();
 void draw_text(int x, int y, const char* text);
 void draw_number(int32_t value, int x, int y, int width);
 void draw_popup_number(int32_t value, int x, int y, int big, int colour);
+// Where draw_popup_number puts its row: the left edge (the "x" sign's cell) and the top,
+// kept on screen; returns the number of digits.
+int popup_number_layout(int32_t value, int x, int y, int big, int* left, int* top);

@@ -44,23 +44,34 @@ void draw_number(int32_t value, int x, int y, int width) {
     if (value < 0) draw_image(cx, y, frame(FT_FONT, '-'));
 }
 
-void draw_popup_number(int32_t value, int x, int y, int big, int colour) {
+int popup_number_layout(int32_t value, int x, int y, int big, int* left, int* top) {
     const int w = big ? 18 : 14;
     const int margin = big ? 12 : 8;
-    colour = std::clamp(colour, 0, 2);
     int d[10];
     const int n = digits_of(value, d);
-    // The row of "x" and n digits is centred on x, then kept wholly on screen.
-    int left = x - (n * w) / 2 - w / 2;
+    // The row of "x" and n digits is centred on x, then shifted to lie wholly on screen.
+    int l = x - (n * w) / 2 - w / 2;
     const int row_w = (n + 1) * w;
-    if (left + row_w > kScreenW) left = kScreenW - row_w;
-    if (left < 0) left = 0;
-    int top = y - margin;
-    if (top + 2 * margin > kScreenH) top = kScreenH - 2 * margin;
-    if (top < 0) top = 0;
+    if (l + row_w > kScreenW) l = kScreenW - row_w;
+    if (l < 0) l = 0;
+    int t = y - margin;
+    if (t + 2 * margin > kScreenH) t = kScreenH - 2 * margin;
+    if (t < 0) t = 0;
+    *left = l;
+    *top = t;
+    return n;
+}
 
+void draw_popup_number(int32_t value, int x, int y, int big, int colour) {
+    const int w = big ? 18 : 14;
+    colour = std::clamp(colour, 0, 2);
+    int left = 0, top = 0;
+    const int n = popup_number_layout(value, x, y, big, &left, &top);
+    int d[10];
+    digits_of(value, d);
     const FrameTable digits = big ? FT_POPUP_BIG : FT_POPUP_SMALL;
     const FrameTable times = big ? FT_POPUP_TIMES_BIG : FT_POPUP_TIMES_SMALL;
+    // Digits from the right end leftwards, the "x" sign in the leftmost cell.
     for (int i = 0; i < n; ++i) draw_image(left + (n - i) * w, top, frame(digits, colour * 10 + d[i]));
     draw_image(left, top, frame(times, colour));
 }

@@ -1,0 +1,92 @@
+// The state checksum sees every value that decides the game's future, and nothing else.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "core/checksum.h"
+#include "core/spawn.h"
+#include "core_fixture.h"
+
+using CoreChecksum = CoreState;
+
+// Bytes of GameSession that belong to members: a default-constructed session over 0x00 and over
+// 0xFF differs only in its padding.
+static std::vector<bool> member_bytes() {
+    alignas(GameSession) unsigned char a[sizeof(GameSession)], b[sizeof(GameSession)];
+    std::memset(a, 0x00, sizeof a);
+    std::memset(b, 0xFF, sizeof b);
+    new (a) GameSession;
+    new (b) GameSession;
+    std::vector<bool> used(sizeof(GameSession));
+    for (size_t i = 0; i < sizeof(GameSession); ++i) used[i] = a[i] == b[i];
+    return used;
+}
+
+TEST_F(CoreChecksum, EverySessionValueCounts) {
+    const std::vector<bool> used = member_bytes();
+    const uint32_t base = state_checksum();
+    auto* bytes = reinterpret_cast<unsigned char*>(&game);
+    for (size_t i = 0; i < sizeof(GameSession); ++i) {
+        if (!used[i]) continue;
+        const unsigned char old = bytes[i];
+        bytes[i] = static_cast<unsigned char>(old ^ 0x01);
+        EXPECT_NE(state_checksum(), base) << "session byte " << i
+                                          << " is not in the checksum: add the new member to it";
+        bytes[i] = old;
+    }
+    EXPECT_EQ(state_checksum(), base);
+}
+
+TEST_F(CoreChecksum, SameStateSameValueAndListsCount) {
+    spawn_enemy(&enemy_list, 1, px(10), 0, 512);
+    spawn_enemy(&enemy_list, 2, px(20), 0, 512);
+    const uint32_t a = state_checksum();
+    EXPECT_EQ(state_checksum(), a);
+
+    // The same records in another order are another state.
+    GameObject* first = enemy_list.head;
+    unlink_object(&enemy_list, first);
+    append_object(&enemy_list, first);
+    EXPECT_NE(state_checksum(), a);
+
+    // An equal state rebuilt at other addresses gives the same value.
+    clear_all_lists();
+    seed_random(1);
+    spawn_enemy(&enemy_list, 1, px(10), 0, 512);
+    spawn_enemy(&enemy_list, 2, px(20), 0, 512);
+    EXPECT_EQ(state_checksum(), a);
+
+    const struct { const char* what; void (*change)(); } changes[] = {
+        {"a record field", [] { enemy_list.tail->work[6] = 1; }},
+        {"a layer", [] { enemy_list.head->layer_dy[3] = 1; }},
+        {"the ship", [] { player.hp = 1; }},
+        {"the random seed", [] { game_rand(); }},
+        {"a popup", [] { spawn_popup(0, 0, 2, 0); }},
+        {"a marker", [] { spawn_marker(0, 0, 1); }},
+        {"a scenery piece", [] { spawn_scenery(0, 0, 1); }},
+        {"an effect", [] { spawn_explosion(&effect_list, 0, 0, 0, 0, 0); }},
+        {"moving an enemy into the boss list", [] {
+             GameObject* e = enemy_list.tail;
+             unlink_object(&enemy_list, e);
+             append_object(&boss_list, e);
+         }},
+    };
+    for (const auto& c : changes) {
+        const uint32_t before = state_checksum();
+        c.change();
+        EXPECT_NE(state_checksum(), before) << c.what;
+    }
+}
+
+TEST_F(CoreChecksum, ParentsCountByPlaceNotAddress) {
+    GameObject* boss = spawn_boss(&boss_list, 1, 0, 0, 512);
+    spawn_boss(&boss_list, 2, 0, 0, 512);
+    GameObject* part = spawn_boss_part(&boss_part_list, 1, 0, 0, 512, boss);
+    const uint32_t a = state_checksum();
+    part->parent = boss->next;
+    EXPECT_NE(state_checksum(), a);
+    part->parent = boss;
+    EXPECT_EQ(state_checksum(), a);
+}
