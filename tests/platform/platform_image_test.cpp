@@ -1,0 +1,243 @@
+// Image sheets: decoding by content, the black key, cutting, and the picture as a screenshot.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "platform/media.h"
+#include "platform/platform_fixtures.h"
+
+using namespace platform_test;
+
+namespace {
+
+class PlatformImage : public HeadlessKit {
+protected:
+    // The back buffer as the screenshot shows it.
+    std::vector<Rgba> snap() {
+        std::string path = dir.file("shot.png");
+        EXPECT_EQ(save_screenshot(path.c_str()), 0);
+        int w = 0, h = 0;
+        std::vector<Rgba> px;
+        EXPECT_TRUE(read_png(path, w, h, px));
+        EXPECT_EQ(w, 640);
+        EXPECT_EQ(h, 480);
+        return px;
+    }
+    static Rgba at(const std::vector<Rgba>& px, int x, int y) { return px[(size_t)y * 640 + x]; }
+};
+
+void expect_rgb(Rgba p, int r, int g, int b, int tolerance = 0, const char* what = "") {
+    EXPECT_NEAR(p.r, r, tolerance) << what;
+    EXPECT_NEAR(p.g, g, tolerance) << what;
+    EXPECT_NEAR(p.b, b, tolerance) << what;
+}
+
+const Rgba kBlack{0, 0, 0, 255}, kRed{255, 0, 0, 255}, kWhite{255, 255, 255, 255};
+
+// A 2 x 1 sheet: black, then red.
+std::vector<Rgba> black_red() { return {kBlack, kRed}; }
+
+}  // namespace
+
+// A PNG without alpha keys out black; one with alpha keeps its black; the name means nothing.
+TEST_F(PlatformImage, PngBlackIsTransparentOnlyWithoutAlpha) {
+    write_png(dir.file("plain.dat"), 2, 1, black_red(), false);
+    write_png(dir.file("alpha.jpg"), 2, 1, black_red(), true);   // a misleading name on purpose
+    int plain = load_image(dir.file("plain.dat").c_str());
+    int alpha = load_image(dir.file("alpha.jpg").c_str());
+    ASSERT_GT(plain, 0);
+    ASSERT_GT(alpha, 0);
+    EXPECT_EQ(image_width(plain), 2);
+    EXPECT_EQ(image_height(plain), 1);
+
+    draw_box(0, 0, 639, 479, make_color(0, 0, 255), 1);
+    draw_image(10, 10, plain);
+    draw_image(20, 20, alpha);
+    auto px = snap();
+    expect_rgb(at(px, 10, 10), 0, 0, 255, 0, "plain black lets the blue through");
+    expect_rgb(at(px, 11, 10), 255, 0, 0, 0, "plain red");
+    expect_rgb(at(px, 20, 20), 0, 0, 0, 0, "an alpha sheet's black is drawn");
+    expect_rgb(at(px, 21, 20), 255, 0, 0, 0, "alpha red");
+}
+
+// JPEG sheets never carry alpha, so their black is always the transparent colour.
+TEST_F(PlatformImage, JpegDecodesWithBlackKeyedOut) {
+    std::vector<Rgba> px16(16 * 16);
+    for (int y = 0; y < 16; y++)
+        for (int x = 0; x < 16; x++) px16[y * 16 + x] = x < 8 ? kBlack : kWhite;   // whole 8 x 8 blocks
+    write_jpeg(dir.file("sheet.dat"), 16, 16, px16);
+    int h = load_image(dir.file("sheet.dat").c_str());
+    ASSERT_GT(h, 0);
+    EXPECT_EQ(image_width(h), 16);
+    EXPECT_EQ(image_height(h), 16);
+    draw_box(0, 0, 639, 479, make_color(0, 255, 0), 1);
+    draw_image(100, 100, h);
+    auto px = snap();
+    expect_rgb(at(px, 103, 104), 0, 255, 0, 0, "black half is transparent");
+    expect_rgb(at(px, 112, 104), 255, 255, 255, 3, "white half is drawn");
+}
+
+// Broken or foreign files give -1, quietly, and leave nothing behind (the sanitizer checks leaks).
+TEST_F(PlatformImage, BadFilesGiveMinusOneQuietly) {
+    write_png(dir.file("good.png"), 32, 32, std::vector<Rgba>(32 * 32, kRed), false);
+    std::vector<uint8_t> good_png = read_bytes(dir.file("good.png"));
+    std::vector<Rgba> px(16 * 16, kWhite);
+    write_jpeg(dir.file("good.jpg"), 16, 16, px);
+    std::vector<uint8_t> good_jpg = read_bytes(dir.file("good.jpg"));
+    std::mt19937 gen(7);
+    std::vector<uint8_t> noise(4096);
+    for (auto& b : noise) b = (uint8_t)gen();
+    std::vector<uint8_t> png_then_noise(good_png.begin(), good_png.begin() + 8);
+    png_then_noise.insert(png_then_noise.end(), noise.begin(), noise.end());
+    std::vector<uint8_t> jpeg_then_noise{0xFF, 0xD8, 0xFF};
+    jpeg_then_noise.insert(jpeg_then_noise.end(), noise.begin(), noise.end());
+    std::vector<uint8_t> png_corrupt_data = good_png;
+    for (size_t i = 40; i < png_corrupt_data.size() - 12; i++) png_corrupt_data[i] ^= 0x5A;
+
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"empty", {}},
+        {"truncated png", std::vector<uint8_t>(good_png.begin(), good_png.begin() + (long)good_png.size() / 2)},
+        {"png header only", std::vector<uint8_t>(good_png.begin(), good_png.begin() + 33)},
+        {"png with scrambled data", png_corrupt_data},
+        {"truncated jpeg", std::vector<uint8_t>(good_jpg.begin(), good_jpg.begin() + (long)good_jpg.size() / 2)},
+        {"random bytes", noise},
+        {"png signature then noise", png_then_noise},
+        {"jpeg marker then noise", jpeg_then_noise},
+        {"text", {'h', 'e', 'l', 'l', 'o'}},
+    };
+    for (const auto& c : cases) {
+        std::string path = dir.file("bad.dat");
+        write_bytes(path, c.bytes);
+        testing::internal::CaptureStdout();
+        int h = load_image(path.c_str());
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(h, -1) << c.name;
+        EXPECT_EQ(out, "") << c.name;
+    }
+    EXPECT_EQ(load_image(dir.file("missing.dat").c_str()), -1);
+    EXPECT_EQ(load_image(nullptr), -1);
+    int table[4] = {7, 7, 7, 7};
+    EXPECT_EQ(load_image_grid(dir.file("missing.dat").c_str(), 4, 2, 2, 8, 8, table), -1);
+    for (int t : table) EXPECT_EQ(t, -1);
+}
+
+TEST_F(PlatformImage, CutsStayInsideTheirSheet) {
+    write_png(dir.file("sheet.png"), 64, 32, std::vector<Rgba>(64 * 32, kRed), false);
+    int sheet = load_image(dir.file("sheet.png").c_str());
+    ASSERT_GT(sheet, 0);
+    int cell = cut_image(32, 0, 32, 32, sheet);
+    ASSERT_GT(cell, 0);
+    struct Case {
+        int x, y, w, h, source;
+        bool ok;
+        const char* what;
+    } cases[] = {
+        {0, 0, 64, 32, sheet, true, "the whole sheet"},
+        {63, 31, 1, 1, sheet, true, "the last pixel"},
+        {64, 0, 1, 1, sheet, false, "just right of the sheet"},
+        {0, 31, 1, 2, sheet, false, "one row past the bottom"},
+        {-1, 0, 4, 4, sheet, false, "left of the sheet"},
+        {0, 0, 0, 4, sheet, false, "no width"},
+        {2000000000, 0, 2000000000, 1, sheet, false, "overflowing edge"},
+        {0, 0, 32, 32, cell, true, "a cut of a cut, inside it"},
+        {1, 0, 32, 32, cell, false, "a cut of a cut past its edge (though inside the sheet)"},
+        {0, 0, 1, 1, -1, false, "failed source"},
+        {0, 0, 1, 1, 0, false, "empty source"},
+    };
+    for (const auto& c : cases) {
+        int h = cut_image(c.x, c.y, c.w, c.h, c.source);
+        EXPECT_EQ(h > 0, c.ok) << c.what;
+        if (c.ok) {
+            EXPECT_EQ(image_width(h), c.w) << c.what;
+            EXPECT_EQ(image_height(h), c.h) << c.what;
+        } else {
+            EXPECT_EQ(h, -1) << c.what;
+        }
+    }
+    // Every call shrugs off the handles -1 and 0.
+    for (int bad : {-1, 0}) {
+        draw_image(0, 0, bad);
+        draw_image_rotated(0, 0, 1.0, 1.0, bad);
+        free_handle(bad);
+        set_sound_volume(5000, bad);
+        play_sound(bad, PLAY_ONCE);
+        stop_sound(bad);
+        EXPECT_EQ(sound_playing(bad), 0);
+        EXPECT_EQ(image_width(bad), 0);
+    }
+}
+
+// A grid sheet cut row by row; cells keep drawing after the sheet handle itself is freed.
+TEST_F(PlatformImage, GridCellsShareTheSheetAndOutliveItsHandle) {
+    std::vector<Rgba> px(4 * 2);
+    const Rgba colours[4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255}};
+    for (int y = 0; y < 2; y++)
+        for (int x = 0; x < 4; x++) px[y * 4 + x] = colours[(y / 1) * 2 + x / 2];
+    write_png(dir.file("grid.png"), 4, 2, px, false);
+    int table[5];
+    int sheet = load_image_grid(dir.file("grid.png").c_str(), 5, 2, 2, 2, 1, table);
+    ASSERT_GT(sheet, 0);
+    EXPECT_EQ(table[4], -1) << "beyond the grid";
+    free_handle(sheet);
+    for (int i = 0; i < 4; i++) draw_image(10 * i, 0, table[i]);
+    auto shot = snap();
+    for (int i = 0; i < 4; i++) expect_rgb(at(shot, 10 * i, 0), colours[i].r, colours[i].g, colours[i].b, 0, "cell");
+    for (int i = 0; i < 4; i++) free_handle(table[i]);
+    draw_image(0, 0, table[0]);   // freed: draws nothing, no crash
+    free_handle(table[0]);
+}
+
+// Opaque, translucent and additive drawing, with the amount clamped to 0..255.
+TEST_F(PlatformImage, BlendModesAndClamping) {
+    struct Case {
+        int mode, amount;
+        Rgba expect;
+        const char* what;
+    } cases[] = {
+        {BLEND_OPAQUE, 7, {255, 0, 0, 255}, "opaque ignores the amount"},
+        {BLEND_ALPHA, 128, {128, 0, 127, 255}, "half red over blue"},
+        {BLEND_ALPHA, -50, {0, 0, 255, 255}, "below 0 clamps to invisible"},
+        {BLEND_ADD, 300, {255, 0, 255, 255}, "above 255 clamps to full add"},
+    };
+    write_png(dir.file("red.png"), 4, 4, std::vector<Rgba>(16, kRed), false);
+    int red = load_image(dir.file("red.png").c_str());
+    for (const auto& c : cases) {
+        set_blend_mode(BLEND_OPAQUE, 255);
+        draw_box(0, 0, 639, 479, make_color(0, 0, 255), 1);
+        set_blend_mode(c.mode, c.amount);
+        draw_image(0, 0, red);
+        draw_box(10, 0, 13, 3, make_color(255, 0, 0), 1);
+        auto px = snap();
+        expect_rgb(at(px, 1, 1), c.expect.r, c.expect.g, c.expect.b, 2, c.what);
+        expect_rgb(at(px, 11, 1), c.expect.r, c.expect.g, c.expect.b, 2, c.what);
+    }
+    set_blend_mode(BLEND_OPAQUE, 255);
+}
+
+// Boxes include both corners; rotation is clockwise about the centre, in radians, and scales.
+TEST_F(PlatformImage, ShapesAndRotation) {
+    draw_box(12, 8, 10, 10, make_color(255, 255, 255), 1);   // corners given backwards
+    draw_circle(100, 100, 5, make_color(0, 255, 0), 1);
+    draw_circle(200, 100, 5, make_color(0, 255, 0), 0);
+    // A 4 x 2 strip, left half red, right half white, turned a quarter clockwise at double size:
+    // it stands 4 wide and 8 tall around (300, 300), the red half on top.
+    std::vector<Rgba> strip{kRed, kRed, kWhite, kWhite, kRed, kRed, kWhite, kWhite};
+    write_png(dir.file("strip.png"), 4, 2, strip, false);
+    int h = load_image(dir.file("strip.png").c_str());
+    draw_image_rotated(300, 300, 2.0, M_PI / 2, h);
+    auto px = snap();
+    expect_rgb(at(px, 10, 8), 255, 255, 255, 0, "box corner");
+    expect_rgb(at(px, 12, 10), 255, 255, 255, 0, "opposite corner");
+    expect_rgb(at(px, 13, 10), 0, 0, 0, 0, "past the box");
+    expect_rgb(at(px, 100, 95), 0, 255, 0, 0, "filled circle top");
+    expect_rgb(at(px, 100, 100), 0, 255, 0, 0, "filled circle centre");
+    expect_rgb(at(px, 200, 95), 0, 255, 0, 0, "ring top");
+    expect_rgb(at(px, 200, 100), 0, 0, 0, 0, "ring is hollow");
+    expect_rgb(at(px, 299, 297), 255, 0, 0, 0, "top half red");
+    expect_rgb(at(px, 299, 302), 255, 255, 255, 0, "bottom half white");
+    expect_rgb(at(px, 305, 300), 0, 0, 0, 0, "nothing beside the turned strip");
+}
