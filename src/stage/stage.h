@@ -27,3 +27,51 @@ void draw_status_display();
 // Called at the end of every stage (cleared, game over or abandoned), before the next scene;
 // the runner reports each stage end from here. May be null.
 extern void (*stage_end_hook)();
+
+// Cells the stage draws from the common sheets; the layout table cuts them at these indices.
+// Status sheet (FT_STATUS): the ship panel, the boss gauge and the clear tally.
+enum StatusCell : int {
+    STATUS_ENERGY = 0,          // the ship's energy label, left of its bar
+    STATUS_BOSS_GAUGE = 1,      // the frame around the boss's energy bar (bar at +4, +14)
+    STATUS_CHARGE = 2,          // the charge label, left of the charge gauge
+    STATUS_PARTNER_FRAME = 3,   // the box around the docked partner's icon
+    STATUS_PARTNER_ICON = 4,    // 4..7: icons of partners 1..4 (kind - 1)
+    STATUS_SPECIAL_SPENT = 8,   // the special is used up
+    STATUS_SPECIAL_READY = 9,   // the special may be used
+    STATUS_TALLY_HEAD = 10,     // the tally's heading, drawn at (280, 0)
+    STATUS_TALLY_FRAME = 11,    // the tally's frame, drawn at (40, 36)
+    STATUS_TIME_OVER = 12,      // "time over", drawn at (220, 225)
+    STATUS_TALLY_TIME = 13,     // the time line's title
+    STATUS_TALLY_ENERGY = 14,   // the energy line's title
+    STATUS_TALLY_SHIP = 15,     // the small ship beside the energy bar
+    STATUS_TALLY_LOST = 16,     // drawn over a lost partner's portrait
+};
+// Stage title sheet (FT_STAGE_NUM): "stage", the digits 1..5 and the final-stage cell.
+enum StageNumCell : int {
+    STAGE_NUM_WORD = 0,         // (1, 1, 162, 45)
+    STAGE_NUM_DIGIT = 1,        // 1..5: stage n at entry n, 30 x 38 at (164 + 31 (n - 1), 1)
+    STAGE_NUM_FINAL = 6,        // (319, 1, 162, 45)
+};
+// Subtitle sheet (FT_SUBTITLE): the name strip of stage n at entry n - 1.
+// Docking sheet (FT_DOCKING): the cut-in.
+enum DockingCell : int {
+    DOCK_BACKING = 0,           // 300 x 120 backing, repeated down the column at x 170
+    DOCK_STRIP = 1,             // the sliding strip
+    DOCK_CAPTION = 2,           // first caption, at (180, 300)
+    DOCK_CAPTION_2 = 3,         // second caption, at (340, 300)
+    DOCK_SHIP = 4,              // 4..6: the ship's pictures when nothing was docked before
+    DOCK_SHIP_PANEL = 7,        // the ship's side panel
+};
+// Panel sheet (FT_PANEL): the partners in the cut-in, by kind - 1.
+enum PanelCell : int {
+    PANEL_PARTNER_LARGE = 0,    // 0..3: the large picture at (192, 54)
+    PANEL_PARTNER_SIDE = 4,     // 4..7: the side panel at (s + 444, 185)
+    PANEL_PARTNER_NAME = 8,     // 8..11: the name at (186, 350)
+};
+// Loading pictures (FT_LOADING).
+enum LoadingCell : int {
+    LOADING_PICTURE = 0,        // 0..3: the pictures shown before stages 2..5
+    LOADING_CAPTION = 4,        // 4..7: their captions
+    LOADING_FINAL_CAPTION = 8,  // before the final stage
+    LOADING_SMALL = 9,          // the small loading image before stage 1
+};

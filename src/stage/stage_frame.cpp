@@ -1,18 +1,250 @@
-// Placeholder bodies: the owner of this area replaces this file.
+// A stage from its start to its end: the resets, the loading picture, the frame loop with its
+// fixed order of updates, the pause, and the stage end after the clear tally.
+#include "app/game_session.h"
+#include "bosses/bosses.h"
+#include "core/game_object.h"
+#include "core/images.h"
+#include "core/rng.h"
+#include "core/spawn.h"
+#include "enemies/enemies.h"
+#include "enemy_shots/enemy_shots.h"
+#include "platform/input.h"
+#include "platform/media.h"
+#include "platform/sound.h"
+#include "player/player.h"
+#include "records/records.h"
+#include "scenes/scenes.h"
 #include "stage/stage.h"
+#include "stage/stage_internal.h"
 
-void load_stage_assets(int stage) {}
-void release_stage_assets() {}
-void advance_scroll_and_script() {}
-void start_stage(int stage) {}
-void run_stage_frames() {}
-void draw_stage() {}
-void lay_out_scenery() {}
-void update_scenery() {}
-void draw_scenery() {}
-void update_markers() {}
-void update_flashes() {}
-void draw_markers() {}
-void draw_flashes() {}
-void draw_status_display() {}
 void (*stage_end_hook)() = nullptr;
+
+namespace {
+
+constexpr int32_t kBossTimeStart = 10000;
+constexpr int32_t kStageOneBossHpEasy = 35000;
+constexpr int32_t kStageOneBossHp = 50000;
+constexpr int32_t kNoRing = 10000;
+constexpr int32_t kRingGrowth = 16;
+constexpr int32_t kRingMaxRadius = 800;
+constexpr int32_t kClearEnd = 600;            // clear frames before the stage ends
+constexpr int32_t kTallyStart = 200;
+constexpr int kMusicStageSlot = 0, kMusicWarningSlot = 1, kMusicBossSlot = 2;
+
+struct LoadingPicture {
+    uint8_t r, g, b;
+    int16_t x, y;        // the picture's top-left
+};
+constexpr LoadingPicture kLoadingPictures[4] = {
+    {248, 204, 136, 51, 180},
+    {152, 208, 112, 20, 185},
+    {228, 170, 164, 46, 216},
+    {4, 128, 140, 27, 170},
+};
+
+const char* loading_sheet_file() {
+    for (int i = 0; i < kSheetCount; ++i)
+        for (int r = 0; r < kSheets[i].rule_count; ++r)
+            if (kSheets[i].rules[r].table == FT_LOADING) return kSheets[i].file;
+    return nullptr;
+}
+
+// Stage 1 shows the small loading image, the final stage its caption, the others one of four
+// pictures chosen by the play's random generator (so a replay draws the same number).
+void show_loading_picture(int stage) {
+    const char* file = loading_sheet_file();
+    const int was_loaded = frame(FT_LOADING, LOADING_SMALL) != 0 || frame(FT_LOADING, LOADING_PICTURE) != 0;
+    if (file && !was_loaded) load_sheet(file);
+    set_blend_mode(BLEND_OPAQUE, 0);
+    draw_box(0, 0, 639, 479, make_color(0, 0, 0), 1);
+    if (stage == 1) {
+        draw_image(188, 220, frame(FT_LOADING, LOADING_SMALL));
+    } else if (stage == kStageCount) {
+        draw_image(64, 214, frame(FT_LOADING, LOADING_FINAL_CAPTION));
+    } else {
+        const int pick = game_rand() % 4;
+        const LoadingPicture& p = kLoadingPictures[pick];
+        draw_box(0, 0, 639, 479, make_color(p.r, p.g, p.b), 1);
+        draw_image(p.x, p.y, frame(FT_LOADING, LOADING_PICTURE + pick));
+        draw_image(203, 217, frame(FT_LOADING, LOADING_CAPTION + pick));
+    }
+    end_frame();
+    if (file && !was_loaded) release_sheet(file);
+}
+
+void place_ship() {
+    reset_player_for_stage();   // position, charge, firing timers, shot table
+    game.white_flash = 0;
+}
+
+// The boss music: the warning plays once to its end, then the boss theme loops.
+void switch_to_boss_music() {
+    play_music(kMusicWarningSlot);
+    play_music(kMusicBossSlot);
+}
+
+void count_down_boss_time() {
+    if (game.clear_counter == 0 && game.boss_phase >= 1 && game.boss_phase <= 9 && game.boss_time > 0)
+        game.boss_time -= 1;
+}
+
+// The final boss's ring grows to the screen's corners and destroys the ship inside it.
+void grow_lethal_ring() {
+    if (game.lethal_ring_x >= kNoRing) return;
+    game.lethal_ring_radius += kRingGrowth;
+    if (game.lethal_ring_radius > kRingMaxRadius) game.lethal_ring_radius = kRingMaxRadius;
+    const int32_t dx = player.x / kSubPixel + 320 - game.lethal_ring_x;
+    const int32_t dy = player.y / kSubPixel + 240 - game.lethal_ring_y;
+    if (dx * dx + dy * dy < game.lethal_ring_radius * game.lethal_ring_radius)
+        damage_player(10000, &player, &effect_list);
+}
+
+void run_updaters() {
+    update_player();
+    game.punch_in_flight = 0;
+    update_boss_list();
+    update_boss_part_list();
+    update_enemies();
+    update_shots();
+    update_enemy_shots();
+    update_effects();
+    update_pods();
+    update_markers();
+    update_popups();
+    update_flashes();
+    update_scenery();
+}
+
+void end_stage_cleared() {
+    game.stage_over = 1;
+    if (game.stage >= kStageCount) {
+        game.talk_count[game.docked_partner] += 1;   // the all-clear counts as one more talk
+        game.stage = 0;
+        game.result = RESULT_ALL_CLEAR;
+    } else {
+        game.stage += 1;
+    }
+}
+
+// Pause: the picture stays frozen with "PAUSE" over it until the pause key or a new press of
+// fire. Nothing of the game is updated and no play input is read, so replays are unaffected.
+void run_pause() {
+    int fire_was_down = 1;   // fire held when pausing must be let go before it resumes
+    for (;;) {
+        draw_stage_frozen();
+        set_blend_mode(BLEND_OPAQUE, 0);
+        draw_text(320 - 18 * 5 / 2, 240 - 6, "PAUSE");
+        if (end_frame() < 0) return;
+        if (key_down(KEY_ESCAPE) || key_down(KEY_SPACE)) return;   // handled by the loop
+        if (pause_requested()) return;
+        const int fire_down = (read_menu_input() & IN_A) != 0;
+        if (fire_down && !fire_was_down) return;
+        fire_was_down = fire_down;
+    }
+}
+
+void check_leave_keys() {
+    if (key_down(KEY_ESCAPE)) {
+        game.escape_flag = 1;
+        game.stage_over = 1;
+        game.stage = 0;
+    } else if (key_down(KEY_SPACE)) {
+        game.stage_over = 1;   // the play is abandoned: back to the opening
+        game.stage = 0;
+    }
+}
+
+}  // namespace
+
+void reset_stage_values(int stage) {
+    game.stage = stage;
+    game.boss_hp_max[1] = game.difficulty == EASY ? kStageOneBossHpEasy : kStageOneBossHp;
+    game.boss_time = kBossTimeStart;
+    game.boss_hp = 0;
+
+    clear_stage_lists();
+
+    game.lethal_ring_x = game.lethal_ring_y = kNoRing;
+    game.lethal_ring_radius = 0;
+    game.half_width = 320;
+    game.half_height = 240;
+    game.camera_y = 0;
+    game.invuln_timer = 0;
+    game.death_timer = 0;
+    game.dock_timer = 0;
+    game.freeze_timer = 0;
+    for (int32_t& gate : game.spawn_gate) gate = 0;
+    game.script_hold = 0;
+    game.shot_clear_timer = 0;
+    game.pod_timer = 0;
+    game.stage_frame = 0;
+    game.scroll_speed = 512;
+    game.scroll_fraction = game.scroll_pos = game.scroll_half = 0;
+    game.script_index = 0;
+    game.scroll_stopped = 0;
+    game.scenery_columns_laid = 0;
+    game.next_scenery_column = 0;
+    game.late_scenery = 0;
+    game.scenery_blast_radius = 0;
+    game.boss1_x = -614400;
+    game.boss_phase = 10;
+    game.music_change = 0;
+    game.clear_counter = 0;
+    game.result = RESULT_PLAYING;
+    game.stage_over = 0;
+    game.no_shots = (stage == 1 && game.difficulty == EASY) ? 1 : 0;
+    game.ship_repair_pool = game.partner_repair_pool = 0;
+    game.tally_fire_held = 1;
+    place_ship();
+}
+
+void run_stage_frames() {
+    game.nearest_shot_distance = 640;
+    if (game.dock_timer > 0) {
+        if (game.dock_timer > 19) game.freeze_timer = 2;
+        if (game.dock_timer == 20) game.shot_clear_timer = 10;
+        game.dock_timer -= 1;
+    }
+    if (game.freeze_timer >= 1) {
+        game.freeze_timer -= 1;   // the docking cut-in holds everything still
+        return;
+    }
+    if (game.clear_counter > kTallyStart) return;   // the tally runs inside the draw
+    run_updaters();
+    if (game.music_change) switch_to_boss_music();
+    count_down_boss_time();
+    grow_lethal_ring();
+    if (game.invuln_timer > 0) game.invuln_timer -= 1;
+}
+
+void step_stage_frame() {
+    run_stage_frames();
+    draw_stage();
+}
+
+int stage_ended() {
+    if (game.clear_counter > kClearEnd && !game.stage_over) end_stage_cleared();
+    return game.stage_over;
+}
+
+void start_stage(int stage) {
+    reset_stage_values(stage);
+    show_loading_picture(stage);
+    if (!game.stage_over) {
+        load_music_set(MUSIC_STAGE1 + stage - 1);   // also stops the title music
+        load_stage_assets(stage);
+        play_music(kMusicStageSlot);
+    }
+    while (!game.stage_over && game.stage == stage) {
+        if (pause_requested()) {
+            run_pause();
+            check_leave_keys();
+            if (game.stage_over) break;
+        }
+        step_stage_frame();
+        if (end_frame() < 0) break;
+        check_leave_keys();
+        stage_ended();
+    }
+    if (stage_end_hook) stage_end_hook();
+}

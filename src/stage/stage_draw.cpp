@@ -1,0 +1,178 @@
+// The stage picture, back to front: background layers, scenery, bosses, enemies, effects,
+// the ship and its shots, enemy shots, overlays and the status display.
+#include "app/game_session.h"
+#include "bosses/bosses.h"
+#include "core/game_object.h"
+#include "core/images.h"
+#include "core/spawn.h"
+#include "enemies/enemies.h"
+#include "enemy_shots/enemy_shots.h"
+#include "platform/media.h"
+#include "player/player.h"
+#include "stage/stage.h"
+#include "stage/stage_internal.h"
+
+namespace {
+
+constexpr int kFarColumnWidth = 160;
+constexpr int kNearColumnWidth = 80;
+constexpr int kStage5FarDrop = 51;        // stage 5 hangs its far layer below a fixed skyline
+constexpr int kStage6WideTile = 7;        // stage 6's far tile 7 is drawn narrower, lower
+constexpr int32_t kTallyStart = 200;
+
+int32_t column_code(const BackgroundLayer& layer, int32_t index) {
+    index = wrap_column(index, layer.loop_start, layer.loop_length);
+    // Past the table the background has ended: stop rather than show nothing.
+    if (index < 0 || index >= layer.column_count) return kColumnEnd;
+    return layer.codes[index];
+}
+
+const int8_t* column_tiles(const BackgroundLayer& layer, int32_t code) {
+    if (code <= 0 || code >= layer.code_count) return nullptr;
+    return layer.tiles[code];
+}
+
+void draw_far_tile(int stage, int tile, int x, int y) {
+    if (tile <= 0) return;
+    if (stage == kStageCount && tile == kStage6WideTile)
+        draw_image(x - 40, y + 80, frame(FT_FAR_TILE, tile - 1));
+    else
+        draw_image(x - 80, y, frame(FT_FAR_TILE, tile - 1));
+}
+
+void draw_far_layer(int stage, int advance) {
+    const BackgroundLayer& layer = far_layer(stage);
+    const int drop = stage == 5 ? kStage5FarDrop : 0;
+    for (int k = 0; k < 5; ++k) {
+        const int x = 80 - game.scroll_half % kFarColumnWidth + kFarColumnWidth * k;
+        const int32_t code = column_code(layer, game.scroll_half / kFarColumnWidth + k);
+        if (code == kColumnEnd) {
+            if (x <= 720 && advance) game.scroll_speed = 0;   // the final stage's journey ends here
+            continue;
+        }
+        const int8_t* tiles = column_tiles(layer, code);
+        if (!tiles) continue;
+        for (int row = 0; row < kFarRows; ++row) draw_far_tile(stage, tiles[row], x, row * 160 + drop);
+    }
+}
+
+void draw_near_layer(int stage, int advance) {
+    const BackgroundLayer& layer = near_layer(stage);
+    for (int k = 0; k < 9; ++k) {
+        const int x = 40 - game.scroll_pos % kNearColumnWidth + kNearColumnWidth * k;
+        const int32_t code = column_code(layer, game.scroll_pos / kNearColumnWidth + k);
+        if (code == kColumnEnd) {
+            if (x <= 680 && advance) game.scroll_speed = 0;
+            continue;
+        }
+        const int8_t* tiles = column_tiles(layer, code);
+        if (!tiles) continue;
+        for (int row = 0; row < kNearRows; ++row)
+            if (tiles[row] > 0) draw_image(x - 40, row * 80, frame(FT_NEAR_TILE, tiles[row] - 1));
+    }
+}
+
+// Stages 3..5 (and the final stage once its wall stands) set their scenery behind the bosses.
+int scenery_behind_bosses(int stage) {
+    return (stage >= 3 && stage <= 5) || (stage == kStageCount && game.late_scenery);
+}
+
+// The thunder special lights the whole screen on every other frame.
+void draw_thunder_flash() {
+    if (game.bomb_timer <= 0 || game.special_kind != PARTNER_THUNDER) return;
+    if (game.stage_frame % 2 != 0) return;
+    set_blend_mode(BLEND_OPAQUE, 0);
+    draw_box(0, 0, 639, 479, make_color(120, 185, 185), 1);
+    const int bolt = frame(FT_FIRE, (game.stage_frame / 4) % 2);
+    for (int i = 0; i < 4; ++i) {
+        draw_image(50 + 160 * i, 0, bolt);
+        draw_image(50 + 160 * i, 240, bolt);
+    }
+}
+
+void draw_lethal_ring() {
+    if (game.lethal_ring_x >= 10000) return;
+    set_blend_mode(BLEND_ALPHA, 128);
+    draw_circle(game.lethal_ring_x, game.lethal_ring_y, game.lethal_ring_radius, make_color(255, 0, 0), 1);
+    set_blend_mode(BLEND_OPAQUE, 0);
+}
+
+void draw_white_flash(int advance) {
+    if (game.white_flash > 0) {
+        set_blend_mode(BLEND_ALPHA, game.white_flash);
+        draw_box(0, 0, 639, 479, make_color(255, 255, 255), 1);
+        set_blend_mode(BLEND_OPAQUE, 0);
+    }
+    if (advance) {
+        game.white_flash -= 8;
+        if (game.white_flash < 0) game.white_flash = 0;
+    }
+}
+
+void draw_scene(int advance) {
+    const int stage = game.stage;
+    set_blend_mode(BLEND_OPAQUE, 0);
+    draw_background(advance);
+    if (scenery_behind_bosses(stage)) draw_scenery();
+    draw_bosses();
+    draw_boss_parts();
+    if (!scenery_behind_bosses(stage)) draw_scenery();
+    draw_enemies();
+    draw_effects();
+    draw_thunder_flash();
+    set_blend_mode(BLEND_OPAQUE, 0);
+    draw_shots_under_ship();
+    draw_player();
+    draw_shots_over_ship();
+    set_blend_mode(BLEND_OPAQUE, 0);
+    draw_popups();
+    draw_enemy_shots();
+    draw_flashes();
+    draw_pods();
+    draw_markers();
+    set_blend_mode(BLEND_OPAQUE, 0);
+    if (game.dock_timer > 19) draw_docking_cutin(advance);
+    draw_lethal_ring();
+    draw_white_flash(advance);
+    draw_status_display();
+    draw_stage_title();
+}
+
+}  // namespace
+
+void draw_background(int advance) {
+    const int stage = game.stage;
+    if (stage < 1 || stage > kStageCount) return;
+    set_blend_mode(BLEND_OPAQUE, 0);
+    if (stage == 2) {
+        draw_box(0, 0, 639, 159, make_color(141, 154, 245), 1);   // open sky above the far layer
+        draw_image(0, 0, frame(FT_FAR_TILE, 0));
+    } else if (stage == 5) {
+        draw_image(0, 0, frame(FT_FAR_TILE, 0));
+        draw_image(480, 0, frame(FT_FAR_TILE, 1));
+    }
+    draw_far_layer(stage, advance);
+    draw_near_layer(stage, advance);
+}
+
+int32_t wrap_column(int32_t index, int loop_start, int loop_length) {
+    if (loop_length > 0)
+        while (index >= loop_start) index -= loop_length;
+    return index;
+}
+
+void draw_stage() {
+    if (game.clear_counter > kTallyStart) {
+        run_clear_tally();
+        return;
+    }
+    draw_scene(1);
+    if (game.boss_phase == 0 && game.death_timer == 0) game.clear_counter += 1;
+}
+
+void draw_stage_frozen() {
+    if (game.clear_counter > kTallyStart)
+        draw_clear_tally();
+    else
+        draw_scene(0);
+}
