@@ -32,6 +32,7 @@ struct Clock {
     uint64_t freq = 1;
     int virtual_frames = 0;
     FramePacer pacer;
+    uint64_t last_deadline = 0;
 };
 
 Clock& clk() {
@@ -77,6 +78,7 @@ void wait_frame() {
     }
     if (c.freq <= 1) platform::clock_reset();
     uint64_t deadline = c.pacer.next_deadline(SDL_GetPerformanceCounter());
+    c.last_deadline = deadline;
     uint64_t window = (uint64_t)(kYieldWindowMs * c.freq / 1000);
     // Sleep most of the way, then yield the last fraction of a millisecond so the wake-up
     // lands on the deadline; the whole frame is never spun.
@@ -90,3 +92,6 @@ void wait_frame() {
             sched_yield();
     }
 }
+
+uint64_t last_frame_deadline() { return clk().last_deadline; }
+uint64_t frame_counter_frequency() { return clk().freq; }
