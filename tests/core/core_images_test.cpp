@@ -3,7 +3,10 @@
 
 #include <string>
 
+#include "app/game_session.h"
+#include "core/fixed_math.h"
 #include "core/images.h"
+#include "core/spawn.h"
 #include "platform/platform_fixtures.h"
 
 using platform_test::HeadlessKit;
@@ -67,4 +70,41 @@ TEST_F(CoreImageSheets, MissingSheetLeavesItsTableEmpty) {
     EXPECT_EQ(load_sheet_group(SHEET_STAGE, 1), 0);
     release_sheet_group(SHEET_STAGE);   // nothing loaded: nothing to do
     EXPECT_EQ(load_sheet(nullptr), -1);
+}
+
+TEST_F(CoreImageSheets, ExplosionIsDrawnCentredOnItsPosition) {
+    const SheetLayout* layout = find_sheet("data/baku2.dat");
+    ASSERT_NE(layout, nullptr);
+    platform_test::write_png(dir.file("baku2.dat"), layout->width, layout->height,
+                             std::vector<Rgba>(static_cast<size_t>(layout->width) * layout->height, {250, 120, 20, 255}),
+                             true);
+    set_data_dir(dir.path.string().c_str());
+    ASSERT_GT(load_sheet("data/baku2.dat"), 0);
+    const GameSession saved = game;
+    game = GameSession{};
+    clear_all_lists();
+    build_trig_tables();
+
+    spawn_explosion(&effect_list, px(10), px(-20), 0, 0, 0);   // type 0: 80 x 80 cells
+    for (int f = 0; f < 5; ++f) update_effects();              // past its start delay
+    clear_screen();
+    draw_effects();
+    draw_popups();
+    const std::string shot = dir.file("shot.png");
+    ASSERT_EQ(save_screenshot(shot.c_str()), 0);
+    int w = 0, h = 0;
+    std::vector<Rgba> pixels;
+    ASSERT_TRUE(platform_test::read_png(shot, w, h, pixels));
+    auto lit = [&](int x, int y) { const Rgba& p = pixels[static_cast<size_t>(y) * w + x]; return p.r + p.g + p.b > 0; };
+    // Centre (330, 220); the 80-pixel cell spans 290..369 and 180..259.
+    EXPECT_TRUE(lit(330, 220));
+    EXPECT_TRUE(lit(290, 220));
+    EXPECT_FALSE(lit(289, 220));
+    EXPECT_TRUE(lit(369, 259));
+    EXPECT_FALSE(lit(370, 220));
+    EXPECT_FALSE(lit(330, 260));
+
+    clear_all_lists();
+    game = saved;
+    release_sheet("data/baku2.dat");
 }
