@@ -19,6 +19,10 @@ constexpr int32_t kInertStage = 5;
 
 class EnemyListTest : public ::testing::Test {
 protected:
+    // The session is shared by every suite of the binary: leave it as it was found.
+    EnemyListTest() : saved_(game) {}
+    ~EnemyListTest() override { game = saved_; }
+
     void SetUp() override {
         build_trig_tables();
         clear_all_lists();
@@ -66,6 +70,9 @@ protected:
         append_object(&enemy_list, e);
         return e;
     }
+
+private:
+    GameSession saved_;
 };
 
 // The twentieth of the enemy's hit points is clamped to 5..10 and the ram bonus is added at

@@ -16,6 +16,10 @@ namespace {
 
 class EnemyShotTest : public ::testing::Test {
 protected:
+    // The session is shared by every suite of the binary: leave it as it was found.
+    EnemyShotTest() : saved_(game) {}
+    ~EnemyShotTest() override { game = saved_; }
+
     void SetUp() override {
         build_trig_tables();
         clear_all_lists();
@@ -73,6 +77,9 @@ protected:
             if (s == shot) return true;
         return false;
     }
+
+private:
+    GameSession saved_;
 };
 
 // ---- The list -----------------------------------------------------------------------------
@@ -502,6 +509,15 @@ TEST_F(EnemyShotTest, SplittingMineOnEasyBecomesASwarm) {
     EXPECT_EQ(speeds.front(), 30);
     EXPECT_EQ(speeds[9], 24);
     EXPECT_EQ(speeds.back(), 18);
+}
+
+// The swarm uses the plain spawner: the shot ban still stops it.
+TEST_F(EnemyShotTest, SplittingMineSwarmRespectsTheShotBan) {
+    GameObject* mine = fire(8, 512, 30, px(100), 0);
+    game.no_shots = 1;
+    frames(1);
+    EXPECT_FALSE(listed(mine));
+    EXPECT_EQ(enemy_shot_list.head, nullptr);
 }
 
 TEST_F(EnemyShotTest, SplittingMineShedsEightPairs) {
