@@ -691,12 +691,14 @@ TEST_F(EnemyShotTest, EmitterDiesWithItsBossInTheSameFrame) {
 // its course: it hits, expires or leaves the screen, and everything it releases does too.
 TEST_F(EnemyShotTest, EveryShotTypeRunsItsCourse) {
     int fired = 0;
+    for (int32_t difficulty : {int32_t{EASY}, int32_t{SUPER_HARD}})
     for (int32_t stage = 1; stage <= 6; ++stage) {
         for (uint32_t type = 0; type <= 51; ++type) {
             if (!shot_has_behaviour(type, stage)) continue;
             SetUp();
             game.stage = stage;
-            game.difficulty = NORMAL;
+            game.difficulty = difficulty;
+            game.rank = difficulty == SUPER_HARD ? 200 : 0;
             game.invulnerable_cheat = 1;   // hits still end non-piercing shots
             player.x = px(-200);
             player.y = px(50);
@@ -714,7 +716,7 @@ TEST_F(EnemyShotTest, EveryShotTypeRunsItsCourse) {
             const int32_t aim = angle_to(player.x, player.y, from_x, from_y);
             GameObject* s = type == 9 ? spawn_tethered_shot(&enemy_shot_list, &owner)
                                       : spawn_shot_free(aim, 30, &enemy_shot_list, from_x, from_y, type, 0);
-            ASSERT_NE(s, nullptr) << type << "/" << stage;
+            ASSERT_NE(s, nullptr) << type << "/" << stage << " at " << difficulty;
             ++fired;
             int frame = 0;
             for (; frame < 4000 && enemy_shot_list.head; ++frame) {
@@ -724,11 +726,12 @@ TEST_F(EnemyShotTest, EveryShotTypeRunsItsCourse) {
                     ASSERT_LT(r->type, 52u) << type << "/" << stage;
             }
             EXPECT_EQ(enemy_shot_list.head, nullptr)
-                << "type " << type << " on stage " << stage << " still has " << count_all() << " shots";
+                << "type " << type << " on stage " << stage << " at difficulty " << difficulty << " still has "
+                << count_all() << " shots";
             TearDown();
         }
     }
-    EXPECT_GT(fired, 70);
+    EXPECT_GT(fired, 140);
 }
 
 TEST_F(EnemyShotTest, TypeSixAndUnnamedPairsHaveNoBehaviour) {
