@@ -188,7 +188,7 @@ int write_png_rgb(const char* path, const uint8_t* rgba, int w, int h, int pitch
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, png_quiet_error, png_quiet_warning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     std::vector<uint8_t> row((size_t)w * 3);
-    bool ok = false;
+    volatile bool ok = false;   // survives a jump back from libpng
     if (png && info) {
         if (setjmp(png_jmpbuf(png)) == 0) {
             png_init_io(png, f);
