@@ -85,7 +85,8 @@ TEST_F(PlayerFiring, NeedleBurstLastsNinetyFramesAndBlocksTheVolley) {
     game.docked_partner = PARTNER_NEEDLE;
     frames(IN_A, 60);
     EXPECT_EQ(player.work[0], 60);
-    clear_shots();   // free the rows the streams were holding
+    clear_shots();   // free the rows and the streams the pattern was holding
+    for (int32_t& cd : game.fire_cooldown) cd = 0;
     frame(0);        // release: 90 frames of needles
     EXPECT_EQ(player.work[2], 90);
     EXPECT_EQ(player.work[0], 89);
@@ -209,6 +210,7 @@ TEST_F(PlayerFiring, RocketAndDrillPatternsPauseDuringTheirSpecial) {
         clear_shots();
         for (int32_t& cd : game.fire_cooldown) cd = 0;
         game.special_timer = 0;
+        game.bomb_timer = 0;
         game.docked_partner = c.partner;
         game.special_ready = 1;
         frames(IN_A | IN_B, 8);

@@ -115,8 +115,9 @@ TEST_F(PlayerShots, PunchTurnsBackAtTheEdgeInsteadOfLeaving) {
         EXPECT_EQ(shot_table.angle[44], 512);
         EXPECT_EQ(shot_table.speed[44], 96);
         EXPECT_EQ(shot_table.damage[44], c.return_damage);
+        const int32_t turned_at = shot_table.x[44];
         update_shots();
-        EXPECT_LT(shot_table.x[44], 352 * 1024);   // homing back on the ship
+        EXPECT_EQ(shot_table.x[44], turned_at - 96 * 127);   // homing back on the ship
     }
 }
 
@@ -171,7 +172,7 @@ TEST_F(PlayerShots, RocketChargeBurstsIntoABlastOnContact) {
     GameObject* e = add_target(60 * 1024, 0, 10000, 20);
     fire_shot(44, 2, 0, 0, 0);
     int frames = 0;
-    while (shot_table.state[44] == 3 && frames < 50) {
+    while ((shot_table.state[44] == 1 || shot_table.state[44] == 3) && frames < 50) {
         update_shots();
         ++frames;
     }
