@@ -22,7 +22,8 @@ int frames_of(FrameTable t) {
 void fireball(cairo_t* cr, double cx, double cy, double R, double p, uint32_t seed) {
     Rng rng(seed);
     const double r = R * (0.35 + 0.65 * std::sqrt(p));
-    const double fade = p < 0.55 ? 1.0 : std::max(0.0, 1.0 - (p - 0.55) / 0.45);
+    // the last frame keeps a faint ember so the animation never ends on an empty cell
+    const double fade = p < 0.55 ? 1.0 : std::max(0.15, 1.0 - (p - 0.55) / 0.45);
     const RGB hot = mix(rgb(255, 255, 220), rgb(255, 140, 30), std::min(1.0, p * 1.6));
     const RGB rim = mix(rgb(255, 120, 20), rgb(120, 40, 30), p);
     // smoke puffs around the rim, later frames
