@@ -37,7 +37,7 @@ bool start_kit() {
 }
 
 struct Figures {
-    double mean_ms, p99_late_ms, max_late_ms, cpu_percent;
+    double mean_ms, p50_late_ms, p99_late_ms, max_late_ms, cpu_percent;
 };
 
 // frame(): one frame's work and wait; deadline(): what that wait aimed at (0 = not known).
@@ -61,6 +61,7 @@ Figures measure(Frame frame, bool with_deadline) {
     f.cpu_percent = 100.0 * cpu / wall;
     if (!late.empty()) {
         std::sort(late.begin(), late.end());
+        f.p50_late_ms = late[late.size() / 2];
         f.p99_late_ms = late[(size_t)(late.size() * 0.99)];
         f.max_late_ms = late.back();
     }
@@ -69,6 +70,7 @@ Figures measure(Frame frame, bool with_deadline) {
 
 void report(benchmark::State& state, const Figures& f) {
     state.counters["mean_interval_ms"] = f.mean_ms;
+    state.counters["p50_late_ms"] = f.p50_late_ms;
     state.counters["p99_late_ms"] = f.p99_late_ms;
     state.counters["max_late_ms"] = f.max_late_ms;
     state.counters["cpu_percent"] = f.cpu_percent;
