@@ -13,3 +13,5 @@ void end_play();
 // 0 on success, -1 when the media platform failed.
 int start_up();
 void shut_down();
+// The stage runner of a play: start_stage; tests put a stand-in here.
+extern void (*play_stage)(int stage);

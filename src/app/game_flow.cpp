@@ -11,6 +11,7 @@
 #include "stage/stage.h"
 
 GameSession game;
+void (*play_stage)(int stage) = start_stage;
 
 namespace {
 
@@ -61,7 +62,7 @@ void start_play() {
 void run_play_stages() {
     while (game.stage >= 1 && game.stage <= kStageCount) {
         int played = game.stage;
-        start_stage(played);
+        play_stage(played);
         // A cleared stage has already moved on to the next one (to 0 after the last).
         bool cleared = game.stage == played + 1;
         if (cleared && !leaving_program()) {

@@ -31,8 +31,6 @@ constexpr int32_t kSecondStripAt = 900;
 constexpr int32_t kClosingFrom = 1784;   // the closing bars
 constexpr int32_t kOpeningFrames = 16;   // no input until the opening bars are gone
 
-struct Strips { int first, second; };   // second 0 = none
-
 int partners_alive() {
     int n = 0;
     for (int p = PARTNER_ROCKET; p <= PARTNER_DRILL; p++)
@@ -41,7 +39,7 @@ int partners_alive() {
 }
 
 // The pilot alone: the talk depends on how many partners are still alive.
-Strips pilot_strips(int stage, int alive) {
+DialogueStrips pilot_strips(int stage, int alive) {
     switch (stage) {
     case 2: return {alive == 4 ? 0 : 1, 0};
     case 3: return {2, 0};
@@ -58,7 +56,7 @@ Strips pilot_strips(int stage, int alive) {
 // Before stages 2, 4 and 5 the partner sheets keep strips 0, 3, 4 and 5 for a partner's
 // first, second, third and every later talk, so a partner who flies along for longer says
 // something new each time and settles on its last line.
-Strips partner_strips(int stage, int count) {
+DialogueStrips partner_strips(int stage, int count) {
     static constexpr int kTalkByCount[4] = {0, 3, 4, 5};
     switch (stage) {
     case 3: return {count < 2 ? 2 : 1, 0};
@@ -72,6 +70,14 @@ Strips partner_strips(int stage, int count) {
     }
     }
 }
+
+}  // namespace
+
+DialogueStrips choose_dialogue_strips(int stage, int speaker, int alive, int talk_count) {
+    return speaker == PARTNER_NONE ? pilot_strips(stage, alive) : partner_strips(stage, talk_count);
+}
+
+namespace {
 
 void draw_bars_of_dialogue(int32_t old_t, int32_t t) {
     if (old_t < 15) draw_transition_bars(16 - t);          // the scene opens
@@ -97,8 +103,7 @@ void run_dialogue() {
     int background = load_sheet(kBackgroundFile);
     const Speaker& who = kSpeakers[speaker];
     load_sheet(who.text_sheet);
-    Strips strips = speaker == PARTNER_NONE ? pilot_strips(game.stage, alive)
-                                            : partner_strips(game.stage, game.talk_count[speaker]);
+    DialogueStrips strips = choose_dialogue_strips(game.stage, speaker, alive, game.talk_count[speaker]);
 
     load_scene_music(who.music_set);
     play_music(0);

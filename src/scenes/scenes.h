@@ -8,6 +8,11 @@ void run_demo();
 void run_ending();
 void run_score_screen();
 
+// The dialogue's text strips for the coming stage: by speaker (the docked partner, 0 = the
+// pilot alone), partners alive and the speaker's talk count; second 0 = no second strip.
+struct DialogueStrips { int first, second; };
+DialogueStrips choose_dialogue_strips(int stage, int speaker, int alive, int talk_count);
+
 // Scene pictures cut by the layout table (the menu cells of FT_TITLE and FT_LABEL are indexed
 // by the kTitle* and kLabel* constants of core/sheet_layout.h).
 // FT_LOGO: 0..2 the logo frames, 3..5 the small frames, 5 + n the picture piece n = 1..5.
