@@ -196,3 +196,31 @@ TEST_F(AppStages, SpaceReturnsToTheOpeningWithoutWritingAnything) {
 
 }  // namespace
 }  // namespace frontend_test
+
+namespace frontend_test {
+namespace {
+
+using AppStartUp = FrontEnd;
+
+TEST_F(AppStartUp, ReadsRecordsSetsValuesAndLatchesHeldKeys) {
+    write_file("score3.dat", "4321\r\n");
+    write_file("start1.dat", "5\n");
+    write_file("soundon.txt", "0\n");
+    game.difficulty = HARD;
+    game.boss_hp_max[6] = 1;
+    set_injected_input(IN_A | IN_UP, 0);   // held while the program starts
+    ASSERT_EQ(start_up(), 0);
+    EXPECT_EQ(game.hiscore[SUPER_HARD], 4321);
+    EXPECT_EQ(game.reached_stage[NORMAL], 5);
+    EXPECT_EQ(game.difficulty, NORMAL);
+    EXPECT_EQ(game.boss_hp_max[1], 50000);
+    EXPECT_EQ(game.boss_hp_max[6], 150000);
+    EXPECT_EQ(latch_a, 1);
+    EXPECT_EQ(latch_up, 1);
+    EXPECT_EQ(latch_down, 0);
+    EXPECT_EQ(game.sound_on, 0);
+    EXPECT_EQ(presented, 1);   // the loading picture, shown once
+}
+
+}  // namespace
+}  // namespace frontend_test
