@@ -120,9 +120,11 @@ void draw_character(cairo_t* cr, int kind, double w, double h, int mood) {
     // long hair falls behind the head
     if (lk.hair_style == 2) {
         cairo_move_to(cr, -30, 30);
-        cairo_curve_to(cr, -38, 70, -34, 92, -22, 98);
-        cairo_line_to(cr, 22, 98);
-        cairo_curve_to(cr, 34, 92, 38, 70, 30, 30);
+        cairo_curve_to(cr, -38, 70, -36, 88, -30, 92);
+        cairo_line_to(cr, -14, 70);
+        cairo_line_to(cr, 14, 70);
+        cairo_line_to(cr, 30, 92);
+        cairo_curve_to(cr, 36, 88, 38, 70, 30, 30);
         cairo_close_path(cr);
         set(cr, lk.hair);
         cairo_fill(cr);
@@ -152,9 +154,10 @@ void draw_character(cairo_t* cr, int kind, double w, double h, int mood) {
         cairo_line_to(cr, 27, 34);
         break;
     case 2:
-        cairo_move_to(cr, -28, 44);
-        cairo_curve_to(cr, -32, 4, 30, 0, 28, 44);
-        cairo_curve_to(cr, 20, 20, 0, 14, -28, 44);
+        // a fringe over the brow, the rest falls behind the head
+        cairo_move_to(cr, -27, 34);
+        cairo_curve_to(cr, -30, 2, 30, 0, 27, 34);
+        cairo_curve_to(cr, 18, 16, -6, 10, -27, 34);
         break;
     case 3:
         // a beard instead of hair

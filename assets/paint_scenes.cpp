@@ -130,11 +130,11 @@ const Lines kPilot[15] = {
     {"Four partners, one ship, zero losses. I'll take those odds.", "The Glass Tundra hides the Crown's last relay. Break it."},
     {"The cold out here is nothing next to the empty slots on my wing.", "Glass Tundra. The last relay before the Crown itself."},
     {"Everyone made it. Every single one of you.", "Beyond this ridge the Hollow Crown is waking up."},
-    {"WARNING: Hollow Crown core detected. Lattice defences at maximum.", "All units, full power. This ends now!"},
+    {"WARNING: Crown core detected. Defences at maximum.", "All units, full power. This ends now!"},
     {"The partner channel is silent. I'm the last one flying.", "Then I'll fly for all of them."},
     {"WARNING: Hollow Crown core detected. It's just me against it.", "Zentrigon, don't fail me now!"},
     {"Not all of us are left, but those who are fly with me.", "The Hollow Crown is right ahead."},
-    {"WARNING: Hollow Crown core detected. Lattice defences at maximum.", "Stay close. We finish this together!"},
+    {"WARNING: Crown core detected. Defences at maximum.", "Stay close. We finish this together!"},
 };
 const Lines kRocket[12] = {
     {"ASTER here, rocket unit locked on! Did you see that blast radius?", "Keep me docked and I'll clear the sky for you."},

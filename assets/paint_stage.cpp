@@ -39,7 +39,7 @@ void sky(cairo_t* cr, const StagePalette& p, double w, double h, double top) {
 void city_column(cairo_t* cr, const StagePalette& p, double w, double top, int seed) {
     Rng rng(seed * 13 + 5);
     // the setting sun behind the first column
-    if (seed == 0) glow(cr, 90, 300 - top, 120, rgb(255, 200, 120), 0.7);
+    if (seed == 0) glow(cr, 80, 300 - top, 78, rgb(255, 200, 120), 0.7);  // kept inside the column: no seam
     // two layers of towers: far (paler) and near (darker, with windows)
     for (int layer = 0; layer < 2; ++layer) {
         double x = -10;
