@@ -228,6 +228,7 @@ int stage_ended() {
 }
 
 void start_stage(int stage) {
+    if (stage < 1 || stage > kStageCount) return;   // no such stage: nothing to play
     reset_stage_values(stage);
     show_loading_picture(stage);
     if (!game.stage_over) {
