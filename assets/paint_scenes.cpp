@@ -226,7 +226,10 @@ void paint_title(const Cell& c) {
         plate(cr, c.w, c.h, kCool, 0.6);
         draw_text_fit(cr, s, c.w / 2.0, c.h / 2.0, c.w - 16, style(26, kCool));
     } else if (i <= 6) {
-        draw_text_fit(cr, kMenu[i - 3], 4, c.h / 2.0, c.w - 8, style(22, kWhite, ALIGN_LEFT));
+        rounded_rect(cr, 0, 2, c.w, c.h - 4, 6);
+        set(cr, rgb(6, 14, 40), 0.7);
+        cairo_fill(cr);
+        draw_text_fit(cr, kMenu[i - 3], 6, c.h / 2.0, c.w - 12, style(22, kWhite, ALIGN_LEFT));
     } else if (i == 7) {
         TextStyle st = style(13, rgb(200, 210, 230), ALIGN_CENTER, 1);
         st.bold = false;
@@ -289,16 +292,18 @@ void paint_logo(const Cell& c) {
         draw_text_fit(cr, "SHOOT", c.w / 2.0, c.h / 2.0, c.w - 4, style(12 + k, kWhite, ALIGN_CENTER, 1.5));
         return;
     }
-    // the picture pieces: the pilot and the four partners gathering for the collage
+    // the picture pieces: the pilot and the four partners gathering for the collage, kept
+    // dim so the menu drawn over them stays readable
     const int kind = c.index - 6;
     const RGB col = partner_colour(kind);
+    cairo_push_group(cr);
     cairo_move_to(cr, 10, 0);
     cairo_line_to(cr, c.w, 0);
     cairo_line_to(cr, c.w - 10, c.h);
     cairo_line_to(cr, 0, c.h);
     cairo_close_path(cr);
     cairo_path_t* fr = cairo_copy_path(cr);
-    fill_vgrad(cr, 0, c.h, darken(col, 0.3), darken(col, 0.8), 0.92);
+    fill_vgrad(cr, 0, c.h, darken(col, 0.3), darken(col, 0.8));
     cairo_save(cr);
     cairo_append_path(cr, fr);
     cairo_clip(cr);
@@ -309,6 +314,8 @@ void paint_logo(const Cell& c) {
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
     cairo_path_destroy(fr);
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, 0.62);
 }
 
 void paint_face_portrait(const Cell& c) {
