@@ -212,7 +212,6 @@ void reset_player_for_play() {
     game.invuln_timer = game.death_timer = game.dock_timer = game.freeze_timer = 0;
     game.stage_frame = 0;
     reset_player_for_stage();
-    game.special_kind = 0;
 }
 
 void reset_player_for_stage() {
@@ -222,6 +221,7 @@ void reset_player_for_stage() {
     p.x = kShipStartX;
     p.y = 0;
     game.charged_alive_timer = game.special_timer = game.bomb_timer = 0;
+    game.special_kind = 0;
     for (int32_t& c : game.fire_cooldown) c = 0;
     game.thunder_step = 0;
     game.drill_fire_flag = game.drill_special_flag = 0;
