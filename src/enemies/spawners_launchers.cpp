@@ -118,7 +118,7 @@ void drop_mine(const GameObject* e) { spawn_boss(&boss_list, kMineType, e->x - p
 
 // ==== Spawners ================================================================================
 
-constexpr EnemySetup kSpawner{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 10, 0, 0};   // never hit, never rams
+constexpr EnemySetup kSpawner{kFromSpawner, 0, 0, 0, 0, 0, 0, 0, 0, 0, 10, 0, 0};   // never hit, never rams
 
 // Spawners keep their spawn angle in work[1] (the skeleton faces every body left).
 void set_up_spawner(GameObject* e) {
