@@ -384,7 +384,8 @@ void fragile_homer(GameObject* e) {
 
 void lane_holding_chaser(GameObject* e) {
     if (e->state == STATE_DEAD) return;
-    if (e->state == STATE_NEW) {
+    const bool setting_up = e->state == STATE_NEW;
+    if (setting_up) {
         const int32_t gate = e->angle - 1;   // spawned with 1, 2 or 3
         const int32_t circling = e->y <= 0 ? -6 : 6;
         enemy_set_up(e, kLaneChaser, 512);
@@ -394,6 +395,7 @@ void lane_holding_chaser(GameObject* e) {
     }
     // holds its lane's script rows back while it lives
     if (e->work[5] >= 0 && e->work[5] <= 3) game.spawn_gate[e->work[5]] = 10;
+    if (setting_up) return;
     switch (e->state) {
     case STATE_ACTIVE: {
         if (!enemy_started(e)) return;

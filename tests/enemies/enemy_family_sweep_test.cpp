@@ -117,6 +117,8 @@ SweepResult sweep_pair(uint32_t type, int32_t stage, bool firing_ship) {
         if (f == 0 && type != 9) {
             EXPECT_TRUE(in_list(first) && first->state == STATE_ACTIVE)
                 << "type " << type << " stage " << stage << ": not set up by its first update";
+            EXPECT_TRUE(first->x == p.x && first->y == p.y)
+                << "type " << type << " stage " << stage << ": moved in its set-up frame";
         }
         if (!result.removed && !in_list(first)) result.removed = true;
         if (!result.removed && !result.killed && first->state == STATE_DYING) result.killed = true;
