@@ -53,7 +53,7 @@ void run_demo() {
 
     for (;;) {
         if (t >= kDemoEnd) {
-            end_frame();
+            scene_end_frame();
             break;
         }
         int k = section_of(u);
@@ -74,7 +74,7 @@ void run_demo() {
             t = skip_target - 16;
             if (skip_target == kSections[0].end) u = skip_target - 16;
         }
-        if (end_frame() == -1) break;
+        if (scene_end_frame() == -1) break;
     }
     for (int i = 0; i < 5; i++) release_sheet(kSections[i].picture);
 }

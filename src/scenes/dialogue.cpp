@@ -114,7 +114,7 @@ void run_dialogue() {
     for (;;) {
         if (t > kSceneEnd - 1) {
             draw_black_screen();
-            end_frame();
+            scene_end_frame();
             break;
         }
         draw_image(0, 0, background);
@@ -137,7 +137,7 @@ void run_dialogue() {
             if (t <= kSecondStripAt - 2 && strips.second != 0) t = kSecondStripAt - 1;
             else t = kClosingFrom;
         }
-        if (end_frame() == -1) break;
+        if (scene_end_frame() == -1) break;
     }
     release_sheet(who.text_sheet);
     release_sheet(kBackgroundFile);

@@ -43,7 +43,7 @@ void run_ending() {
             draw_image(0, 0, last_picture);
         }
         t++;
-        if (end_frame() == -1) break;
+        if (scene_end_frame() == -1) break;
         if (escape_or_closed()) {
             leave_by_escape();
             break;

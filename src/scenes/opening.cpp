@@ -74,7 +74,7 @@ void run_opening() {
         if (t == end) draw_black_screen();
         else if (end - t < 16) draw_transition_bars(t + 16 - end);
 
-        if (end_frame() == -1) break;
+        if (scene_end_frame() == -1) break;
         if (escape_or_closed()) {
             leave_by_escape();
             break;

@@ -23,6 +23,12 @@ void darken_screen(int alpha) {
     set_blend_mode(BLEND_OPAQUE, 0);
 }
 
+int scene_end_frame() {
+    int r = end_frame();
+    pause_requested();
+    return r;
+}
+
 void release_latches(int bits) {
     if (!(bits & IN_A)) latch_a = 0;
     if (!(bits & IN_UP)) latch_up = 0;

@@ -14,6 +14,10 @@ void draw_transition_bars(int width);
 // The whole picture darkened by black at the given alpha.
 void darken_screen(int alpha);
 
+// end_frame for the scenes: they never pause, so a pause asked for here (P, Start, the
+// window losing focus) is dropped instead of freezing the next stage's first frame.
+int scene_end_frame();
+
 // Every latch whose bit is released returns to 0.
 void release_latches(int bits);
 // A fresh press: the bit is held while its latch is 0; the latch is then set.

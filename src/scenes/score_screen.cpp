@@ -58,7 +58,7 @@ void run_score_screen() {
         } else {
             draw_centred(all_clear ? kLabelAllClear : kLabelGameOver);
         }
-        if (end_frame() == -1) break;
+        if (scene_end_frame() == -1) break;
         if (escape_or_closed()) {   // nothing else ends it early
             leave_by_escape();
             break;

@@ -268,7 +268,7 @@ void run_title() {
     load_sheet(kLogoFile);
     while (!s.leave) {
         title_frame(s);
-        if (end_frame() == -1 || s.leave) break;
+        if (scene_end_frame() == -1 || s.leave) break;
         if (escape_or_closed()) {
             game.stage = 0;
             game.quit_requested = 1;

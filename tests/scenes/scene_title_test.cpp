@@ -44,6 +44,15 @@ TEST_F(SceneTitle, ButtonHeldFromTheLastScreenNeverConfirms) {
     EXPECT_EQ(game.quit_requested, 1);   // ended only by the closed window
 }
 
+// A pause asked for on the title (P, or the window losing focus) must not freeze the first
+// frame of the coming stage.
+TEST_F(SceneTitle, PauseAskedOnTheTitleIsDropped) {
+    script(taps({{kAwake + 1, IN_A}, {kAwake + 5, IN_A}}, 20, INJECT_PAUSE));
+    run_title();
+    EXPECT_EQ(game.stage, 1);
+    EXPECT_EQ(pause_requested(), 0);
+}
+
 TEST_F(SceneTitle, ExitItemQuits) {
     script(taps({{kAwake + 1, IN_UP}, {kAwake + 3, IN_A}}), 200);
     run_title();
