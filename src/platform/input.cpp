@@ -120,10 +120,11 @@ int end_frame() {
     }
     flip_screen();
     set_draw_target(DRAW_TARGET_BACK);
+    // The hook sees the picture just shown, so its screenshots hold the frame.
+    frame_finished();
     clear_screen();
     // Sleeps to the next 1/60 s deadline; polling the clock in a loop would burn a whole core.
     wait_frame();
     last_frame_ms = now_ms();
-    frame_finished();
     return 0;
 }

@@ -173,3 +173,25 @@ TEST_F(PlatformInput, EndFrameClockHookAndClose) {
     EXPECT_EQ(game.special_ready, 0);
     set_frame_hook(nullptr);
 }
+
+namespace {
+std::string hook_shot_path;
+void shoot_frame(int) { save_screenshot(hook_shot_path.c_str()); }
+}  // namespace
+
+// The runner takes its screenshots from the frame hook: they must hold the frame just shown,
+// not the cleared buffer of the next one.
+TEST_F(PlatformInput, FrameHookSeesThePresentedPicture) {
+    hook_shot_path = dir.file("hook.png");
+    set_frame_hook(shoot_frame);
+    draw_box(100, 100, 199, 199, make_color(0, 255, 0), 1);
+    ASSERT_EQ(end_frame(), 0);
+    set_frame_hook(nullptr);
+    int w = 0, h = 0;
+    std::vector<Rgba> pixels;
+    ASSERT_TRUE(read_png(hook_shot_path, w, h, pixels));
+    ASSERT_EQ(w, 640);
+    const Rgba& p = pixels[size_t(150 * w + 150)];
+    EXPECT_EQ(p.g, 255);
+    EXPECT_EQ(p.r, 0);
+}
