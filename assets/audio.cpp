@@ -1,0 +1,43 @@
+// The sound half of the baker: writes the effects and the music, then prints what it wrote and
+// flags anything that would sound wrong in the game (silence, clipping, a clicking loop).
+#include "audio.h"
+
+#include <cstdio>
+
+#include "audio_parts.h"
+
+namespace {
+
+// A loop's last-to-first jump above this many typical sample steps would be heard as a click.
+constexpr float kClickJump = 4.0f;
+
+bool check(const SoundReport& r) {
+    bool good = r.ok;
+    if (!r.ok) std::fprintf(stderr, "bake_audio: could not write %s\n", r.file.c_str());
+    if (r.peak < 0.05f) good = false, std::fprintf(stderr, "bake_audio: %s is silent\n", r.file.c_str());
+    if (r.peak > 0.99f) good = false, std::fprintf(stderr, "bake_audio: %s clips\n", r.file.c_str());
+    if (r.loop_jump > kClickJump)
+        good = false, std::fprintf(stderr, "bake_audio: %s clicks at its loop point (%.1f)\n", r.file.c_str(), r.loop_jump);
+    return good;
+}
+
+}  // namespace
+
+void bake_audio(const std::string& data_dir) {
+    const std::vector<SoundReport> fx = bake_effects(data_dir);
+    const std::vector<SoundReport> music = bake_music(data_dir);
+    int bad = 0;
+    size_t bytes = 0;
+    std::printf("%-18s %7s %6s %6s %9s %5s\n", "sound", "seconds", "peak", "rms", "bytes", "loop");
+    for (const auto* list : {&fx, &music})
+        for (const SoundReport& r : *list) {
+            if (!check(r)) ++bad;
+            const size_t size = r.bytes ? r.bytes : static_cast<size_t>(r.seconds * 44100 * 2) + 44;
+            bytes += size;
+            if (r.loop_jump >= 0)
+                std::printf("%-18s %7.2f %6.3f %6.3f %9zu %5.2f\n", r.file.c_str(), r.seconds, r.peak, r.rms, size, r.loop_jump);
+            else
+                std::printf("%-18s %7.2f %6.3f %6.3f %9zu %5s\n", r.file.c_str(), r.seconds, r.peak, r.rms, size, "-");
+        }
+    std::printf("sound: %zu effects, %zu tracks, %.1f MB, %d problem(s)\n", fx.size(), music.size(), bytes / 1048576.0, bad);
+}
