@@ -221,13 +221,15 @@ void capsule_blink(GameObject* b) {
     if (b->ticks % 4 == 0) b->anim_frame ^= 1;
 }
 
-// Common frame of a capsule: returns true while it still flies this frame.
-bool capsule_state(GameObject* b, const CarrierSetup& row) {
+// Common frame of a capsule: returns true while it still flies this frame. A capsule that
+// faces its heading is drawn turned and hands that angle to its enemy.
+bool capsule_state(GameObject* b, const CarrierSetup& row, bool faces_heading = false) {
     switch (b->state) {
     case STATE_NEW: {
         const int32_t spawn_angle = b->angle;
         carrier_set_up(b, row);
         b->work[1] = spawn_angle;   // the release lane of the rear capsules
+        if (faces_heading) b->angle = row.heading;
         return false;
     }
     case STATE_ACTIVE:
@@ -787,7 +789,7 @@ void barge(GameObject* b) {
 }
 
 void capsule_b(GameObject* b) {
-    if (!capsule_state(b, kCapsuleB)) return;
+    if (!capsule_state(b, kCapsuleB, true)) return;
     if (b->ticks > 10) {
         capsule_opens(b, 25, b->x, b->y, b->angle);
         return;
