@@ -5,6 +5,7 @@
 // mid-boss rows.
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 #include "app/game_session.h"
 #include "bosses/boss_behaviours.h"
