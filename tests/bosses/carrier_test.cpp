@@ -224,6 +224,36 @@ TEST_F(BossCarrier, BargeDestroyedOnTheRightIsReplaced) {
     }
 }
 
+// Large ships hold back the script rows of the band of the screen they fly in.
+TEST_F(BossCarrier, ShipsGateTheScriptByTheirHeight) {
+    struct Case {
+        const char* name;
+        uint32_t type;
+        int32_t stage;
+        int32_t y;   // pixels
+        int gate;
+        int32_t value;
+    };
+    const Case cases[] = {
+        {"carrier high", 3, 1, -121, 0, 10},   {"carrier upper edge", 3, 1, -120, 1, 10},
+        {"carrier centre", 3, 1, 0, 1, 10},     {"carrier just below", 3, 1, 1, 2, 10},
+        {"carrier lower edge", 3, 1, 120, 2, 10}, {"carrier low", 3, 1, 121, 3, 10},
+        {"cruiser high", 17, 4, -81, 0, 10},    {"cruiser upper edge", 17, 4, -80, 1, 10},
+        {"cruiser lower edge", 17, 4, 80, 1, 10}, {"cruiser low", 17, 4, 81, 2, 10},
+        {"tanker on the line", 13, 4, 0, 0, 20}, {"tanker below", 13, 5, 1, 2, 20},
+        {"gunboat", 8, 3, -200, 3, 10},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        SCOPED_TRACE(c.name);
+        game.stage = c.stage;
+        add(&boss_list, c.type, px(200), px(c.y), 512);
+        update_boss_list();
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(game.spawn_gate[i], i == c.gate ? c.value : 0) << i;
+        TearDown();
+    }
+}
+
 // Every mid-boss and carrier row in an empty stage: set up, acting, and gone (by itself or
 // shot down) within its life, with everything it releases running alongside.
 TEST_F(BossCarrier, SweepEveryRowThroughItsLife) {
