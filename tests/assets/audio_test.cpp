@@ -275,6 +275,8 @@ TEST_F(AssetsAudioGame, EveryEffectAndEveryMusicSetLoads) {
     for (const SetRow& s : sets) {
         load_music_set(s.set);
         for (int slot = 0; slot < 4; ++slot)
-            if (s.used[slot]) EXPECT_GT(music_slot[slot], 0) << "set " << s.set << " slot " << slot;
+            if (s.used[slot]) {
+                EXPECT_GT(music_slot[slot], 0) << "set " << s.set << " slot " << slot;
+            }
     }
 }
