@@ -536,7 +536,8 @@ Song compose_loop(const LoopPlan& p) {
     for (int l = 0; l < letters; ++l) {
         const int bar = l * 4;
         const char kind = p.form[l];
-        const bool last = l == letters - 1;
+        // a fill where the music changes, and at the loop point into the head
+        const bool fill = l == letters - 1 || p.form[l + 1] != kind;
         const auto& prog = kind == 'B' ? p.prog_b : p.prog_a;
         switch (kind) {
         case 'i':
@@ -546,14 +547,14 @@ Song compose_loop(const LoopPlan& p) {
             break;
         case 'A': case 'F':
             if (l > 0 && p.form[l - 1] != 'A') c.crash(bar);
-            c.drums(bar, 4, p.drums, true);
+            c.drums(bar, 4, p.drums, fill);
             c.bass(bar, 4, prog, p.bass, p.bass_inst);
             c.pad(bar, 4, prog, 0.7f);
             c.play_phrase(kind == 'F' || (l > 0 && p.form[l - 1] == 'A') ? A2 : A, bar, prog, p.lead);
             break;
         case 'B':
             c.crash(bar);
-            c.drums(bar, 4, p.drums, true);
+            c.drums(bar, 4, p.drums, fill);
             c.bass(bar, 4, prog, p.bass, p.bass_inst);
             if (p.stabs) c.stabs(bar, 4, prog, 0.8f);
             else c.pad(bar, 4, prog, 0.8f);
@@ -566,7 +567,6 @@ Song compose_loop(const LoopPlan& p) {
             c.play_phrase(A, bar, prog, BELL, 0.8f);
             break;
         }
-        (void)last;
     }
     return s;
 }
@@ -638,7 +638,7 @@ Song compose_clear() {
     s.tail = 1.8;
     Composer c(s, 58, kMajor, 1002);
     c.tune(0, "0.0.02-4|57--4-5-|7-------", LEAD_PULSE);
-    c.tune(0, "u.u.u0-2|34--2-3-|4-------", LEAD_SAW, 0.6f);
+    c.tune(0, "t.t.t0-2|35--2-3-|5-------", LEAD_SAW, 0.6f);  // a third below
     c.stabs(0, 1, {0});
     c.stabs(1, 1, {3});
     c.pad(2, 1, {0});
