@@ -32,12 +32,11 @@ void bake_audio(const std::string& data_dir) {
     for (const auto* list : {&fx, &music})
         for (const SoundReport& r : *list) {
             if (!check(r)) ++bad;
-            const size_t size = r.bytes ? r.bytes : static_cast<size_t>(r.seconds * 44100 * 2) + 44;
-            bytes += size;
+            bytes += r.bytes;
             if (r.loop_jump >= 0)
-                std::printf("%-18s %7.2f %6.3f %6.3f %9zu %5.2f\n", r.file.c_str(), r.seconds, r.peak, r.rms, size, r.loop_jump);
+                std::printf("%-18s %7.2f %6.3f %6.3f %9zu %5.2f\n", r.file.c_str(), r.seconds, r.peak, r.rms, r.bytes, r.loop_jump);
             else
-                std::printf("%-18s %7.2f %6.3f %6.3f %9zu %5s\n", r.file.c_str(), r.seconds, r.peak, r.rms, size, "-");
+                std::printf("%-18s %7.2f %6.3f %6.3f %9zu %5s\n", r.file.c_str(), r.seconds, r.peak, r.rms, r.bytes, "-");
         }
     std::printf("sound: %zu effects, %zu tracks, %.1f MB, %d problem(s)\n", fx.size(), music.size(), bytes / 1048576.0, bad);
 }

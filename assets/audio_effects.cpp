@@ -512,6 +512,7 @@ std::vector<SoundReport> bake_effects(const std::string& data_dir) {
         r.peak = l.peak;
         r.rms = l.rms;
         r.ok = synth::write_wav(data_dir + "/" + row.file, b, 1, kRate);
+        r.bytes = 44 + b.size() * 2;
         out.push_back(r);
     }
     return out;
