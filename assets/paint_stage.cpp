@@ -543,7 +543,10 @@ void paint_stage_num(const Cell& c) {
     if (c.index == 0 || c.index == 6) {
         TextStyle st = title_style(36, c.index == 0 ? rgb(185, 255, 255) : rgb(255, 140, 230), ALIGN_LEFT);
         st.outline = 2.5;
-        draw_text_fit(cr, c.index == 0 ? "STAGE" : "FINAL", 4, c.h / 2.0, c.w - 8, st);
+        // The stage number is drawn 64 pixels into the "STAGE" cell, so the word keeps to its left;
+        // the final stage's cell stands alone and may use the whole width.
+        const double room = c.index == 0 ? 58 : c.w - 8;
+        draw_text_fit(cr, c.index == 0 ? "STAGE" : "FINAL STAGE", 4, c.h / 2.0, room, st);
     } else {
         TextStyle st = title_style(36, rgb(255, 240, 140));
         draw_text_fit(cr, std::to_string(c.index), c.w / 2.0, c.h / 2.0, c.w - 2, st);

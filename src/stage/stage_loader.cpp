@@ -6,6 +6,9 @@
 
 void release_stage_assets() {
     release_sheet_group(SHEET_STAGE);
+    // Nothing is in memory now: the next stage, even the same one again, loads its set afresh
+    // (the title releases the set, and a second play of stage 1 would otherwise draw nothing).
+    game.loaded_stage = 0;
 }
 
 void load_stage_assets(int stage) {
