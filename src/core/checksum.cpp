@@ -30,7 +30,8 @@ uint32_t add_session(uint32_t h) {
     // game flow
     h = fnv_add(h, g.difficulty);
     h = fnv_add(h, g.stage);
-    h = fnv_add(h, g.play_mode);
+    // play_mode only says where the input comes from: a replay must hash like the play it
+    // recorded, so it stays out.
     h = fnv_add(h, g.total_score);
     h = add_array(h, g.hiscore);
     h = add_array(h, g.reached_stage);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/game_session.h"
+#include "core/fixed_math.h"
 #include "core/images.h"
 #include "platform/input.h"
 #include "platform/media.h"
@@ -41,6 +42,7 @@ protected:
         latch_a = latch_up = latch_down = latch_left = latch_right = 0;
         std::memset(replay_buffer, 0, sizeof replay_buffer);
         std::memcpy(replay_buffer, "0000", 4);
+        build_trig_tables();   // as start-up does: every test may run in a process of its own
         set_headless(1);
         ASSERT_EQ(kit_init(), 0);
         // No pictures or sounds here: the scenes must run the same without them.

@@ -1,6 +1,7 @@
 // The state checksum sees every value that decides the game's future, and nothing else.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -21,6 +22,8 @@ static std::vector<bool> member_bytes() {
     new (b) GameSession;
     std::vector<bool> used(sizeof(GameSession));
     for (size_t i = 0; i < sizeof(GameSession); ++i) used[i] = a[i] == b[i];
+    // Where the input comes from is not state: a replay hashes like the play it recorded.
+    for (size_t i = 0; i < sizeof(GameSession::play_mode); ++i) used[offsetof(GameSession, play_mode) + i] = false;
     return used;
 }
 
@@ -89,4 +92,12 @@ TEST_F(CoreChecksum, ParentsCountByPlaceNotAddress) {
     EXPECT_NE(state_checksum(), a);
     part->parent = boss;
     EXPECT_EQ(state_checksum(), a);
+}
+
+// A replay is verified by its checksum: the mode that feeds the input must not change it.
+TEST_F(CoreChecksum, PlayModeDoesNotCount) {
+    game.play_mode = PLAY_NORMAL;
+    const uint32_t normal = state_checksum();
+    game.play_mode = PLAY_REPLAY;
+    EXPECT_EQ(state_checksum(), normal);
 }
