@@ -112,6 +112,7 @@ struct GameSession {
     int32_t cutin_slide = 0;
 
     // ---- enemies and bosses ----
+    int32_t finale_timer = 0;         // times the allied fleet of the final stage's opening
     int32_t boss_scratch = 0;         // a boss's shared scratch value (the stage-3 bay opening 0..3)
 };
 

@@ -118,6 +118,7 @@ uint32_t add_session(uint32_t h) {
     h = fnv_add(h, g.cutin_strip_b);
     h = fnv_add(h, g.cutin_slide);
     // enemies and bosses
+    h = fnv_add(h, g.finale_timer);
     h = fnv_add(h, g.boss_scratch);
     return h;
 }

@@ -130,6 +130,7 @@ void count_down_world_timers() {
     count_down(game.script_hold);
     count_down(game.shot_clear_timer);
     count_down(game.pod_timer);
+    count_down(game.finale_timer);
 }
 
 int bank_row(int32_t bank) {
