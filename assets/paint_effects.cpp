@@ -73,7 +73,8 @@ RGB shot_colour(int type) {
     switch (type) {
     case 0: case 7: case 48: case 4: case 47: return rgb(255, 60, 200);
     case 1: case 2: case 3: case 5: case 44: case 45: case 46: case 49: return rgb(255, 150, 30);
-    case 26: case 27: case 28: case 29: case 30: case 31: case 32: case 33: case 34: return rgb(60, 255, 250);
+    // hot pink: cyan would read as the player's own shots
+    case 26: case 27: case 28: case 29: case 30: case 31: case 32: case 33: case 34: return rgb(255, 96, 170);
     case 8: case 21: case 20: case 17: return rgb(255, 230, 40);
     case 9: case 10: case 11: case 42: case 50: return rgb(255, 70, 70);
     case 16: case 24: case 36: return rgb(255, 110, 60);

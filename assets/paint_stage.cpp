@@ -31,9 +31,12 @@ double far_tile_top(int stage, int index) {
     }
 }
 
-void sky(cairo_t* cr, const StagePalette& p, double w, double h, double top) {
+void sky(cairo_t* cr, const StagePalette& p, double w, double h, double top, int stage) {
     cairo_rectangle(cr, 0, 0, w, h);
-    fill_vgrad(cr, -top, 480 - top, p.sky_top, p.sky_bottom);
+    // Stage 2 draws a flat box of its sky colour over the top 160 rows beside its first tile,
+    // so its gradient starts below that band and the two meet without a seam.
+    const double from = stage == 2 ? 160 : 0;
+    fill_vgrad(cr, from - top, 480 - top, p.sky_top, p.sky_bottom);
 }
 
 void city_column(cairo_t* cr, const StagePalette& p, double w, double top, int seed) {
@@ -224,7 +227,7 @@ void sign(cairo_t* cr, double w, double h, const std::string& text, RGB fill, RG
 void paint_far_tile(const Cell& c) {
     const StagePalette& p = palette(c.stage);
     const double top = far_tile_top(c.stage, c.index);
-    sky(c.cr, p, c.w, c.h, top);
+    sky(c.cr, p, c.w, c.h, top, c.stage);
     if (c.stage == 1)
         city_column(c.cr, p, c.w, top, c.index);
     else
