@@ -10,38 +10,15 @@
 #include "app/game_session.h"
 #include "bosses/boss_behaviours.h"
 #include "bosses/boss_common.h"
+#include "bosses/midboss_common.h"
 #include "core/fixed_math.h"
 #include "core/rank.h"
 #include "core/spawn.h"
 #include "enemies/enemy_common.h"
 
-namespace {
+// ==== Shared by every form (declared in midboss_common.h) ====================================
 
-// ==== Shared by every form ==================================================================
-
-enum MidPhase : int32_t { ARRIVE = 0, STATION = 1, BRAKE = 2, FLY_OFF = 3 };
-
-constexpr int32_t kHoldScript = 20;        // script_hold written on every call
-constexpr int32_t kStationFrames = 1280;   // then the form gives up and leaves
-constexpr uint32_t kSecondFormType = 6;
-constexpr uint32_t kEscapeCraftType = 12;
-constexpr int32_t kSecondFormSpeed = 60;
-
-// Set-up constants of a form. Boxes in pixels; hw == hh is a circle; box2_hw 0 is no box.
-struct MidSetup {
-    int32_t hp;
-    int32_t box1_hw, box1_hh, box1_dx, box1_dy;
-    int32_t box2_hw, box2_hh, box2_dx, box2_dy;
-    int32_t scale;
-    int32_t speed;
-};
-
-//                                hp     box1 hw,hh,dx,dy  box2 hw,hh,dx,dy  scale speed
-constexpr MidSetup kMidboss1{    12000,  59, 17, -5, 15,   0, 0, 0, 0,       100,  60};
-constexpr MidSetup kMidboss1B{    6000,  40, 40, -5, 15,   0, 0, 0, 0,       100,  60};
-constexpr MidSetup kMidboss2{    14000,  38, 38, 8, 0,     29, 29, -54, 0,   100,  20};
-constexpr MidSetup kMidboss2B{    7000,  40, 40, 8, 0,     29, 29, -54, 0,   100,  60};
-constexpr MidSetup kEscapeCraft{   240,  45, 12, 0, 0,     0, 0, 0, 0,       98,   7};
+namespace mid {
 
 // The values every form's first update writes, then the row's own.
 void mid_set_up(GameObject* b, const MidSetup& row) {
@@ -78,15 +55,11 @@ void move_along(GameObject* b, int32_t heading) {
     b->y += b->vy;
 }
 
-// Whole-pixel distance, each coordinate truncated to pixels before subtracting.
 int32_t pixel_distance(int32_t ax, int32_t ay, int32_t bx, int32_t by) {
     const int64_t dx = ax / 1024 - bx / 1024;
     const int64_t dy = ay / 1024 - by / 1024;
     return isqrt(dx * dx + dy * dy);
 }
-
-// True on frames where the (new) ticks are a multiple of the scaled period.
-bool on_period(const GameObject* b, int32_t period) { return b->ticks % period == 0; }
 
 void explode(int32_t x, int32_t y, int32_t size, uint32_t kind, int32_t sparks) {
     spawn_explosion(&effect_list, x, y, size, kind, sparks);
@@ -104,14 +77,12 @@ void set_layer(GameObject* b, int i, int32_t kind, int32_t frame, int32_t angle,
     b->layer_dy[i] = px(dy_px);
 }
 
-// The heading snap of a conversion: a form heading back left turns straight up or down.
 int32_t snap_heading(int32_t h) {
     if (h >= 257 && h <= 511) return 256;
     if (h >= 512 && h <= 767) return 768;
     return h;
 }
 
-// What every conversion does after the stage's own changes; the call then ends.
 void become_second_form(GameObject* b) {
     b->type = kSecondFormType;
     b->speed = kSecondFormSpeed;
@@ -120,40 +91,15 @@ void become_second_form(GameObject* b) {
 
 // ---- Station keeping --------------------------------------------------------------------
 
-// Where a form keeps station and how it leaves.
-struct StationRow {
-    int32_t offset_x;            // pixels right of the ship
-    int32_t tx_min, tx_max;      // target x limits, pixels
-    int32_t ty_limit;            // target y within ± this, pixels
-    int32_t speed_divisor;       // wanted speed = distance / divisor + add
-    int32_t speed_add;
-    int32_t turn;                // heading step toward the target
-    int32_t leave_heading;
-    int32_t leave_turn;          // 0: the heading is set to leave_heading; else it turns this far
-    int32_t fly_off_cap;
-    bool second_form;            // second forms leave only from station, never while arriving
-};
-
-constexpr StationRow kStation1{320, -80, 280, 200, 6, 10, 8, 512, 0, 45, false};
-constexpr StationRow kStation1B{480, -80, 280, 200, 6, 10, 8, 512, 0, 45, true};
-constexpr StationRow kStation2{0, 0, 0, 0, 1, 0, 0, 512, 1, 45, false};   // it steers itself
-constexpr StationRow kStation2B{480, -80, 200, 200, 6, 6, 8, 768, 0, 36, true};
-
-// Phase 1 of the common kind: chase a point beside the ship, speed by its distance.
-// mirror_y flips the ship's height (the stage-2 second form's feint).
-void steer_to_station(GameObject* b, const StationRow& r, bool mirror_y) {
+void steer_to_station(GameObject* b, const StationRow& r, bool mirror_y, int32_t every) {
     const int32_t tx = std::clamp(player.x + px(r.offset_x), px(r.tx_min), px(r.tx_max));
     const int32_t ty = std::clamp(mirror_y ? -player.y : player.y, -px(r.ty_limit), px(r.ty_limit));
     const int32_t d = pixel_distance(tx, ty, b->x, b->y);
-    if (b->ticks % 2 == 0) boss_speed_toward(b, d / r.speed_divisor + r.speed_add);
+    if (b->ticks % every == 0) boss_speed_toward(b, d / r.speed_divisor + r.speed_add);
     b->angle2 = turn_toward(r.turn, angle_to(tx, ty, b->x, b->y), b->angle2);
 }
 
-using SteerFn = void (*)(GameObject* b, const StationRow& r);
-
-// Arrive, keep station (steer), give up, brake and fly off; then the move and the tick.
-// `heading` is the field the form moves along (angle2, or angle for the rammer).
-void keep_station(GameObject* b, int32_t* heading, const StationRow& r, SteerFn steer) {
+bool station_phases(GameObject* b, int32_t* heading, const StationRow& r, SteerFn steer) {
     switch (b->work[0]) {
     case ARRIVE:
         b->speed -= 1;
@@ -169,7 +115,7 @@ void keep_station(GameObject* b, int32_t* heading, const StationRow& r, SteerFn 
                 b->speed = 0;
                 b->work[0] = FLY_OFF;
                 *heading = r.leave_turn ? turn_toward(r.leave_turn, r.leave_heading, *heading) : r.leave_heading;
-                b->work[6] = 0;   // guns fall silent as it turns away
+                return true;
             }
         }
         break;
@@ -177,8 +123,17 @@ void keep_station(GameObject* b, int32_t* heading, const StationRow& r, SteerFn 
         if (b->ticks % 4 == 0) b->speed = std::min(b->speed + 1, r.fly_off_cap);
         break;
     }
+    return false;
+}
+
+void station_leave(GameObject* b, const StationRow& r, int32_t frames) {
     const bool may_leave = r.second_form ? b->work[0] == STATION : b->work[0] < BRAKE;
-    if (may_leave && b->ticks > kStationFrames) b->work[0] = BRAKE;
+    if (may_leave && b->ticks > frames) b->work[0] = BRAKE;
+}
+
+void keep_station(GameObject* b, int32_t* heading, const StationRow& r, SteerFn steer) {
+    if (station_phases(b, heading, r, steer)) b->work[6] = 0;   // guns fall silent as it turns away
+    station_leave(b, r, kStationFrames);
 
     move_along(b, *heading);
     if (b->work[0] < BRAKE) {
@@ -190,7 +145,6 @@ void keep_station(GameObject* b, int32_t* heading, const StationRow& r, SteerFn 
     boss_tick(b);
 }
 
-// Death of a second form: burning for two frames, then the crew escapes.
 void second_form_dies(GameObject* b) {
     explode(b->x, b->y, 100, 4, 6);
     b->state_timer += 1;
@@ -199,6 +153,24 @@ void second_form_dies(GameObject* b) {
         b->state = STATE_DEAD;
     }
 }
+
+}  // namespace mid
+
+using namespace mid;
+
+namespace {
+
+//                                hp     box1 hw,hh,dx,dy  box2 hw,hh,dx,dy  scale speed
+constexpr MidSetup kMidboss1{    12000,  59, 17, -5, 15,   0, 0, 0, 0,       100,  60};
+constexpr MidSetup kMidboss1B{    6000,  40, 40, -5, 15,   0, 0, 0, 0,       100,  60};
+constexpr MidSetup kMidboss2{    14000,  38, 38, 8, 0,     29, 29, -54, 0,   100,  20};
+constexpr MidSetup kMidboss2B{    7000,  40, 40, 8, 0,     29, 29, -54, 0,   100,  60};
+constexpr MidSetup kEscapeCraft{   240,  45, 12, 0, 0,     0, 0, 0, 0,       98,   7};
+
+constexpr StationRow kStation1{320, -80, 280, 200, 6, 10, 8, 512, 0, 45, false};
+constexpr StationRow kStation1B{480, -80, 280, 200, 6, 10, 8, 512, 0, 45, true};
+constexpr StationRow kStation2{0, 0, 0, 0, 1, 0, 0, 512, 1, 45, false};   // it steers itself
+constexpr StationRow kStation2B{480, -80, 200, 200, 6, 6, 8, 768, 0, 36, true};
 
 // ==== Stage 1 ===============================================================================
 
