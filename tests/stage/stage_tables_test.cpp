@@ -128,6 +128,129 @@ TEST(StageTimeline, TheFinalStageOpensWithItsDirector) {
     EXPECT_EQ(stage_script(7), nullptr);
 }
 
+TEST(StageTimeline, EveryStageHasItsRowCountAndUsesItsWholeCodeList) {
+    const int rows_per_stage[7] = {0, 254, 168, 136, 227, 172, 220};
+    for (int stage = 1; stage <= 6; ++stage) {
+        SCOPED_TRACE(stage);
+        EXPECT_EQ(row_count(stage), rows_per_stage[stage]);
+        std::set<int> used;
+        const ScriptEntry* rows = stage_script(stage);
+        for (int i = 0; i < row_count(stage); ++i) used.insert(rows[i].code);
+        for (const CodeRange& r : kAllowed[stage])
+            for (int code = r.lo; code <= r.hi; ++code) {
+                EXPECT_TRUE(used.count(code)) << code;
+            }
+    }
+}
+
+namespace {
+
+// The code without its gate: 1..999 (boss-list records and enemies) or the marker and music codes.
+int ungated(int code) {
+    return code >= 1000 && code < 5000 ? code % 1000 : code;
+}
+
+// Where the behaviours expect each kind of row to enter, and what their parameter means.
+struct EntryRule {
+    int stage;   // 0: every stage
+    int code;    // ungated code
+    const char* what;
+    bool (*ok)(const ScriptEntry&);
+};
+bool from_an_edge(const ScriptEntry& r) { return r.y <= -260 || r.y >= 260; }
+const EntryRule kEntryRules[] = {
+    {0, 109, "pods fly in from the left and name a partner or the offer",
+     [](const ScriptEntry& r) {
+         return r.x < 0 && ((r.param >= 0 && r.param <= 3) || (r.param >= 100 && r.param <= 102));
+     }},
+    {2, 117, "scattering cruisers come through the top or bottom edge and work within their band",
+     [](const ScriptEntry& r) { return from_an_edge(r) && r.param > 0 && r.param < 240; }},
+    {2, 114, "a corner-turning stream never uses heading 512, which has no turns",
+     [](const ScriptEntry& r) { return r.param != 512 && r.param > 0 && r.param < 1024; }},
+    {2, 10, "barges drop or rise into a lane of positive half-width",
+     [](const ScriptEntry& r) { return from_an_edge(r) && r.param > 0 && r.param < 240; }},
+    {3, 113, "armoured wagons climb out of the floor into their band",
+     [](const ScriptEntry& r) { return r.y >= 260 && r.param > 0 && r.param < 240; }},
+    {3, 119, "curling-flier streams take variant 0 or 1",
+     [](const ScriptEntry& r) { return r.param == 0 || r.param == 1; }},
+    {4, 13, "tankers lower from above or rise from below",
+     [](const ScriptEntry& r) { return from_an_edge(r); }},
+    {5, 13, "tankers lower from above or rise from below",
+     [](const ScriptEntry& r) { return from_an_edge(r); }},
+    {5, 5, "the long mid-boss backs in from the left",
+     [](const ScriptEntry& r) { return r.x < -320 && r.param == 512; }},
+    {6, 129, "launching cruisers come through the top or bottom edge",
+     [](const ScriptEntry& r) { return from_an_edge(r); }},
+    {6, 5, "opening directors take a crowd 1..5 or the fleet 6",
+     [](const ScriptEntry& r) { return r.param >= 1 && r.param <= 6; }},
+    {6, 116, "lane-holding chasers name their lane 1..3",
+     [](const ScriptEntry& r) { return r.param >= 1 && r.param <= 3; }},
+};
+// Enemy types whose parameter is not a heading; every other enemy enters at the right edge
+// heading left.
+bool enters_from_the_right(int stage, int code) {
+    switch (code) {
+    case 109: return false;
+    case 113: case 119: return stage != 3;
+    case 114: case 117: return stage != 2;
+    case 116: return stage != 6;
+    case 129: return stage != 6;
+    default: return true;
+    }
+}
+
+}  // namespace
+
+TEST(StageTimeline, RowsEnterWhereTheirBehavioursExpect) {
+    for (int stage = 2; stage <= 6; ++stage) {
+        const ScriptEntry* rows = stage_script(stage);
+        for (int i = 0; i < row_count(stage); ++i) {
+            SCOPED_TRACE(testing::Message() << "stage " << stage << " row " << i);
+            const ScriptEntry& r = rows[i];
+            const int code = ungated(r.code);
+            for (const EntryRule& rule : kEntryRules)
+                if ((rule.stage == 0 || rule.stage == stage) && rule.code == code) {
+                    EXPECT_TRUE(rule.ok(r)) << rule.what;
+                }
+            if (code > 100 && code < 1000 && enters_from_the_right(stage, code)) {
+                EXPECT_EQ(r.x, 380);
+                EXPECT_EQ(r.param, 512);
+            }
+        }
+    }
+}
+
+TEST(StageTimeline, LaneRowsSitInTheLaneTheirGateGuards) {
+    // A gated lane holder fills the lane its gate guards: gate 1 the upper lane (above -60),
+    // gate 2 the middle, gate 3 the lower (below 60); on the final stage it also names that lane.
+    for (int stage : {2, 3, 6}) {
+        const ScriptEntry* rows = stage_script(stage);
+        for (int i = 0; i < row_count(stage); ++i) {
+            const ScriptEntry& r = rows[i];
+            if (r.code < 1000 || r.code >= 4000 || r.code % 1000 != 116) continue;
+            SCOPED_TRACE(testing::Message() << "stage " << stage << " row " << i);
+            const int gate = r.code / 1000;
+            const int lane = r.y < -60 ? 1 : r.y <= 60 ? 2 : 3;
+            EXPECT_EQ(lane, gate);
+            if (stage == 6) {
+                EXPECT_EQ(r.param, gate);
+            }
+        }
+    }
+}
+
+TEST(StageTimeline, NoTwoRowsSpawnTheSameThingOnTheSameSpot) {
+    for (int stage = 1; stage <= 6; ++stage) {
+        const ScriptEntry* rows = stage_script(stage);
+        std::set<std::vector<int>> seen;
+        for (int i = 0; i < row_count(stage); ++i) {
+            const ScriptEntry& r = rows[i];
+            EXPECT_TRUE(seen.insert({ungated(r.code), r.x, r.y, r.trigger}).second)
+                << "stage " << stage << " row " << i << " repeats an earlier row";
+        }
+    }
+}
+
 TEST(StageColumns, BackgroundLayersLoopOrEnd) {
     const int far_loops[7] = {0, 6, 2, 3, 3, 3, 0};
     const int near_loops[7] = {0, 8, 4, 6, 6, 6, 0};
