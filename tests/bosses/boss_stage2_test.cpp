@@ -397,7 +397,7 @@ TEST_F(BossStage2, ThirdInterceptorsSpeedFollowsItsAim) {
         int32_t off;    // where the ship is, from straight ahead
         int32_t want;
     };
-    const Case cases[] = {{0, 30}, {30, 30}, {55, 15}, {150, 12}, {400, 0}};
+    const Case cases[] = {{0, 30}, {37, 30}, {38, 15}, {69, 15}, {70, 12}, {261, 12}, {262, 0}, {512, 0}};
     GameObject* c = add(&boss_list, kInterceptorC, 0, 0, 512);
     frame();
     for (const Case& k : cases) {
