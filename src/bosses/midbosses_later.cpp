@@ -90,7 +90,7 @@ constexpr int32_t kCruiseFrames = 150;
 constexpr int32_t kChargeTopSpeed = 80;
 constexpr int32_t kChargeTurn = 20;
 constexpr int32_t kChargeReach = 20;      // pixels: close enough, it brakes
-constexpr int32_t kSpikeRiseLimit = -44 * 1024;
+constexpr int32_t kCoreRiseLimit = px(-44);   // the core layer rises to 44 pixels up
 
 // The first form slides sideways toward a point that wanders ahead of the ship.
 void midboss3_steer(GameObject* b, const StationRow& r) {
@@ -608,7 +608,7 @@ void midboss3(GameObject* b) {
 void midboss3_b(GameObject* b) {
     game.script_hold = kHoldScript;
     // the core rises out of the wreck and stays up
-    b->layer_dy[0] = std::max(b->layer_dy[0] - 1024, kSpikeRiseLimit);
+    b->layer_dy[0] = std::max(b->layer_dy[0] - 1024, kCoreRiseLimit);
     if (b->state == STATE_NEW) {
         // only ever converted in place; a directly spawned one starts as the converted form would
         mid_set_up(b, kMidboss3B);
