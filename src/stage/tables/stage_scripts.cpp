@@ -1025,35 +1025,28 @@ const ScriptEntry kStage6[kScriptRows] = {
     {100005,  -64, -103,    0,  84},
     {    27,  380, -100,  512,  86},  // backdrop of the fleet
     {     5,    0,    0,    6,  92},  // the allied fleet flies in from the left; it is hit ship after ship
-    {    28,  380,  110,  512,  98},  // backdrop
     {   114,  380,  -80,  512, 104},  // spinning chasers: the ambush begins
     {   114,  380,   80,  512, 104},
-    {   119,  380, -120,  512, 108},  // retreating darts
-    {   119,  380,  -60,  512, 109},
-    {   119,  380,    0,  512, 110},
-    {   114,  380, -140,  512, 110},  // spinning chasers on a slant
-    {   119,  380,   60,  512, 111},
-    {   114,  380,  -70,  512, 111},
-    {   119,  380,  120,  512, 112},
-    {   114,  380,    0,  512, 112},
-    {    29,  380, -140,  512, 112},  // backdrop
-    {   114,  380,   70,  512, 113},
-    {   114,  380,  140,  512, 114},
-    {     5,    0,    0,    4, 116},  // the crowd again
+    {   119,  380,  -60,  512, 108},  // retreating darts
+    {   119,  380,    0,  512, 109},
+    {   119,  380,   60,  512, 110},
+    {   114,  380, -140,  512, 112},  // spinning chasers on a slant
+    {   114,  380,  -70,  512, 113},
+    {   114,  380,    0,  512, 114},
+    {   114,  380,   70,  512, 115},
+    {   114,  380,  140,  512, 116},
     {   116,  380, -120,    1, 118},  // lane-holding chasers in the upper and lower lanes
     {   116,  380,  120,    3, 120},
     {   119,  380, -160,  512, 122},  // retreating darts along the edges
     {   119,  380,  160,  512, 122},
-    {    30,  380,  130,  512, 124},  // backdrop
     {   117,  380, -140,  512, 126},  // cross-shot spinners
     {   117,  380,  140,  512, 126},
     {  1116,  380, -120,    1, 130},  // gated chasers: only where a lane was cleared
     {  3116,  380,  120,    3, 130},
     {   127,  380, -100,  512, 134},  // tumbling gunners
     {   127,  380,  100,  512, 134},
-    {    27,  380,   20,  512, 136},  // backdrop
+    {    28,  380,   20,  512, 136},  // backdrop
     {   109, -360,    0,  102, 138},  // first partner pod
-    {     5,    0,    0,    1, 140},  // the crowd at the bottom right
     // ---- the enemy fleet closes in ----
     {   129,  150,  300,  512, 142},  // launching cruiser rising from below
     {   119,  380, -150,  512, 146},  // retreating darts
@@ -1063,35 +1056,32 @@ const ScriptEntry kStage6[kScriptRows] = {
     {   119,  380,   80,  512, 150},
     {   119,  380,  140,  512, 151},
     {  4117,  380,    0,  512, 152},  // gated spinner once the darts are gone
-    {    29,  380,  -60,  512, 154},  // backdrop
     {   114,  380, -100,  512, 156},  // spinning chasers in pairs
     {   114,  380,  100,  512, 156},
     {   114,  380, -100,  512, 158},
     {   114,  380,  100,  512, 158},
     {   114,  380, -100,  512, 160},
     {   114,  380,  100,  512, 160},
+    {     5,    0,    0,    4, 160},  // the crowd again, smaller
     {   128,  380,  -80,  512, 162},  // swinging-arm cruiser: it gives up when two lanes are held
     {   127,  380,  -80,  512, 166},  // tumbling gunners
     {   127,  380,    0,  512, 167},
     {   127,  380,   80,  512, 168},
-    {    28,  380,  150,  512, 168},  // backdrop
     {   114,  380,  -40,  512, 170},  // spinning chasers
     {   114,  380,   40,  512, 170},
     {  4127,  380,  -40,  512, 172},  // gated tumbling gunner
     {  2116,  380,    0,    2, 176},  // gated chaser in the middle lane
-    {    29,  380, -150,  512, 178},  // backdrop
     {   117,  380, -120,  512, 180},  // cross-shot spinners
     {   117,  380,  120,  512, 180},
-    {     5,    0,    0,    3, 184},  // the last of the crowd
     {   119,  380, -150,  512, 186},  // retreating darts in pairs
     {   119,  380,  150,  512, 186},
     {   119,  380, -150,  512, 188},
     {   119,  380,  150,  512, 188},
     {   119,  380, -150,  512, 190},
     {   119,  380,  150,  512, 190},
+    {    29,  380,  120,  512, 190},  // backdrop
     {   119,  380, -150,  512, 192},
     {   119,  380,  150,  512, 192},
-    {    30,  380,  100,  512, 192},  // backdrop
     {   129,  220, -300,  512, 194},  // launching cruiser dropping from above
     {   114,  380, -160,  512, 198},  // spinning chasers
     {   114,  380,  -80,  512, 198},
@@ -1105,7 +1095,6 @@ const ScriptEntry kStage6[kScriptRows] = {
     {   127,  380,    0,  512, 208},
     {   127,  380,   60,  512, 209},
     {   127,  380,  120,  512, 210},
-    {    27,  380, -130,  512, 210},  // backdrop
     {  4117,  380,   60,  512, 214},  // gated spinner
     {   119,  380,  -30,  512, 216},  // retreating darts ahead of the gunship
     {   119,  380,   30,  512, 217},
@@ -1114,7 +1103,7 @@ const ScriptEntry kStage6[kScriptRows] = {
     {   125,  380,    0,  512, 228},  // the gunship: the script waits while it lives
     {   114,  380, -100,  512, 236},  // spinning chasers that come only if the gunship falls early
     {   114,  380,  100,  512, 236},
-    {    28,  380,  140,  512, 240},  // backdrop
+    {    30,  380,  140,  512, 240},  // backdrop
     {   119,  380,  -80,  512, 242},  // retreating darts
     {   119,  380,    0,  512, 243},
     {   119,  380,   80,  512, 244},
@@ -1125,11 +1114,12 @@ const ScriptEntry kStage6[kScriptRows] = {
     {   114,  380,  120,  512, 250},
     {   117,  380, -130,  512, 250},  // cross-shot spinners
     {   117,  380,  130,  512, 250},
+    {   119,  380, -120,  512, 254},  // retreating darts
+    {   119,  380,  120,  512, 254},
     {   129,  180,  300,  512, 258},  // launching cruiser
     {   127,  380,  -90,  512, 266},  // tumbling gunners
     {   127,  380,  -30,  512, 267},
     {   127,  380,   30,  512, 268},
-    {    30,  380, -140,  512, 268},  // backdrop
     {   127,  380,   90,  512, 269},
     {   116,  380,    0,    2, 276},  // lane-holding chaser in the middle
     {   127,  380, -100,  512, 282},  // tumbling gunners
@@ -1139,12 +1129,14 @@ const ScriptEntry kStage6[kScriptRows] = {
     {   114,  380,  140,  512, 286},
     {   109, -360,   40,  101, 296},  // second partner pod
     // ---- after the gunship: the way to the enemy flagship ----
-    {    29,  380, -100,  512, 304},  // backdrops
+    {    27,  380, -100,  512, 304},  // backdrop
     {    30,  380,  100,  512, 306},
     {   128,  380,  -80,  512, 310},  // swinging-arm cruiser
     {   119,  380, -140,  512, 314},  // retreating darts
     {   119,  380,  -70,  512, 315},
     {   119,  380,    0,  512, 316},
+    {   114,  380, -150,  512, 316},  // spinning chasers along the edges
+    {   114,  380,  150,  512, 316},
     {   119,  380,   70,  512, 317},
     {   119,  380,  140,  512, 318},
     {   129,  160,  300,  512, 318},  // launching cruiser
@@ -1152,7 +1144,6 @@ const ScriptEntry kStage6[kScriptRows] = {
     {  4127,  380,  100,  512, 324},
     {   116,  380, -120,    1, 326},  // lane-holding chasers high and low
     {   116,  380,  120,    3, 328},
-    {    27,  380, -150,  512, 330},  // backdrop
     {   114,  380,  -60,  512, 332},  // spinning chasers in pairs
     {   114,  380,   60,  512, 332},
     {   114,  380,  -60,  512, 334},
@@ -1167,8 +1158,10 @@ const ScriptEntry kStage6[kScriptRows] = {
     {   127,  380,    0,  512, 346},
     {   127,  380,   50,  512, 347},
     {   127,  380,  100,  512, 348},
+    {   114,  380,  -40,  512, 348},  // spinning chasers
+    {   114,  380,   40,  512, 348},
     {   109, -360,    0,  102, 350},  // third partner pod
-    {    27,  380,   60,  512, 352},  // backdrop
+    {    28,  380,   60,  512, 352},  // backdrop
     {   119,  380, -120,  512, 354},  // retreating darts in pairs
     {   119,  380,  120,  512, 354},
     {   119,  380, -120,  512, 356},
@@ -1181,21 +1174,23 @@ const ScriptEntry kStage6[kScriptRows] = {
     {   117,  380,   60,  512, 360},
     {  4117,  380,    0,  512, 362},  // gated spinner
     {   129,  240, -300,  512, 364},  // launching cruiser from above
+    {   127,  380, -150,  512, 366},  // tumbling gunners along the edges
+    {   127,  380,  150,  512, 366},
     {   128,  380,   80,  512, 368},  // swinging-arm cruiser
     {   114,  380, -150,  512, 372},  // spinning chasers in all three lanes
     {   114,  380,    0,  512, 372},
     {   114,  380,  150,  512, 372},
-    {    28,  380,  150,  512, 376},  // backdrop
     {   117,  380, -140,  512, 378},  // cross-shot spinners
     {   117,  380,  140,  512, 378},
     {   116,  380,    0,    2, 382},  // lane-holding chaser in the middle
+    {   114,  380,  -60,  512, 384},  // spinning chasers
+    {   114,  380,   60,  512, 384},
     {   127,  380, -120,  512, 386},  // tumbling gunners high
     {   127,  380,  -80,  512, 387},
     {   127,  380,  -40,  512, 388},
     {   127,  380,   40,  512, 390},  // tumbling gunners low
     {   127,  380,   80,  512, 391},
     {   127,  380,  120,  512, 392},
-    {    30,  380,  -60,  512, 392},  // backdrop
     {  1116,  380, -120,    1, 394},  // gated chasers in every cleared lane
     {  3116,  380,  120,    3, 394},
     {   119,  380,  -60,  512, 398},  // retreating darts
@@ -1204,10 +1199,11 @@ const ScriptEntry kStage6[kScriptRows] = {
     {   114,  380, -100,  512, 400},  // spinning chasers on a slant
     {   114,  380,  -50,  512, 401},
     {   114,  380,    0,  512, 402},
+    {   117,  380,    0,  512, 402},  // cross-shot spinner
     {   114,  380,   50,  512, 403},
     {   114,  380,  100,  512, 404},
     {  4127,  380,    0,  512, 404},  // gated tumbling gunner
-    {    28,  380, -120,  512, 406},  // backdrop
+    {    29,  380, -120,  512, 406},  // backdrop
     {   129,  200,  300,  512, 408},  // launching cruiser
     {   114,  380, -100,  512, 412},  // spinning chasers in pairs
     {   114,  380,  100,  512, 412},
@@ -1217,7 +1213,8 @@ const ScriptEntry kStage6[kScriptRows] = {
     {   114,  380,  100,  512, 416},
     {   117,  380, -100,  512, 418},  // cross-shot spinners
     {   117,  380,  100,  512, 418},
-    {    29,  380,  140,  512, 420},  // backdrop
+    {   119,  380, -100,  512, 424},  // retreating darts
+    {   119,  380,  100,  512, 424},
     // ---- boss ----
     {100007, -100,  -74,    0, 426},  // portrait: warning of the boss
     {   127,  380, -120,  512, 430},  // tumbling gunners, the last wave
@@ -1238,8 +1235,11 @@ const ScriptEntry kStage6[kScriptRows] = {
     {   119,  380,  -60,  512, 448},  // retreating darts
     {   119,  380,    0,  512, 449},
     {   119,  380,   60,  512, 450},
+    {   127,  380,    0,  512, 452},  // tumbling gunner
     {   114,  380, -120,  512, 456},  // spinning chasers
     {   114,  380,  120,  512, 456},
+    {   119,  380, -160,  512, 458},  // retreating darts along the edges
+    {   119,  380,  160,  512, 458},
     {200000,    0,    0,    0, 470},  // the boss music begins
     {100008,  -92,  130,    0, 480},  // portrait 8 and the final boss
     {     1,  380,    0,  512, 480},
