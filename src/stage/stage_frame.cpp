@@ -178,6 +178,7 @@ void reset_stage_values(int stage) {
     game.shot_clear_timer = 0;
     game.pod_timer = 0;
     game.finale_timer = 0;
+    game.boss_scratch = 0;
     game.stage_frame = 0;
     game.scroll_speed = 512;
     game.scroll_fraction = game.scroll_pos = game.scroll_half = 0;
