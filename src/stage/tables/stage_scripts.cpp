@@ -1045,7 +1045,7 @@ const ScriptEntry kStage6[kScriptRows] = {
     {  3116,  380,  120,    3, 130},
     {   127,  380, -100,  512, 134},  // tumbling gunners
     {   127,  380,  100,  512, 134},
-    {    28,  380,   20,  512, 136},  // backdrop
+    {    28,  380, -150,  512, 136},  // backdrop
     {   109, -360,    0,  102, 138},  // first partner pod
     // ---- the enemy fleet closes in ----
     {   129,  150,  300,  512, 142},  // launching cruiser rising from below
