@@ -457,6 +457,8 @@ constexpr RowSize boss_row_size(int stage, int type) {
     case 1:
         switch (stage) {
         case 1: return {256, 320};
+        case 3: return {448, 128};   // the wide fortress: its hull spans 420 pixels
+        case 5: return {448, 240};   // the long battleship
         case 6: return {288, 288};
         default: return {320, 240};
         }
