@@ -128,6 +128,24 @@ TEST(StageTimeline, TheFinalStageOpensWithItsDirector) {
     EXPECT_EQ(stage_script(7), nullptr);
 }
 
+// Each stage boss starts where its fight expects it: its arrival is flown from that point
+// (stage 2 climbs in from below, stage 3 drops in from above, stage 5 rises from below).
+TEST(StageTimeline, EveryStageBossStartsWhereItsArrivalBegins) {
+    const struct { int stage, x, y; } kBossStart[] = {
+        {1, -158, 496}, {2, 300, 496}, {3, 280, -496}, {4, 480, 0}, {5, 280, 520}, {6, 448, 0},
+    };
+    for (const auto& want : kBossStart) {
+        const ScriptEntry* rows = stage_script(want.stage);
+        const ScriptEntry* boss = nullptr;
+        for (int i = 0; i < kScriptRows && rows[i].code != kCodeEnd; ++i)
+            if (rows[i].code == 1) boss = &rows[i];
+        ASSERT_NE(boss, nullptr) << "stage " << want.stage;
+        EXPECT_EQ(boss->x, want.x) << "stage " << want.stage;
+        EXPECT_EQ(boss->y, want.y) << "stage " << want.stage;
+        EXPECT_EQ(boss->param, 512) << "stage " << want.stage;
+    }
+}
+
 TEST(StageTimeline, EveryStageHasItsRowCountAndUsesItsWholeCodeList) {
     const int rows_per_stage[7] = {0, 254, 168, 136, 227, 172, 220};
     for (int stage = 1; stage <= 6; ++stage) {

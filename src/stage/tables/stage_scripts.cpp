@@ -442,7 +442,7 @@ const ScriptEntry kStage2[kScriptRows] = {
     {   106,  380,   20,  512, 451},
     {200000,    0,    0,    0, 470},  // the boss music begins
     {100008,  -92,  130,    0, 480},  // portrait 8 and the boss from below
-    {     1,  100,  360,  512, 480},
+    {     1,  300,  496,  512, 480},
     {0, 0, 0, 0, 0},  // end
 };
 
@@ -589,7 +589,7 @@ const ScriptEntry kStage3[kScriptRows] = {
     {   104,  380,  120,  512, 446},
     {200000,    0,    0,    0, 470},  // the boss music begins
     {100008,  -92,  130,    0, 480},  // portrait 8 and the boss from above
-    {     1,  100, -360,  512, 480},
+    {     1,  280, -496,  512, 480},
     {0, 0, 0, 0, 0},  // end
 };
 
@@ -828,7 +828,7 @@ const ScriptEntry kStage4[kScriptRows] = {
     {   105,  380,   60,  512, 454},
     {200000,    0,    0,    0, 460},  // the boss music begins
     {100008,  -92,  130,    0, 470},  // portrait 8 and the boss
-    {     1,  380,    0,  512, 470},
+    {     1,  480,    0,  512, 470},
     {0, 0, 0, 0, 0},  // end
 };
 
@@ -1011,7 +1011,7 @@ const ScriptEntry kStage5[kScriptRows] = {
     {   105,  380,  180,  512, 454},
     {200000,    0,    0,    0, 470},  // the boss music begins
     {100008,  -92,  130,    0, 480},  // portrait 8 and the boss
-    {     1,  380,    0,  512, 480},
+    {     1,  280,  520,  512, 480},
     {0, 0, 0, 0, 0},  // end
 };
 
@@ -1242,7 +1242,7 @@ const ScriptEntry kStage6[kScriptRows] = {
     {   119,  380,  160,  512, 458},
     {200000,    0,    0,    0, 470},  // the boss music begins
     {100008,  -92,  130,    0, 480},  // portrait 8 and the final boss
-    {     1,  380,    0,  512, 480},
+    {     1,  448,    0,  512, 480},
     {0, 0, 0, 0, 0},  // end
 };
 
