@@ -461,7 +461,172 @@ bool paint_later_boss(const Cell& c) {
     return done;
 }
 
+namespace {
+
+enum PartRole { ROLE_NONE, ROLE_GUN, ROLE_POD, ROLE_COVER, ROLE_HATCH, ROLE_BLADE, ROLE_MAST, ROLE_RACK, ROLE_DRILL, ROLE_LIGHT };
+
+// What each later stage's part rows are, by the behaviours that run them.
+PartRole part_role(int stage, int type) {
+    switch (stage) {
+    case 2:
+        switch (type) {
+        case 4: case 5: case 6: return ROLE_POD;
+        case 8: return ROLE_RACK;
+        default: return ROLE_GUN;
+        }
+    case 3:
+        switch (type) {
+        case 3: case 4: case 11: case 13: case 14: case 15: case 16: return ROLE_HATCH;
+        case 5: case 8: return ROLE_COVER;
+        case 6: case 7: return ROLE_BLADE;
+        case 9: return ROLE_MAST;
+        case 12: return ROLE_POD;
+        default: return ROLE_GUN;
+        }
+    case 4:
+        switch (type) {
+        case 1: return ROLE_RACK;
+        case 3: return ROLE_HATCH;
+        case 4: case 5: case 8: return ROLE_COVER;
+        case 6: return ROLE_POD;
+        case 9: return ROLE_DRILL;
+        default: return ROLE_GUN;
+        }
+    case 5:
+        switch (type) {
+        case 3: case 5: return ROLE_HATCH;
+        case 4: return ROLE_POD;
+        case 6: case 8: return ROLE_BLADE;
+        case 9: return ROLE_MAST;
+        case 10: return ROLE_COVER;
+        default: return ROLE_GUN;
+        }
+    case 6: return type == 5 ? ROLE_LIGHT : type > 5 ? ROLE_GUN : ROLE_NONE;
+    default: return ROLE_NONE;
+    }
+}
+
+void paint_part_role(cairo_t* cr, PartRole role, double w, double h, int stage, int k) {
+    const Metal m = metal_of(stage, 0.3);
+    const Metal steel = metal_of(stage, 0.05);
+    switch (role) {
+    case ROLE_GUN: {
+        rounded_rect(cr, -w * 0.48, -4, w * 0.5, 8, 3);
+        plate(cr, -4, 4, steel, 1.5);
+        cairo_arc(cr, 0, 0, h * 0.26, 0, 2 * M_PI);
+        fill_rgrad(cr, -h * 0.08, -h * 0.08, h * 0.3, m.light, m.dark);
+        cairo_arc(cr, 0, 0, h * 0.26, 0, 2 * M_PI);
+        set(cr, kInk);
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+        lens(cr, 0, 0, h * 0.09, m.accent, k);
+        if (k % 4 == 1) glow(cr, -w * 0.46, 0, 7, rgb(255, 240, 170));
+        break;
+    }
+    case ROLE_POD: {
+        cairo_save(cr);
+        cairo_scale(cr, w * 0.42, h * 0.3);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_restore(cr);
+        plate(cr, -h * 0.3, h * 0.3, m, 1.5);
+        for (int i = 0; i < 3; ++i) seam(cr, -w * 0.2 + i * w * 0.2, -h * 0.26, -w * 0.2 + i * w * 0.2, h * 0.26, m);
+        glow(cr, -w * 0.3, 0, h * 0.12, (k % 2) ? m.accent : kWhite);
+        break;
+    }
+    case ROLE_COVER: {
+        const double xy[] = {-w * 0.44, -h * 0.2, -w * 0.3, -h * 0.4, w * 0.4, -h * 0.4, w * 0.44, h * 0.36, -w * 0.3, h * 0.4};
+        poly(cr, xy, 5);
+        plate(cr, -h * 0.4, h * 0.4, m, 1.5);
+        rivets(cr, -w * 0.25, w * 0.35, -h * 0.28, 5, m);
+        rivets(cr, -w * 0.25, w * 0.35, h * 0.28, 5, m);
+        if (k % 8 >= 4) {  // damaged
+            seam(cr, -w * 0.2, -h * 0.3, w * 0.05, h * 0.2, steel);
+            glow(cr, 0, 0, h * 0.2, rgb(255, 150, 50), 0.7);
+        }
+        break;
+    }
+    case ROLE_HATCH: {
+        const double open = (k % 8) / 7.0;
+        rounded_rect(cr, -w * 0.42, -h * 0.32, w * 0.84, h * 0.64, 5);
+        plate(cr, -h * 0.32, h * 0.32, steel, 1.5);
+        rounded_rect(cr, -w * 0.32, -h * 0.22, w * 0.64, h * 0.44, 3);
+        set(cr, rgb(20, 14, 16));
+        cairo_fill(cr);
+        glow(cr, 0, 0, h * 0.3 * open + 1, m.accent, 0.9);
+        for (int s = -1; s <= 1; s += 2) {  // two doors sliding apart
+            const double x = s < 0 ? -w * 0.32 - open * w * 0.1 : open * w * 0.1;
+            cairo_rectangle(cr, x, -h * 0.22, w * 0.32 * (1 - open) + 1, h * 0.44);
+            plate(cr, -h * 0.22, h * 0.22, m, 1);
+        }
+        break;
+    }
+    case ROLE_BLADE: {
+        const double xy[] = {-w * 0.48, 0, -w * 0.1, -h * 0.16, w * 0.4, -h * 0.1, w * 0.4, h * 0.1, -w * 0.1, h * 0.16};
+        poly(cr, xy, 5);
+        plate(cr, -h * 0.16, h * 0.16, steel, 1.5);
+        seam(cr, -w * 0.42, 0, w * 0.36, 0, m);
+        cairo_arc(cr, w * 0.36, 0, h * 0.12, 0, 2 * M_PI);
+        plate(cr, -h * 0.12, h * 0.12, m, 1.5);
+        break;
+    }
+    case ROLE_MAST: {
+        rounded_rect(cr, -w * 0.08, -h * 0.46, w * 0.16, h * 0.92, 4);
+        plate(cr, -h * 0.46, h * 0.46, steel, 1.5);
+        for (int i = 0; i < 4; ++i) seam(cr, -w * 0.08, -h * 0.3 + i * h * 0.2, w * 0.08, -h * 0.3 + i * h * 0.2, steel);
+        glow(cr, 0, -h * 0.42, 5, k % 2 ? m.accent : kWhite);
+        break;
+    }
+    case ROLE_RACK: {
+        rounded_rect(cr, -w * 0.4, -h * 0.3, w * 0.8, h * 0.6, 4);
+        plate(cr, -h * 0.3, h * 0.3, steel, 1.5);
+        for (int i = 0; i < 4; ++i) {
+            const bool loaded = i < 4 - (k % 8) / 2;
+            rounded_rect(cr, -w * 0.34, -h * 0.24 + i * h * 0.13, w * 0.6, h * 0.09, 3);
+            set(cr, loaded ? rgb(230, 220, 205) : rgb(30, 24, 24));
+            cairo_fill(cr);
+            if (loaded) {
+                cairo_rectangle(cr, -w * 0.34, -h * 0.24 + i * h * 0.13, w * 0.08, h * 0.09);
+                set(cr, rgb(220, 60, 40));
+                cairo_fill(cr);
+            }
+        }
+        break;
+    }
+    case ROLE_DRILL: {
+        cairo_move_to(cr, -w * 0.48, 0);
+        cairo_line_to(cr, w * 0.1, -h * 0.3);
+        cairo_line_to(cr, w * 0.1, h * 0.3);
+        cairo_close_path(cr);
+        plate(cr, -h * 0.3, h * 0.3, steel, 1.5);
+        for (int i = 0; i < 4; ++i) {
+            const double x = -w * 0.4 + i * w * 0.13 + (k % 4) * w * 0.03;
+            const double y = h * 0.3 * (x + w * 0.48) / (w * 0.58);
+            seam(cr, x, -y, x + w * 0.06, y, m);
+        }
+        rounded_rect(cr, w * 0.1, -h * 0.34, w * 0.34, h * 0.68, 5);
+        plate(cr, -h * 0.34, h * 0.34, m, 1.5);
+        break;
+    }
+    case ROLE_LIGHT:
+        cairo_arc(cr, 0, 0, w * 0.22, 0, 2 * M_PI);
+        fill_rgrad(cr, 0, 0, w * 0.22, m.light, m.dark);
+        glow(cr, 0, 0, w * (0.2 + 0.03 * (k % 8)), rgb(255, 140, 230), 0.9);
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace
+
 bool paint_later_part(const Cell& c) {
-    (void)c;
-    return false;
+    if (c.stage < 2) return false;
+    const int type = c.index / 16, k = c.index % 16;
+    const PartRole role = part_role(c.stage, type);
+    if (role == ROLE_NONE) return false;
+    cairo_save(c.cr);
+    cairo_translate(c.cr, c.w / 2.0, c.h / 2.0);
+    paint_part_role(c.cr, role, c.w - 2, c.h - 2, c.stage, k);
+    cairo_restore(c.cr);
+    return true;
 }

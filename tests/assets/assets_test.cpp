@@ -95,8 +95,15 @@ bool cell_shows_something(const Picture& pic, const Cut& c) {
 }
 
 // Cells that are blank on purpose: the font's control codes and space (the terminating zero
-// of every string is drawn as cell 0).
-bool blank_on_purpose(FrameTable t, int entry) { return t == FT_FONT && (entry <= 32 || entry >= 127); }
+// of every string is drawn as cell 0), and the boss rows of the invisible controllers that
+// stage scenes without being seen (the final stage's fleet director, row 5, and the stage-3
+// traffic director, row 20).
+bool blank_on_purpose(const char* file, FrameTable t, int entry) {
+    if (t == FT_FONT) return entry <= 32 || entry >= 127;
+    if (t != FT_BOSS) return false;
+    const std::string f = file;
+    return (f == "data/boss6.dat" && entry / 16 == 5) || (f == "data/boss3.dat" && entry / 16 == 20);
+}
 
 std::string data_file(const SheetLayout& s) {
     std::string name = s.file;
@@ -239,7 +246,7 @@ TEST(AssetsBaked, EverySheetDecodesAtItsSizeWithEveryCellPainted) {
         for (int r = 0; r < s.rule_count; ++r)
             for (int k = 0; k < s.rules[r].count; ++k) {
                 const int entry = s.rules[r].first + k;
-                if (blank_on_purpose(s.rules[r].table, entry)) continue;
+                if (blank_on_purpose(s.file, s.rules[r].table, entry)) continue;
                 EXPECT_TRUE(cell_shows_something(pic, cell_of(s.rules[r], k)))
                     << path << " table " << s.rules[r].table << " entry " << entry << " is empty";
             }
