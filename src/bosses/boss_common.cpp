@@ -70,6 +70,32 @@ void boss_speed_toward(GameObject* b, int32_t target) {
 
 int32_t clamp_angle(int32_t a, int32_t lo, int32_t hi) { return std::clamp(a, lo, hi); }
 
+void boss_set_up(GameObject* b, const BossSetup& row) {
+    b->state = STATE_ACTIVE;
+    b->delay = 0;
+    b->aux_x = 8;
+    b->aux_y = 0;
+    b->vx = 0;
+    b->vy = 2048;
+    b->anim_tick = b->anim_frame = 0;
+    b->ticks = 0;
+    b->state_timer = 0;
+    for (int32_t& w : b->work) w = 0;
+    b->angle = 512;
+    b->hp = row.hp;
+    b->score = row.hp;
+    b->box1_hw = row.box1_hw;
+    b->box1_hh = row.box1_hh;
+    b->box1_dx = row.box1_dx;
+    b->box1_dy = row.box1_dy;
+    b->box2_hw = row.box2_hw;
+    b->box2_hh = row.box2_hh;
+    b->box2_dx = row.box2_dx;
+    b->box2_dy = row.box2_dy;
+    b->scale = row.scale;
+    b->speed = row.speed;
+}
+
 // ---- The stage-boss template --------------------------------------------------------------
 
 void stage_boss_arrives() { game.boss_phase = 9; }

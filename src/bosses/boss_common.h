@@ -27,6 +27,19 @@ void boss_speed_toward(GameObject* b, int32_t target);
 // An angle kept within lo..hi.
 int32_t clamp_angle(int32_t a, int32_t lo, int32_t hi);
 
+// Set-up constants of a record built from a row. Boxes in pixels; hw == hh is a circle;
+// box2_hw 0 is no box.
+struct BossSetup {
+    int32_t hp;
+    int32_t box1_hw, box1_hh, box1_dx, box1_dy;
+    int32_t box2_hw, box2_hh, box2_dx, box2_dy;
+    int32_t scale;      // below 99 it neither takes hits nor rams
+    int32_t speed;
+};
+// The values every row-built record's first update writes (at rest, facing left, counters and
+// work cleared), then the row's own: hit points (also its score), boxes, scale and speed.
+void boss_set_up(GameObject* b, const BossSetup& row);
+
 // ---- The stage-boss template --------------------------------------------------------------
 // The fight begins: spawners keep working, kills stop scoring, the boss timer runs.
 void stage_boss_arrives();

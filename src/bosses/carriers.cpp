@@ -15,13 +15,9 @@
 
 namespace {
 
-// Set-up constants of a type. Boxes in pixels; hw == hh is a circle; box2_hw 0 is no box.
+// Set-up constants of a type: the common row and the heading it sets off on.
 struct CarrierSetup {
-    int32_t hp;
-    int32_t box1_hw, box1_hh, box1_dx, box1_dy;
-    int32_t box2_hw, box2_hh, box2_dx, box2_dy;
-    int32_t scale;      // below 99 it neither takes hits nor rams
-    int32_t speed;
+    BossSetup base;
     int32_t heading;    // angle2
 };
 
@@ -45,29 +41,7 @@ constexpr CarrierSetup kCruiser{     4400, 125, 14, 19, 18,    89, 27, 39, 3,   
 
 // The values every type's first update writes, then its row's own.
 void carrier_set_up(GameObject* b, const CarrierSetup& row) {
-    b->state = STATE_ACTIVE;
-    b->delay = 0;
-    b->aux_x = 8;
-    b->aux_y = 0;
-    b->vx = 0;
-    b->vy = 2048;
-    b->anim_tick = b->anim_frame = 0;
-    b->ticks = 0;
-    b->state_timer = 0;
-    for (int32_t& w : b->work) w = 0;
-    b->angle = 512;
-    b->hp = row.hp;
-    b->score = row.hp;
-    b->box1_hw = row.box1_hw;
-    b->box1_hh = row.box1_hh;
-    b->box1_dx = row.box1_dx;
-    b->box1_dy = row.box1_dy;
-    b->box2_hw = row.box2_hw;
-    b->box2_hh = row.box2_hh;
-    b->box2_dx = row.box2_dx;
-    b->box2_dy = row.box2_dy;
-    b->scale = row.scale;
-    b->speed = row.speed;
+    boss_set_up(b, row.base);
     b->angle2 = row.heading;
 }
 

@@ -41,24 +41,7 @@ constexpr ScenicSetup kBackdrop{       0, 0, 0,      0,    512};
 
 // The values every scenic type's first update writes, then its row's own.
 void scenic_set_up(GameObject* b, const ScenicSetup& row) {
-    b->state = STATE_ACTIVE;
-    b->delay = 0;
-    b->aux_x = 8;
-    b->aux_y = 0;
-    b->vx = 0;
-    b->vy = 2048;
-    b->anim_tick = b->anim_frame = 0;
-    b->ticks = 0;
-    b->state_timer = 0;
-    for (int32_t& w : b->work) w = 0;
-    b->angle = 512;
-    b->hp = b->score = row.hp;
-    b->box1_hw = row.box_hw;
-    b->box1_hh = row.box_hh;
-    b->box1_dx = b->box1_dy = 0;
-    b->box2_hw = b->box2_hh = b->box2_dx = b->box2_dy = 0;
-    b->scale = kScenicScale;
-    b->speed = row.speed;
+    boss_set_up(b, {row.hp, row.box_hw, row.box_hh, 0, 0, 0, 0, 0, 0, kScenicScale, row.speed});
     b->angle2 = row.heading;
 }
 

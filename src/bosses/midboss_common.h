@@ -1,4 +1,4 @@
-// What every mid-boss shares: the set-up row, station keeping beside the ship, the conversion
+// What every mid-boss shares: station keeping beside the ship, the conversion
 // to the second form and the second form's death that leaves the escape craft.
 #pragma once
 #include <cstdint>
@@ -15,17 +15,6 @@ constexpr uint32_t kSecondFormType = 6;
 constexpr uint32_t kEscapeCraftType = 12;
 constexpr int32_t kSecondFormSpeed = 60;
 
-// Set-up constants of a form. Boxes in pixels; hw == hh is a circle; box2_hw 0 is no box.
-struct MidSetup {
-    int32_t hp;
-    int32_t box1_hw, box1_hh, box1_dx, box1_dy;
-    int32_t box2_hw, box2_hh, box2_dx, box2_dy;
-    int32_t scale;
-    int32_t speed;
-};
-
-// The values every form's first update writes, then the row's own.
-void mid_set_up(GameObject* b, const MidSetup& row);
 // One step along a heading: velocity from speed, then the position.
 void move_along(GameObject* b, int32_t heading);
 // Whole-pixel distance, each coordinate truncated to pixels before subtracting.

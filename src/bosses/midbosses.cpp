@@ -20,33 +20,6 @@
 
 namespace mid {
 
-// The values every form's first update writes, then the row's own.
-void mid_set_up(GameObject* b, const MidSetup& row) {
-    b->state = STATE_ACTIVE;
-    b->delay = 0;
-    b->aux_x = 8;
-    b->aux_y = 0;
-    b->vx = 0;
-    b->vy = 2048;
-    b->anim_tick = b->anim_frame = 0;
-    b->ticks = 0;
-    b->state_timer = 0;
-    for (int32_t& w : b->work) w = 0;
-    b->angle = 512;
-    b->hp = row.hp;
-    b->score = row.hp;
-    b->box1_hw = row.box1_hw;
-    b->box1_hh = row.box1_hh;
-    b->box1_dx = row.box1_dx;
-    b->box1_dy = row.box1_dy;
-    b->box2_hw = row.box2_hw;
-    b->box2_hh = row.box2_hh;
-    b->box2_dx = row.box2_dx;
-    b->box2_dy = row.box2_dy;
-    b->scale = row.scale;
-    b->speed = row.speed;
-}
-
 void move_along(GameObject* b, int32_t heading) {
     const int32_t a = wrap_angle(heading);
     b->vx = b->speed * cos_table[a];
@@ -161,11 +134,11 @@ using namespace mid;
 namespace {
 
 //                                hp     box1 hw,hh,dx,dy  box2 hw,hh,dx,dy  scale speed
-constexpr MidSetup kMidboss1{    12000,  59, 17, -5, 15,   0, 0, 0, 0,       100,  60};
-constexpr MidSetup kMidboss1B{    6000,  40, 40, -5, 15,   0, 0, 0, 0,       100,  60};
-constexpr MidSetup kMidboss2{    14000,  38, 38, 8, 0,     29, 29, -54, 0,   100,  20};
-constexpr MidSetup kMidboss2B{    7000,  40, 40, 8, 0,     29, 29, -54, 0,   100,  60};
-constexpr MidSetup kEscapeCraft{   240,  45, 12, 0, 0,     0, 0, 0, 0,       98,   7};
+constexpr BossSetup kMidboss1{    12000,  59, 17, -5, 15,   0, 0, 0, 0,       100,  60};
+constexpr BossSetup kMidboss1B{    6000,  40, 40, -5, 15,   0, 0, 0, 0,       100,  60};
+constexpr BossSetup kMidboss2{    14000,  38, 38, 8, 0,     29, 29, -54, 0,   100,  20};
+constexpr BossSetup kMidboss2B{    7000,  40, 40, 8, 0,     29, 29, -54, 0,   100,  60};
+constexpr BossSetup kEscapeCraft{   240,  45, 12, 0, 0,     0, 0, 0, 0,       98,   7};
 
 constexpr StationRow kStation1{320, -80, 280, 200, 6, 10, 8, 512, 0, 45, false};
 constexpr StationRow kStation1B{480, -80, 280, 200, 6, 10, 8, 512, 0, 45, true};
@@ -404,7 +377,7 @@ void midboss1(GameObject* b) {
     game.no_shots = 0;   // on EASY enemy fire starts with the mid-boss's arrival
     if (b->state == STATE_NEW) {
         const int32_t spawn_angle = b->angle;
-        mid_set_up(b, kMidboss1);
+        boss_set_up(b, kMidboss1);
         b->angle2 = spawn_angle;
         return;
     }
@@ -429,7 +402,7 @@ void midboss1_b(GameObject* b) {
     game.script_hold = kHoldScript;
     if (b->state == STATE_NEW) {
         // only ever converted in place; a directly spawned one starts as the converted form would
-        mid_set_up(b, kMidboss1B);
+        boss_set_up(b, kMidboss1B);
         set_layer(b, 0, 0, 0, 512, 10, -5);
         b->angle2 = 768;
         return;
@@ -448,7 +421,7 @@ void midboss1_b(GameObject* b) {
 void midboss2(GameObject* b) {
     game.script_hold = kHoldScript;
     if (b->state == STATE_NEW) {
-        mid_set_up(b, kMidboss2);
+        boss_set_up(b, kMidboss2);
         set_layer(b, 0, 5, 0, 512, 0, 0);   // the gun turret
         return;
     }
@@ -473,7 +446,7 @@ void midboss2(GameObject* b) {
 void midboss2_b(GameObject* b) {
     game.script_hold = kHoldScript;
     if (b->state == STATE_NEW) {
-        mid_set_up(b, kMidboss2B);
+        boss_set_up(b, kMidboss2B);
         b->angle = 768;
         b->angle2 = 768;
         spawn_boss_part(&boss_part_list, kUpperPodType, -15, -65, 768, b);
@@ -498,7 +471,7 @@ void midboss2_lower_pod(GameObject* p) { pod_step(p, lower_pod_fire, 12, -1); }
 void escape_craft(GameObject* b) {
     switch (b->state) {
     case STATE_NEW:
-        mid_set_up(b, kEscapeCraft);
+        boss_set_up(b, kEscapeCraft);
         b->angle = b->angle2 = 512;
         return;
     case STATE_ACTIVE:

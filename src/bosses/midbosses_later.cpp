@@ -24,12 +24,12 @@ using namespace mid;
 namespace {
 
 //                                hp     box1 hw,hh,dx,dy     box2 hw,hh,dx,dy    scale speed
-constexpr MidSetup kMidboss3{    18000,  33, 33, 3, 5,        56, 18, 22, 19,     100,  20};
-constexpr MidSetup kMidboss3B{    9000,  38, 38, 5, 5,        10, 55, 14, 15,     100,  60};
-constexpr MidSetup kMidboss4{    16000,  16, 32, 0, 0,        59, 16, 0, 0,       100,  60};
-constexpr MidSetup kMidboss4B{    9000,  16, 32, 8, -32,      59, 16, 8, -32,     100,  60};
-constexpr MidSetup kMidboss5{    22000,  315, 41, -284, 33,   39, 69, 77, -55,    100,  -50};
-constexpr MidSetup kMidboss5B{   20000,  27, 66, 26, -7,      39, 17, -36, 47,    100,  8};
+constexpr BossSetup kMidboss3{    18000,  33, 33, 3, 5,        56, 18, 22, 19,     100,  20};
+constexpr BossSetup kMidboss3B{    9000,  38, 38, 5, 5,        10, 55, 14, 15,     100,  60};
+constexpr BossSetup kMidboss4{    16000,  16, 32, 0, 0,        59, 16, 0, 0,       100,  60};
+constexpr BossSetup kMidboss4B{    9000,  16, 32, 8, -32,      59, 16, 8, -32,     100,  60};
+constexpr BossSetup kMidboss5{    22000,  315, 41, -284, 33,   39, 69, 77, -55,    100,  -50};
+constexpr BossSetup kMidboss5B{   20000,  27, 66, 26, -7,      39, 17, -36, 47,    100,  8};
 
 //                           offset  tx limits  ty   speed /,+   turn  leave  turn cap  second
 constexpr StationRow kStation3{ 320,  -80, 280,   0,  12, 5,     8,    0,     0,   32,  false};
@@ -114,7 +114,7 @@ void midboss3_sway(GameObject* b) {
 }
 
 void midboss3_set_up(GameObject* b) {
-    mid_set_up(b, kMidboss3);
+    boss_set_up(b, kMidboss3);
     b->vy = 0;   // it only ever slides sideways
     b->work[4] = kSearchStep;
     b->work[2] = kSwayStep;
@@ -611,7 +611,7 @@ void midboss3_b(GameObject* b) {
     b->layer_dy[0] = std::max(b->layer_dy[0] - 1024, kCoreRiseLimit);
     if (b->state == STATE_NEW) {
         // only ever converted in place; a directly spawned one starts as the converted form would
-        mid_set_up(b, kMidboss3B);
+        boss_set_up(b, kMidboss3B);
         set_layer(b, 0, 6, 0, 512, 21, 6);
         midboss3_b_shape(b);
         midboss3_b_parts(b);
@@ -746,7 +746,7 @@ void midboss4(GameObject* b) {
     game.script_hold = kHoldScript;
     if (b->state == STATE_NEW) {
         const int32_t spawn_angle = b->angle;
-        mid_set_up(b, kMidboss4);
+        boss_set_up(b, kMidboss4);
         b->angle2 = spawn_angle;
         set_layer(b, 0, 5, 0, 512, -19, 28);   // the gun; its cell is how far it has opened
         return;
@@ -772,7 +772,7 @@ void midboss4_b(GameObject* b) {
     if (b->state == STATE_NEW) {
         // only ever converted in place; a directly spawned one starts as the converted form would
         const int32_t spawn_angle = b->angle;
-        mid_set_up(b, kMidboss4B);
+        boss_set_up(b, kMidboss4B);
         for (int i = 0; i < 4; ++i) set_layer(b, i, 0, i == 0 ? 0 : i - 1, 512, 10, -5);
         b->angle2 = snap_heading(spawn_angle);
         return;
@@ -807,7 +807,7 @@ void midboss5(GameObject* b) {
     case STATE_NEW: {
         const int32_t spawn_angle = b->angle;
         if (game.boss_phase != 0) midboss5_parts(b);
-        mid_set_up(b, kMidboss5);
+        boss_set_up(b, kMidboss5);
         b->angle2 = spawn_angle;
         b->work[3] = b->x;           // the base x; the sway rides on it
         b->work[2] = -kSwayStep5;
@@ -831,7 +831,7 @@ void midboss5_b(GameObject* b) {
     case STATE_NEW: {
         const int32_t ticks = b->ticks;   // the broken-off bridge keeps the ship's time
         spawn_boss_part(&boss_part_list, BRIDGE, 0, 0, 512, b);
-        mid_set_up(b, kMidboss5B);
+        boss_set_up(b, kMidboss5B);
         b->ticks = ticks;
         b->angle2 = 512;
         return;
