@@ -17,8 +17,6 @@ constexpr int32_t kSecondFormSpeed = 60;
 
 // One step along a heading: velocity from speed, then the position.
 void move_along(GameObject* b, int32_t heading);
-// Whole-pixel distance, each coordinate truncated to pixels before subtracting.
-int32_t pixel_distance(int32_t ax, int32_t ay, int32_t bx, int32_t by);
 // True on frames where the (new) ticks are a multiple of the scaled period.
 inline bool on_period(const GameObject* b, int32_t period) { return b->ticks % period == 0; }
 void explode(int32_t x, int32_t y, int32_t size, uint32_t kind, int32_t sparks);

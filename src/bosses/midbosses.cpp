@@ -28,12 +28,6 @@ void move_along(GameObject* b, int32_t heading) {
     b->y += b->vy;
 }
 
-int32_t pixel_distance(int32_t ax, int32_t ay, int32_t bx, int32_t by) {
-    const int64_t dx = ax / 1024 - bx / 1024;
-    const int64_t dy = ay / 1024 - by / 1024;
-    return isqrt(dx * dx + dy * dy);
-}
-
 void explode(int32_t x, int32_t y, int32_t size, uint32_t kind, int32_t sparks) {
     spawn_explosion(&effect_list, x, y, size, kind, sparks);
 }

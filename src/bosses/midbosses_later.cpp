@@ -18,6 +18,7 @@
 #include "core/rank.h"
 #include "core/rng.h"
 #include "core/spawn.h"
+#include "enemies/enemy_common.h"
 
 using namespace mid;
 

@@ -89,13 +89,6 @@ void set_boxes(GameObject* b, const Box& one, const Box& two) {
     b->box2_dy = two.dy;
 }
 
-// Whole-pixel distance, each coordinate truncated to pixels before subtracting.
-int32_t pixel_distance(int32_t ax, int32_t ay, int32_t bx, int32_t by) {
-    const int64_t dx = ax / 1024 - bx / 1024;
-    const int64_t dy = ay / 1024 - by / 1024;
-    return isqrt(dx * dx + dy * dy);
-}
-
 void boss2_set_up(GameObject* b) {
     stage_boss_arrives();
     const Mount& gun = kForms[1].parts[0];

@@ -115,13 +115,6 @@ constexpr int kSeDrill = 12;
 int32_t& charge_stage(GameObject* b) { return b->layer_frame[3]; }
 int32_t& cannon_cycle(GameObject* b) { return b->layer_frame[2]; }
 
-// Whole-pixel distance, each coordinate truncated to pixels before subtracting.
-int32_t pixel_distance(int32_t ax, int32_t ay, int32_t bx, int32_t by) {
-    const int64_t dx = ax / 1024 - bx / 1024;
-    const int64_t dy = ay / 1024 - by / 1024;
-    return isqrt(dx * dx + dy * dy);
-}
-
 bool every(const GameObject* r, int32_t period) { return r->ticks % period == 0; }
 
 void boss4_set_up(GameObject* b) {

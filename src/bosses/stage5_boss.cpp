@@ -142,13 +142,6 @@ void boss5_set_up(GameObject* b) {
     nose_frames(b) = 0;
 }
 
-// Whole-pixel distance, each coordinate truncated to pixels before subtracting.
-int32_t pixel_distance(int32_t ax, int32_t ay, int32_t bx, int32_t by) {
-    const int64_t dx = ax / kSubPixel - bx / kSubPixel;
-    const int64_t dy = ay / kSubPixel - by / kSubPixel;
-    return isqrt(dx * dx + dy * dy);
-}
-
 void boss5_steer(GameObject* b) {
     if (b->y < kReadyDepth) boss_ready(b) = 1;
     const int32_t station = b->work[STATION];

@@ -97,11 +97,13 @@ int32_t isqrt(int64_t v) {
     return static_cast<int32_t>(r);
 }
 
-int32_t player_distance(const GameObject* e) {
-    const int64_t dx = player.x / 1024 - e->x / 1024;
-    const int64_t dy = player.y / 1024 - e->y / 1024;
+int32_t pixel_distance(int32_t ax, int32_t ay, int32_t bx, int32_t by) {
+    const int64_t dx = ax / 1024 - bx / 1024;
+    const int64_t dy = ay / 1024 - by / 1024;
     return isqrt(dx * dx + dy * dy);
 }
+
+int32_t player_distance(const GameObject* e) { return pixel_distance(player.x, player.y, e->x, e->y); }
 
 int32_t muzzle_x(const GameObject* e, int32_t angle, int32_t off_x, int32_t off_y) {
     return rotate_x(angle, off_y, off_x, e->x);

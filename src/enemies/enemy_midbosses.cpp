@@ -51,12 +51,6 @@ void step_speed_toward(GameObject* e, int32_t wanted, int32_t step) {
     else if (e->speed > wanted) e->speed = std::max(e->speed - step, wanted);
 }
 
-int32_t pixel_distance(int32_t ax, int32_t ay, int32_t bx, int32_t by) {
-    const int64_t dx = ax / 1024 - bx / 1024;
-    const int64_t dy = ay / 1024 - by / 1024;
-    return isqrt(dx * dx + dy * dy);
-}
-
 // Phases and the move of either form; returns with ticks advanced.
 void gunship_fly(GameObject* e, const GunshipForm& form) {
     switch (e->work[0]) {
