@@ -33,8 +33,8 @@ uint32_t add_session(uint32_t h) {
     // play_mode only says where the input comes from: a replay must hash like the play it
     // recorded, so it stays out.
     h = fnv_add(h, g.total_score);
-    h = add_array(h, g.hiscore);
-    h = add_array(h, g.reached_stage);
+    // The records (best scores, stages reached) come from the files in the working folder and
+    // never steer a play, so they stay out: the same play hashes alike wherever it runs.
     h = fnv_add(h, g.select_rank);
     h = fnv_add(h, g.select_partner);
     h = fnv_add(h, g.select_stage);

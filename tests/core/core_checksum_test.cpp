@@ -24,6 +24,10 @@ static std::vector<bool> member_bytes() {
     for (size_t i = 0; i < sizeof(GameSession); ++i) used[i] = a[i] == b[i];
     // Where the input comes from is not state: a replay hashes like the play it recorded.
     for (size_t i = 0; i < sizeof(GameSession::play_mode); ++i) used[offsetof(GameSession, play_mode) + i] = false;
+    // Nor are the records read from the working folder: they never steer a play.
+    for (size_t i = 0; i < sizeof(GameSession::hiscore); ++i) used[offsetof(GameSession, hiscore) + i] = false;
+    for (size_t i = 0; i < sizeof(GameSession::reached_stage); ++i)
+        used[offsetof(GameSession, reached_stage) + i] = false;
     return used;
 }
 
@@ -95,9 +99,13 @@ TEST_F(CoreChecksum, ParentsCountByPlaceNotAddress) {
 }
 
 // A replay is verified by its checksum: the mode that feeds the input must not change it.
-TEST_F(CoreChecksum, PlayModeDoesNotCount) {
+TEST_F(CoreChecksum, PlayModeAndRecordsDoNotCount) {
     game.play_mode = PLAY_NORMAL;
     const uint32_t normal = state_checksum();
     game.play_mode = PLAY_REPLAY;
+    EXPECT_EQ(state_checksum(), normal);
+    // Records left in the working folder by an earlier run must not change a play's checksum.
+    game.hiscore[1] = 123450;
+    game.reached_stage[1] = 6;
     EXPECT_EQ(state_checksum(), normal);
 }
