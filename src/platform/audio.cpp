@@ -282,6 +282,17 @@ void stop_sound(int handle) {
     }
 }
 
+void pause_all_sound(int paused) {
+    if (!audio().device) return;   // silent or headless: nothing is sounding
+    if (paused) {
+        Mix_Pause(-1);
+        Mix_PauseMusic();
+    } else {
+        Mix_Resume(-1);
+        Mix_ResumeMusic();
+    }
+}
+
 int sound_playing(int handle) {
     SoundSlot* s = sound_slot(handle);
     if (!s) return 0;

@@ -69,6 +69,8 @@ enum SoundPlayMode { PLAY_ONCE = 1, PLAY_LOOP = 3 };
 void play_sound(int handle, int mode, int from_start = 1);
 void stop_sound(int handle);
 int sound_playing(int handle);
+// Holds every effect and the music where they are (1) or lets them go on (0): the pause uses it.
+void pause_all_sound(int paused);
 
 // ---- Input ------------------------------------------------------------------------------
 // -1 once the window has been closed.

@@ -126,9 +126,9 @@ void end_stage_cleared() {
     }
 }
 
-// Pause: the picture stays frozen with "PAUSE" over it until the pause key or a new press of
+// The paused frames: the picture stays frozen with "PAUSE" over it until the pause key or a new press of
 // fire. Nothing of the game is updated and no play input is read, so replays are unaffected.
-void run_pause() {
+void run_paused_frames() {
     int fire_was_down = 1;   // fire held when pausing must be let go before it resumes
     for (;;) {
         draw_stage_frozen();
@@ -141,6 +141,13 @@ void run_pause() {
         if (fire_down && !fire_was_down) return;
         fire_was_down = fire_down;
     }
+}
+
+// Pause: the music and effects hold too, and go on where they stopped.
+void run_pause() {
+    pause_all_sound(1);
+    run_paused_frames();
+    pause_all_sound(0);
 }
 
 void check_leave_keys() {
