@@ -23,15 +23,17 @@ bool check(const SoundReport& r) {
 
 }  // namespace
 
-void bake_audio(const std::string& data_dir) {
+bool bake_audio(const std::string& data_dir) {
     const std::vector<SoundReport> fx = bake_effects(data_dir);
     const std::vector<SoundReport> music = bake_music(data_dir);
     int bad = 0;
+    bool written = true;
     size_t bytes = 0;
     std::printf("%-18s %7s %6s %6s %9s %5s\n", "sound", "seconds", "peak", "rms", "bytes", "loop");
     for (const auto* list : {&fx, &music})
         for (const SoundReport& r : *list) {
             if (!check(r)) ++bad;
+            written = written && r.ok;
             bytes += r.bytes;
             if (r.loop_jump >= 0)
                 std::printf("%-18s %7.2f %6.3f %6.3f %9zu %5.2f\n", r.file.c_str(), r.seconds, r.peak, r.rms, r.bytes, r.loop_jump);
@@ -39,4 +41,5 @@ void bake_audio(const std::string& data_dir) {
                 std::printf("%-18s %7.2f %6.3f %6.3f %9zu %5s\n", r.file.c_str(), r.seconds, r.peak, r.rms, r.bytes, "-");
         }
     std::printf("sound: %zu effects, %zu tracks, %.1f MB, %d problem(s)\n", fx.size(), music.size(), bytes / 1048576.0, bad);
+    return written;
 }

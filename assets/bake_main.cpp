@@ -180,7 +180,7 @@ int main(int argc, char** argv) {
     const auto t1 = std::chrono::steady_clock::now();
     std::printf("painted %d sheets in %.1f s\n", kSheetCount, std::chrono::duration<double>(t1 - t0).count());
 
-    bake_audio(dir);
+    if (!bake_audio(dir)) failed = true;
     const auto t2 = std::chrono::steady_clock::now();
     std::printf("baked sound in %.1f s\n", std::chrono::duration<double>(t2 - t1).count());
     return failed ? 1 : 0;
