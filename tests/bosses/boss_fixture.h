@@ -3,6 +3,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/game_session.h"
 #include "bosses/boss_common.h"
 #include "bosses/bosses.h"
@@ -10,6 +12,8 @@
 #include "core/game_object.h"
 #include "core/rng.h"
 #include "core/spawn.h"
+#include "enemies/enemies.h"
+#include "enemy_shots/enemy_shots.h"
 #include "player/player.h"
 
 class BossTest : public ::testing::Test {
@@ -73,6 +77,49 @@ protected:
     }
     static void frames(int n) {
         for (int i = 0; i < n; ++i) frame();
+    }
+
+    // A stage frame of every updater the boss fight touches, with the gates counting down as
+    // the ship's update does it.
+    static void stage_frame() {
+        for (int32_t& g : game.spawn_gate) g = std::max(g - 1, 0);
+        update_boss_list();
+        update_boss_part_list();
+        update_enemies();
+        update_enemy_shots();
+        update_effects();
+    }
+
+    // One boss-list record spawned alone in an empty stage and run through 1500 frames, alone
+    // or under steady fire, then 200 more: it must leave its set-up state and never crash or leak.
+    struct SweepCase {
+        uint32_t type;
+        int32_t x, y;   // pixels
+        int32_t angle;
+    };
+    static void sweep_record(const SweepCase& c, bool damage) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << (damage ? " under fire" : " alone"));
+        clear_all_lists();
+        clear_shots();
+        game.boss_phase = 10;
+        game.boss_time = 10000;
+        player.state = STATE_ACTIVE;
+        player.hp = 90;
+        player.box1_hw = player.box1_hh = 6;
+        park_ship(px(-250), px(100));
+        game.invulnerable_cheat = 1;
+        add(&boss_list, c.type, px(c.x), px(c.y), c.angle);
+        for (int f = 0; f < 1500; ++f) {
+            stage_frame();
+            if (!damage) continue;
+            for (GameObject* r = boss_list.head; r; r = r->next) {
+                if (r->state != STATE_ACTIVE || r->scale < 99) continue;
+                r->hp -= 60;
+                if (r->hp < 0) award_kill(&popup_list, r);
+            }
+        }
+        for (const GameObject* r = boss_list.head; r; r = r->next) EXPECT_NE(r->state, STATE_NEW);
+        for (int f = 0; f < 200; ++f) stage_frame();
     }
 
     static int count(const ObjectList& l) {

@@ -66,15 +66,6 @@ protected:
         b->speed = 0;
     }
 
-    static void stage_frame() {
-        for (int32_t& g : game.spawn_gate) g = std::max(g - 1, 0);
-        update_boss_list();
-        update_boss_part_list();
-        update_enemies();
-        update_enemy_shots();
-        update_effects();
-    }
-
     static int shots_of(uint32_t type) { return count_type(enemy_shot_list, type); }
 
     static int count_flashes() { return count(flash_list); }
@@ -454,39 +445,11 @@ TEST_F(BossStage3, DeathSequenceBlowsUpAcrossTheWholeBody) {
 
 // Every record of the fight on its own in an empty stage, left alone and under fire.
 TEST_F(BossStage3, SweepEveryRecord) {
-    struct Case {
-        uint32_t type;
-        int32_t x, y;   // pixels
-        int32_t angle;
-    };
+    using Case = SweepCase;
     const Case cases[] = {
         {kBoss, 280, -496, 512}, {kDropperB, 0, 0, 0}, {kDropperB, 0, 0, 1},
         {kDropperC, 0, 0, 0},    {kDropperC, 0, 0, 1},
     };
-    for (const Case& c : cases) {
-        for (bool damage : {false, true}) {
-            SCOPED_TRACE(testing::Message() << "type " << c.type << (damage ? " under fire" : " alone"));
-            clear_all_lists();
-            clear_shots();
-            game.boss_phase = 10;
-            game.boss_time = 10000;
-            player.state = STATE_ACTIVE;
-            player.hp = 90;
-            player.box1_hw = player.box1_hh = 6;
-            park_ship(px(-250), px(100));
-            game.invulnerable_cheat = 1;
-            add(&boss_list, c.type, px(c.x), px(c.y), c.angle);
-            for (int f = 0; f < 1500; ++f) {
-                stage_frame();
-                if (!damage) continue;
-                for (GameObject* r = boss_list.head; r; r = r->next) {
-                    if (r->state != STATE_ACTIVE || r->scale < 99) continue;
-                    r->hp -= 60;
-                    if (r->hp < 0) award_kill(&popup_list, r);
-                }
-            }
-            for (const GameObject* r = boss_list.head; r; r = r->next) EXPECT_NE(r->state, STATE_NEW);
-            for (int f = 0; f < 200; ++f) stage_frame();
-        }
-    }
+    for (const Case& c : cases)
+        for (bool damage : {false, true}) sweep_record(c, damage);
 }
