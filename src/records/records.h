@@ -5,6 +5,15 @@
 // so a crash or a full disk never leaves a torn or empty record.
 #pragma once
 #include <cstdint>
+#include <string>
+
+// The folder that holds the records: "." (the folder the game is started from) unless set.
+// nullptr switches records off: every record then reads as missing and nothing is written,
+// so a tool can play without touching anybody's progress.
+void set_records_folder(const char* folder);
+int records_enabled();
+// The path of a record file in the records folder ("" when records are off).
+std::string record_path(const char* name);
 
 constexpr int kReplaySize = 216000;   // one hour at 60 frames per second
 extern uint8_t replay_buffer[kReplaySize];

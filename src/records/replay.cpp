@@ -35,15 +35,15 @@ void replay_write(int pos, int value) {
 // play's) are never reached in playback because this play ends first.
 void save_replay() {
     const char* name = replay_file_name(game.difficulty);
-    if (!name) return;
-    write_file_atomically(name, replay_buffer, kReplaySize);
+    if (!name || !records_enabled()) return;
+    write_file_atomically(record_path(name).c_str(), replay_buffer, kReplaySize);
 }
 
 void load_replay(int difficulty) {
     std::memset(replay_buffer, kMissingByte, sizeof replay_buffer);
     const char* name = replay_file_name(difficulty);
-    if (!name) return;
-    FILE* f = std::fopen(name, "rb");
+    if (!name || !records_enabled()) return;
+    FILE* f = std::fopen(record_path(name).c_str(), "rb");
     if (!f) return;
     size_t got = std::fread(replay_buffer, 1, sizeof replay_buffer, f);
     // A read error midway keeps what was read; the rest stays '0'.

@@ -13,6 +13,9 @@ void (*record_before_rename_hook)(const char* temp_path) = nullptr;
 
 namespace {
 
+bool records_on = true;
+std::string records_folder = ".";
+
 constexpr int kDifficultyCount = 4;
 const char* const kScoreFiles[kDifficultyCount] = {"score0.dat", "score1.dat", "score2.dat", "score3.dat"};
 const char* const kStartFiles[kDifficultyCount] = {"start0.dat", "start1.dat", "start2.dat", "start3.dat"};
@@ -37,6 +40,19 @@ void sync_folder(const char* path) {
 }
 
 }  // namespace
+
+void set_records_folder(const char* folder) {
+    records_on = folder != nullptr;
+    records_folder = folder && *folder ? folder : ".";
+}
+
+int records_enabled() { return records_on ? 1 : 0; }
+
+std::string record_path(const char* name) {
+    if (!records_on) return std::string();
+    if (records_folder == ".") return name;
+    return records_folder + "/" + name;
+}
 
 int32_t read_record_value(const char* path) {
     FILE* f = std::fopen(path, "rb");
@@ -93,21 +109,32 @@ int write_record_value(const char* path, int32_t value) {
     return write_file_atomically(path, text, n);
 }
 
+namespace {
+int32_t read_record(const char* name) {
+    if (!records_on) return 0;
+    return read_record_value(record_path(name).c_str());
+}
+int write_record(const char* name, int32_t value) {
+    if (!records_on) return -1;
+    return write_record_value(record_path(name).c_str(), value);
+}
+}  // namespace
+
 void load_records() {
     // Each file on its own: one damaged file leaves only its own value at 0.
-    for (int d = 0; d < kDifficultyCount; d++) game.hiscore[d] = read_record_value(kScoreFiles[d]);
-    for (int d = 0; d < kDifficultyCount; d++) game.reached_stage[d] = read_record_value(kStartFiles[d]);
+    for (int d = 0; d < kDifficultyCount; d++) game.hiscore[d] = read_record(kScoreFiles[d]);
+    for (int d = 0; d < kDifficultyCount; d++) game.reached_stage[d] = read_record(kStartFiles[d]);
 }
 
 // A file that cannot be written is skipped: the value in memory stays for the rest of the run.
 void save_score_file(int difficulty) {
     if (!valid_difficulty(difficulty)) return;
-    write_record_value(kScoreFiles[difficulty], game.hiscore[difficulty]);
+    write_record(kScoreFiles[difficulty], game.hiscore[difficulty]);
 }
 
 void save_start_file(int difficulty) {
     if (!valid_difficulty(difficulty)) return;
-    write_record_value(kStartFiles[difficulty], game.reached_stage[difficulty]);
+    write_record(kStartFiles[difficulty], game.reached_stage[difficulty]);
 }
 
 void save_records() { save_score_file(game.difficulty); }

@@ -38,6 +38,7 @@ protected:
         dir = tmpl;
         home = std::filesystem::current_path();
         std::filesystem::current_path(dir);
+        set_records_folder(".");
         game = GameSession{};
         latch_a = latch_up = latch_down = latch_left = latch_right = 0;
         std::memset(replay_buffer, 0, sizeof replay_buffer);

@@ -196,5 +196,37 @@ TEST_F(RecordsFiles, ReplayBytesAreSignedAndBounded) {
     EXPECT_STREQ(replay_file_name(SUPER_HARD), "replay_superhard.dat");
 }
 
+// Records follow the folder they are told, and with records off nothing is read or written.
+TEST_F(RecordsFiles, RecordsFolderOrNone) {
+    std::filesystem::create_directory("keep");
+    write_file("keep/score1.dat", "700\n");
+    write_file("score1.dat", "100\n");
+    set_records_folder("keep");
+    load_records();
+    EXPECT_EQ(game.hiscore[NORMAL], 700);
+    game.difficulty = NORMAL;
+    game.hiscore[NORMAL] = 800;
+    save_records();
+    save_replay();
+    EXPECT_EQ(read_file("keep/score1.dat"), "800\n");
+    EXPECT_TRUE(exists("keep/replay_normal.dat"));
+    EXPECT_EQ(read_file("score1.dat"), "100\n");
+
+    set_records_folder(nullptr);
+    EXPECT_EQ(record_path("score1.dat"), "");
+    load_records();
+    EXPECT_EQ(game.hiscore[NORMAL], 0) << "records off: every record reads as missing";
+    game.hiscore[NORMAL] = 900;
+    save_records();
+    save_replay();
+    game.stage = 2;
+    raise_reached_stage();
+    EXPECT_EQ(read_file("keep/score1.dat"), "800\n");
+    EXPECT_EQ(read_file("score1.dat"), "100\n");
+    EXPECT_FALSE(exists("replay_normal.dat"));
+    EXPECT_FALSE(exists("start1.dat"));
+    set_records_folder(".");
+}
+
 }  // namespace
 }  // namespace frontend_test
