@@ -15,6 +15,11 @@ namespace {
 constexpr int32_t kBossHpMax[kStageCount + 1] = {0, 50000, 60000, 45000, 60000, 80000, 150000};
 
 void ask_screen_mode() {
+#ifdef __EMSCRIPTEN__
+    // A page has its own full-screen button; the picture keeps the canvas's 640 x 480.
+    set_windowed(1);
+    return;
+#endif
     if (ask_yes_no("FULL SCREEN GO", "フルスクリーンで起動しますか？") != 1) {
         set_windowed(1);
         set_window_resizable(1, 1);

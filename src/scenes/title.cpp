@@ -8,6 +8,7 @@
 #include "platform/input.h"
 #include "platform/media.h"
 #include "platform/sound.h"
+#include "platform/web_page.h"
 #include "records/records.h"
 #include "scenes/scene_kit.h"
 #include "stage/stage.h"
@@ -218,6 +219,10 @@ void title_frame(TitleState& s) {
     draw_image(0, 0, s.space);
     bool menus_awake = draw_logo(s);
     if (game.sub_screen != MAIN_MENU) darken_screen(192);
+#ifdef __EMSCRIPTEN__
+    // Browsers hold sound back until the player presses a key or clicks.
+    if (!web_sound_started()) draw_text(320 - 18 * 30 / 2, 458, "PRESS A KEY OR CLICK FOR SOUND");
+#endif
     if (!menus_awake) return;   // no input while the logo builds
     int bits = read_menu_input();
     release_latches(bits);

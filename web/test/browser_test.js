@@ -1,0 +1,256 @@
+// The browser build in headless Chromium: the opening reaches the title, keys start a NORMAL
+// play, the play's picture is not blank, its best score is kept by the browser and read again
+// after a reload, and the replay it saved gives the same checksum in the native runner.
+//
+//   node web/test/browser_test.js SITE_DIR OUT_DIR [RUNNER]
+//
+// SITE_DIR is the built page (build/web/site), OUT_DIR receives the screenshots, the replay and
+// the frame statistics; RUNNER (zentrigon-run) enables the checksum comparison. playwright-core
+// must be on NODE_PATH (scripts/web.sh --test installs it). Exit status 0 when every check passes.
+'use strict';
+
+const fs = require('fs');
+const http = require('http');
+const os = require('os');
+const path = require('path');
+const zlib = require('zlib');
+const {execFileSync} = require('child_process');
+const {chromium} = require('playwright-core');
+
+const [siteDir, outDir, runner] = process.argv.slice(2);
+if (!siteDir || !outDir) {
+  console.error('usage: node browser_test.js SITE_DIR OUT_DIR [RUNNER]');
+  process.exit(2);
+}
+fs.mkdirSync(outDir, {recursive: true});
+
+const kTypes = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
+                '.data': 'application/octet-stream'};
+
+function serve(dir) {
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    const file = path.join(dir, name === '/' ? 'index.html' : name);
+    if (!file.startsWith(path.resolve(dir)) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+      res.writeHead(404).end();
+      return;
+    }
+    res.writeHead(200, {'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream'});
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// ---- A small PNG reader (8-bit RGB or RGBA, not interlaced: what Chromium writes).
+function readPng(buffer) {
+  let pos = 8, width = 0, height = 0, channels = 0;
+  const idat = [];
+  while (pos < buffer.length) {
+    const length = buffer.readUInt32BE(pos);
+    const type = buffer.toString('ascii', pos + 4, pos + 8);
+    const body = buffer.subarray(pos + 8, pos + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      if (body[8] !== 8 || body[12] !== 0) throw new Error('unexpected PNG kind');
+      channels = {2: 3, 6: 4}[body[9]];
+      if (!channels) throw new Error('unexpected PNG colour type ' + body[9]);
+    } else if (type === 'IDAT') {
+      idat.push(body);
+    }
+    pos += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = width * channels;
+  const pixels = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)];
+    for (let x = 0; x < stride; x++) {
+      const v = raw[y * (stride + 1) + 1 + x];
+      const a = x >= channels ? pixels[y * stride + x - channels] : 0;
+      const b = y > 0 ? pixels[(y - 1) * stride + x] : 0;
+      const c = x >= channels && y > 0 ? pixels[(y - 1) * stride + x - channels] : 0;
+      let p;
+      switch (filter) {
+        case 0: p = 0; break;
+        case 1: p = a; break;
+        case 2: p = b; break;
+        case 3: p = (a + b) >> 1; break;
+        case 4: {
+          const e = a + b - c, pa = Math.abs(e - a), pb = Math.abs(e - b), pc = Math.abs(e - c);
+          p = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+          break;
+        }
+        default: throw new Error('bad PNG filter');
+      }
+      pixels[y * stride + x] = (v + p) & 255;
+    }
+  }
+  return {width, height, channels, pixels};
+}
+
+// How much of the picture is lit and how many colours it has.
+function pictureContent(png) {
+  const colours = new Set();
+  let lit = 0;
+  const n = png.width * png.height;
+  for (let i = 0; i < n; i++) {
+    const o = i * png.channels;
+    const r = png.pixels[o], g = png.pixels[o + 1], b = png.pixels[o + 2];
+    if (r + g + b > 48) lit++;
+    colours.add((r << 16) | (g << 8) | b);
+  }
+  return {lit: lit / n, colours: colours.size};
+}
+
+// The share of pixels that differ between two pictures of the same size.
+function pictureDifference(a, b) {
+  let differ = 0;
+  const n = a.width * a.height;
+  for (let i = 0; i < n; i++) {
+    const oa = i * a.channels, ob = i * b.channels;
+    if (Math.abs(a.pixels[oa] - b.pixels[ob]) + Math.abs(a.pixels[oa + 1] - b.pixels[ob + 1]) +
+        Math.abs(a.pixels[oa + 2] - b.pixels[ob + 2]) > 24) differ++;
+  }
+  return differ / n;
+}
+
+let failures = 0;
+function check(ok, what) {
+  console.log((ok ? 'ok   ' : 'FAIL ') + what);
+  if (!ok) failures++;
+  return ok;
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function state(page) {
+  return JSON.parse(await page.evaluate(() => Module.ccall('zentrigon_state', 'string', [], [])));
+}
+
+// Polls the game's state until `test` holds; null after the time-out.
+async function waitForState(page, test, seconds) {
+  const end = Date.now() + seconds * 1000;
+  while (Date.now() < end) {
+    try {
+      const s = await state(page);
+      if (test(s)) return s;
+    } catch (e) { /* the game is not running yet */ }
+    await sleep(200);
+  }
+  return null;
+}
+
+async function tap(page, key) {
+  await page.keyboard.down(key);
+  await sleep(150);
+  await page.keyboard.up(key);
+  await sleep(150);
+}
+
+async function canvasShot(page, name) {
+  const file = path.join(outDir, name);
+  await page.locator('#canvas').screenshot({path: file});
+  return readPng(fs.readFileSync(file));
+}
+
+async function openPage(context, url) {
+  const page = context.pages()[0] || await context.newPage();
+  page.on('console', (m) => { if (/ZENTRIGON|error|abort/i.test(m.text())) console.log('  [page] ' + m.text()); });
+  page.on('pageerror', (e) => console.log('  [page error] ' + e.message));
+  await page.goto(url);
+  const running = await page.waitForFunction(() => window.Module && Module.zentrigonFrames &&
+                                             Module.zentrigonFrames.count > 10, null, {timeout: 180000})
+    .then(() => true, () => false);
+  return running ? page : null;
+}
+
+async function main() {
+  const server = await serve(siteDir);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zentrigon-chromium-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    viewport: {width: 1000, height: 560},
+    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required'],
+  });
+  try {
+    // 1. The opening runs through to the title.
+    let page = await openPage(context, url);
+    if (!check(page !== null, 'the page loads and the game runs')) return;
+    const opening = await waitForState(page, (s) => s.stage_frame > 1000, 120);
+    check(opening !== null, 'the opening plays');
+    const title = await waitForState(page, (s) => s.stage_frame === 0 && s.sub_screen === 0, 120);
+    check(title !== null, 'the opening reaches the title');
+    await sleep(4000);   // the logo builds before the menu takes keys
+    const titleShot = await canvasShot(page, 'web-title.png');
+    const titleContent = pictureContent(titleShot);
+    check(titleContent.lit > 0.05 && titleContent.colours > 50,
+          `the title is drawn (${(titleContent.lit * 100).toFixed(0)}% lit, ${titleContent.colours} colours)`);
+
+    // 2. Z opens the difficulty menu at NORMAL, Z again starts the play.
+    for (let i = 0; i < 20 && (await state(page)).sub_screen !== 1; i++) await tap(page, 'z');
+    check((await state(page)).sub_screen === 1, 'Z opens the difficulty menu');
+    await tap(page, 'z');
+    const play = await waitForState(page, (s) => s.loaded_stage === 1 && s.stage_frame > 60, 60);
+    check(play !== null && play.play_mode === 0 && play.difficulty === 1, 'Z again starts a NORMAL play of stage 1');
+
+    // 3. The play is drawn: fire held for a few seconds, then a picture that is neither blank
+    // nor the title.
+    await page.keyboard.down('z');
+    await sleep(6000);
+    const playShot = await canvasShot(page, 'web-play.png');
+    const playContent = pictureContent(playShot);
+    const changed = pictureDifference(titleShot, playShot);
+    check(playContent.lit > 0.05 && playContent.colours > 50 && changed > 0.2,
+          `the play is drawn (${(playContent.lit * 100).toFixed(0)}% lit, ${playContent.colours} colours, ` +
+          `${(changed * 100).toFixed(0)}% unlike the title)`);
+
+    // 4. Fire held until the game is over: the score is a new best, saved and copied to the
+    // browser's store.
+    const over = await waitForState(page, (s) => s.result === 1 || s.stage === 0, 900);
+    await page.keyboard.up('z');
+    if (!check(over !== null, 'the play ends in a game over')) return;
+    const ends = await page.evaluate(() => Module.zentrigonStageEnds || []);
+    const last = ends.filter((e) => e.play_mode === 0).pop();
+    const score = last ? last.score : 0;
+    check(score > 0, `the play scored (${score})`);
+    const saved = await page.waitForFunction(() => Module.zentrigonRecords.saves > 0 && !Module.zentrigonRecords.busy,
+                                             null, {timeout: 30000}).then(() => true, () => false);
+    check(saved, 'the records are copied to the browser');
+    const replay = Buffer.from(await page.evaluate(() => Array.from(FS.readFile('/records/replay_normal.dat'))));
+    fs.writeFileSync(path.join(outDir, 'replay_normal.dat'), replay);
+    check(replay.length === 216000, `the replay is saved (${replay.length} bytes)`);
+    fs.writeFileSync(path.join(outDir, 'stage_ends.json'), JSON.stringify(ends, null, 1));
+
+    // 5. A new page load reads the best score back.
+    page = await openPage(context, url);
+    const reread = page && await waitForState(page, () => true, 30);
+    check(reread !== null && reread.hiscore[1] === score,
+          `the next page load reads the best score (${reread ? reread.hiscore[1] : 'nothing'})`);
+
+    // 6. The same replay in the native runner reaches the same state.
+    if (runner && last) {
+      const out = execFileSync(runner, ['--difficulty', '1', '--replay', path.join(outDir, 'replay_normal.dat')],
+                               {encoding: 'utf8'});
+      const native = out.trim().split('\n').map((l) => JSON.parse(l)).filter((e) => e.event === 'stage_end').pop();
+      check(native && native.checksum === last.checksum && native.score === last.score,
+            `the native runner replays it alike (browser ${last.checksum} score ${last.score}, ` +
+            `native ${native ? native.checksum : '-'} score ${native ? native.score : '-'})`);
+    }
+  } finally {
+    await context.close();
+    server.close();
+    fs.rmSync(profile, {recursive: true, force: true});
+  }
+}
+
+main().then(() => {
+  console.log(failures === 0 ? 'browser test passed' : `browser test FAILED (${failures})`);
+  process.exit(failures === 0 ? 0 : 1);
+}, (e) => {
+  console.error(e);
+  process.exit(1);
+});
