@@ -44,7 +44,8 @@ install_packages() {
 }
 
 # ---- Emscripten: Debian's 3.1.6 needs Debian's node modules on NODE_PATH and a writable cache
-# (the shipped one is frozen).
+# (the shipped one is frozen). Configure checks that run a test program (libjpeg-turbo's type
+# sizes) need node without its own fetch, which this emscripten's output would try for the .wasm.
 set_up_emscripten() {
   export NODE_PATH=/usr/share/nodejs
   export EM_CACHE="$web/emcache"
@@ -91,7 +92,8 @@ build_library() {
   rm -rf "$b"
   {
     emcmake cmake -S "$dir" -B "$b" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$web/sysroot" \
-      -DCMAKE_PREFIX_PATH="$web/sysroot" -DCMAKE_FIND_ROOT_PATH="$web/sysroot" -DBUILD_SHARED_LIBS=OFF "$@" &&
+      -DCMAKE_PREFIX_PATH="$web/sysroot" -DCMAKE_FIND_ROOT_PATH="$web/sysroot" -DBUILD_SHARED_LIBS=OFF \
+      "-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node);--no-experimental-fetch" "$@" &&
     cmake --build "$b" -j "$jobs" &&
     cmake --install "$b"
   } >"$web/logs/$name.log" 2>&1 || { tail -n 30 "$web/logs/$name.log"; echo "building $name failed" >&2; exit 1; }

@@ -75,14 +75,17 @@
     }
   }
 
-  // Mean frame interval and its 99th percentile over the last `frames` frames (ms).
-  function frameStats(frames) {
+  // Mean frame interval, its 99th percentile and the longest one (ms) between two frame counts
+  // (default: the last minute).
+  function frameStats(from, to) {
     var f = window.Module.zentrigonFrames;
     if (!f || f.count < 2) return null;
-    var n = Math.min(frames || f.count, f.count - 1, f.times.length - 1);
+    var size = f.times.length;
+    to = Math.min(to === undefined ? f.count : to, f.count);
+    from = Math.max(from === undefined ? to - 3600 : from, to - size + 1, 1);
     var gaps = [];
-    for (var i = f.count - n; i < f.count; i++)
-      gaps.push(f.times[i % f.times.length] - f.times[(i - 1) % f.times.length]);
+    for (var i = from; i < to; i++) gaps.push(f.times[i % size] - f.times[(i - 1) % size]);
+    if (!gaps.length) return null;
     var mean = gaps.reduce(function (a, b) { return a + b; }, 0) / gaps.length;
     gaps.sort(function (a, b) { return a - b; });
     return {frames: gaps.length, mean_ms: mean, p99_ms: gaps[Math.min(gaps.length - 1, Math.floor(gaps.length * 0.99))],

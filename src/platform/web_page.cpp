@@ -76,7 +76,9 @@ void web_wait_until(uint64_t deadline, uint64_t freq) {
     for (;;) {
         uint64_t now = SDL_GetPerformanceCounter();
         if (now >= deadline && yielded) break;
-        uint64_t left_ms = now < deadline ? (deadline - now) * 1000 / freq : 0;
+        // Rounded up: waking a little after the deadline costs less than a second, short wait
+        // (the browser stretches short timers to 4 ms).
+        uint64_t left_ms = now < deadline ? ((deadline - now) * 1000 + freq - 1) / freq : 0;
         emscripten_sleep((unsigned)left_ms);
         yielded = true;
     }

@@ -2,10 +2,11 @@
 // play, the play's picture is not blank, its best score is kept by the browser and read again
 // after a reload, and the replay it saved gives the same checksum in the native runner.
 //
-//   node web/test/browser_test.js SITE_DIR OUT_DIR [RUNNER]
+//   node web/test/browser_test.js [--pace] SITE_DIR OUT_DIR [RUNNER]
 //
 // SITE_DIR is the built page (build/web/site), OUT_DIR receives the screenshots, the replay and
-// the frame statistics; RUNNER (zentrigon-run) enables the checksum comparison. playwright-core
+// the frame statistics; RUNNER (zentrigon-run) enables the checksum comparison; --pace adds a
+// minute of stage 1 on EASY and reports its frame pacing. playwright-core
 // must be on NODE_PATH (scripts/web.sh --test installs it). Exit status 0 when every check passes.
 'use strict';
 
@@ -17,7 +18,8 @@ const zlib = require('zlib');
 const {execFileSync} = require('child_process');
 const {chromium} = require('playwright-core');
 
-const [siteDir, outDir, runner] = process.argv.slice(2);
+const measurePace = process.argv.includes('--pace');
+const [siteDir, outDir, runner] = process.argv.slice(2).filter((a) => a !== '--pace');
 if (!siteDir || !outDir) {
   console.error('usage: node browser_test.js SITE_DIR OUT_DIR [RUNNER]');
   process.exit(2);
@@ -197,6 +199,8 @@ async function main() {
     const play = await waitForState(page, (s) => s.loaded_stage === 1 && s.stage_frame > 60, 60);
     check(play !== null && play.play_mode === 0 && play.difficulty === 1, 'Z again starts a NORMAL play of stage 1');
 
+    const playFrom = await page.evaluate(() => Module.zentrigonFrames.count);
+
     // 3. The play is drawn: fire held for a few seconds, then a picture that is neither blank
     // nor the title.
     await page.keyboard.down('z');
@@ -213,6 +217,12 @@ async function main() {
     const over = await waitForState(page, (s) => s.result === 1 || s.stage === 0, 900);
     await page.keyboard.up('z');
     if (!check(over !== null, 'the play ends in a game over')) return;
+    // The pace of the play in this browser, for the record (its steadiness is reported, not
+    // judged: a loaded machine slows a headless browser).
+    const pace = await page.evaluate((from) => Module.frameStats(from + 60, Module.zentrigonFrames.count - 60), playFrom);
+    fs.writeFileSync(path.join(outDir, 'frames.json'), JSON.stringify(pace));
+    console.log(`     play pace: ${pace.frames} frames, mean ${pace.mean_ms.toFixed(2)} ms, ` +
+                `p99 ${pace.p99_ms.toFixed(2)} ms, longest ${pace.max_ms.toFixed(1)} ms`);
     const ends = await page.evaluate(() => Module.zentrigonStageEnds || []);
     const last = ends.filter((e) => e.play_mode === 0).pop();
     const score = last ? last.score : 0;
@@ -239,6 +249,30 @@ async function main() {
       check(native && native.checksum === last.checksum && native.score === last.score,
             `the native runner replays it alike (browser ${last.checksum} score ${last.score}, ` +
             `native ${native ? native.checksum : '-'} score ${native ? native.score : '-'})`);
+    }
+
+    // 7. A minute of stage 1 on EASY (fire held; the ship lasts over two minutes there) paced in
+    // the page: the frame interval's mean and 99th percentile.
+    if (measurePace) {
+      await tap(page, 'z');   // past the opening
+      await waitForState(page, (s) => s.stage_frame === 0 && s.sub_screen === 0, 60);
+      await sleep(4000);
+      for (let i = 0; i < 20 && (await state(page)).sub_screen !== 1; i++) await tap(page, 'z');
+      await tap(page, 'ArrowUp');
+      const easy = await state(page);
+      await tap(page, 'z');
+      const started = await waitForState(page, (s) => s.loaded_stage === 1 && s.stage_frame > 120, 60);
+      check(easy.difficulty === 0 && started !== null && started.difficulty === 0, 'an EASY play starts');
+      await page.keyboard.down('z');
+      const from = await page.evaluate(() => Module.zentrigonFrames.count);
+      await sleep(61000);
+      const minute = await page.evaluate((f) => Module.frameStats(f, f + 3600), from);
+      const during = await state(page);
+      await page.keyboard.up('z');
+      fs.writeFileSync(path.join(outDir, 'pace.json'), JSON.stringify(minute));
+      check(during.loaded_stage === 1 && during.result === 0 && minute.frames === 3600,
+            `a stage-1 minute: ${minute.frames} frames, mean ${minute.mean_ms.toFixed(2)} ms, ` +
+            `p99 ${minute.p99_ms.toFixed(2)} ms, longest ${minute.max_ms.toFixed(1)} ms`);
     }
   } finally {
     await context.close();
