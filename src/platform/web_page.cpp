@@ -40,10 +40,16 @@ EM_JS(void, start_loading_records, (const char* folder), {
     });
 });
 
-// The times of the last 65536 frames (ms, the page's clock), for the page's frame statistics.
+// For the page's frame statistics, the last 65536 frames: when each ended (ms, the page's
+// clock) and how long the game worked on it before its wait.
+EM_JS(void, note_frame_work, (), {
+    var f = Module.zentrigonFrames;
+    if (!f) f = Module.zentrigonFrames = {times: new Float64Array(65536), work: new Float64Array(65536), count: 0};
+    var i = f.count % 65536;
+    f.work[i] = performance.now() - (f.count > 0 ? f.times[(f.count - 1) % 65536] : 0);
+});
 EM_JS(void, note_frame_time, (), {
     var f = Module.zentrigonFrames;
-    if (!f) f = Module.zentrigonFrames = {times: new Float64Array(65536), count: 0};
     f.times[f.count % 65536] = performance.now();
     f.count++;
 });
@@ -72,6 +78,7 @@ const char* web_open_records_folder() {
 void web_wait_until(uint64_t deadline, uint64_t freq) {
     // The browser shows the picture and delivers keys only while the game waits, so the wait
     // always hands over control, even when the frame is late.
+    note_frame_work();
     bool yielded = false;
     for (;;) {
         uint64_t now = SDL_GetPerformanceCounter();

@@ -29,11 +29,12 @@ fs.mkdirSync(outDir, {recursive: true});
 const kTypes = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
                 '.data': 'application/octet-stream'};
 
-function serve(dir) {
+function serve(site) {
+  const dir = path.resolve(site);
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     const file = path.join(dir, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(path.resolve(dir)) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+    if (!file.startsWith(dir + path.sep) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
       res.writeHead(404).end();
       return;
     }
@@ -127,7 +128,7 @@ function check(ok, what) {
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 async function state(page) {
-  return JSON.parse(await page.evaluate(() => Module.ccall('zentrigon_state', 'string', [], [])));
+  return JSON.parse(await page.evaluate(() => Module.UTF8ToString(Module._zentrigon_state())));
 }
 
 // Polls the game's state until `test` holds; null after the time-out.
