@@ -13,6 +13,9 @@ void set_windowed(int on);
 void set_window_resizable(int on, int stretch);
 // A yes/no question box with a question icon; 1 = yes. Headless: always 0 (no).
 int ask_yes_no(const char* text, const char* caption);
+// An error box with the text and an OK button, for a game that cannot start. Headless, or
+// without a window system: nothing is shown.
+void show_message(const char* text, const char* caption);
 // 0 on success, -1 on failure.
 int kit_init();
 void kit_end();
@@ -25,7 +28,9 @@ int is_headless();
 
 // ---- Images ---------------------------------------------------------------------------
 // Images are told apart by content (PNG or JPEG signature), never by the file name.
-int load_image(const char* file, int kind = 0);
+// width and height above 0: the size the sheet must have (its layout row); a file that declares
+// another size fails before its pixels are decoded.
+int load_image(const char* file, int kind = 0, int width = 0, int height = 0);
 // Loads a sheet and cuts it into cols x rows cells of w x h, row by row, into table[0..count-1].
 // Returns the sheet's handle (or -1; then every table entry is -1).
 int load_image_grid(const char* file, int count, int cols, int rows, int w, int h, int* table, int kind = 0);
