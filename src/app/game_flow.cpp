@@ -28,11 +28,11 @@ bool new_best_of_normal_play() {
            game.total_score > game.hiscore[game.difficulty];
 }
 
-// The best score first, then the replay that made it.
+// The replay first and the best score only once the replay is safely in place: a crash or a
+// full disk leaves the old pair or the new one, never a new best beside an older play's replay.
 void save_new_best() {
     game.hiscore[game.difficulty] = game.total_score;
-    save_records();
-    save_replay();
+    if (save_replay() == 0) save_records();
 }
 
 }  // namespace
