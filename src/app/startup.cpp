@@ -2,6 +2,7 @@
 #include "app/app.h"
 
 #include "app/game_session.h"
+#include "app/install_check.h"
 #include "core/fixed_math.h"
 #include "core/images.h"
 #include "platform/input.h"
@@ -25,7 +26,7 @@ void ask_screen_mode() {
 void set_up_sound() {
     draw_image(119, 220, frame(FT_TITLE, kTitleLoadingLeft));
     draw_image(319, 220, frame(FT_TITLE, kTitleLoadingRight));
-    read_sound_setting();
+    // "soundon.txt" was read before the install check, which skips the sounds when it says off.
     if (game.sound_on > 0) load_sound_catalogue();
     end_frame();
     // The loading cells belong to the common title sheet, which the stage start uses again,
@@ -36,6 +37,13 @@ void set_up_sound() {
 
 int start_up() {
     set_window_title("ZENTRIGON");
+    // A broken install says so before the window opens, instead of playing without pictures.
+    read_sound_setting();
+    std::vector<std::string> problems = check_install(install_check_depth());
+    if (!problems.empty()) {
+        report_broken_install(problems);
+        return 1;
+    }
     ask_screen_mode();
     if (kit_init() == -1) return -1;
     set_screen_mode(640, 480, 32, 60);

@@ -4,6 +4,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <algorithm>
+#include <vector>
 
 #include "app/game_session.h"
 #include "core/images.h"
@@ -174,4 +177,19 @@ void play_music(int slot) {
 void stop_music() {
     if (music_current >= 0) stop_sound(music_slot[music_current]);
     music_current = -1;
+}
+
+const char* sound_file(int index) {
+    static const std::vector<const char*> files = [] {
+        std::vector<const char*> all;
+        for (int n = 1; n <= kSoundEffectCount; n++) all.push_back(kEffects[n].file);
+        for (const MusicSetRow& row : kMusicSets)
+            for (const Track& t : row.slot) {
+                // a track shared by several sets counts once
+                auto same = [&](const char* f) { return std::strcmp(f, t.file) == 0; };
+                if (t.file && std::none_of(all.begin(), all.end(), same)) all.push_back(t.file);
+            }
+        return all;
+    }();
+    return index >= 0 && index < static_cast<int>(files.size()) ? files[static_cast<size_t>(index)] : nullptr;
 }

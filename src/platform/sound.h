@@ -22,3 +22,6 @@ void tick_se_cooldowns();
 void load_music_set(int set);
 void play_music(int slot);
 void stop_music();
+// Every sound file the game may load, each once: the effects, then the music tracks
+// (nullptr past the last).
+const char* sound_file(int index);
