@@ -169,8 +169,8 @@ std::vector<std::string> check_install(InstallCheckDepth depth) {
 void report_broken_install(const std::vector<std::string>& problems) {
     const std::string head = "ZENTRIGON cannot start: data files are missing or damaged.\n";
     const std::string tail =
-        "Rebuild the data: ./scripts/play.sh in the game's source folder builds the game and bakes "
-        "its data folder again (or build the bake_data target of your build).\n";
+        "To rebuild the data, run ./scripts/play.sh in the game's source folder:\n"
+        "it builds the game and bakes its data folder again.\n";
     std::string all, box;
     for (size_t i = 0; i < problems.size(); i++) {
         all += "  " + problems[i] + "\n";

@@ -7,6 +7,9 @@
 #include <cstring>
 #include <algorithm>
 #include <vector>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/game_session.h"
 #include "core/images.h"
@@ -91,11 +94,15 @@ int load_data_sound(const char* file) {
 // Read like a record file: the first integer after optional white space. A missing or
 // unreadable file keeps the setting as it is (sound on).
 void read_sound_setting() {
-    FILE* f = std::fopen("soundon.txt", "r");
-    if (!f) return;
+    // Opened without waiting and read only as a regular file: a pipe in its place cannot hang
+    // the start.
+    int fd = open("soundon.txt", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat st;
     char text[64] = {};
-    size_t n = std::fread(text, 1, sizeof text - 1, f);
-    std::fclose(f);
+    ssize_t n = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? read(fd, text, sizeof text - 1) : -1;
+    close(fd);
+    if (n < 0) return;
     text[n] = 0;
     char* end = nullptr;
     errno = 0;
