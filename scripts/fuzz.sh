@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang, AddressSanitizer + UndefinedBehaviorSanitizer) and runs
 # each for SECONDS (default 600), seeded from the baked data files and real records.
-#   ./scripts/fuzz.sh [SECONDS] [TARGET...]    targets: fuzz_image fuzz_records fuzz_replay
+#   ./scripts/fuzz.sh [SECONDS] [TARGET...]
+#   targets: fuzz_image fuzz_records fuzz_replay fuzz_sound_check
 # A finding stops that target and leaves its crash-* file in build/fuzz/findings/; the script
 # then exits 1. Corpora grow in build/fuzz/corpus/ and are reused by the next run.
 set -euo pipefail
@@ -9,7 +10,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 secs=${1:-600}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(fuzz_image fuzz_records fuzz_replay)
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz_image fuzz_records fuzz_replay fuzz_sound_check)
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo=sudo
 
@@ -40,15 +41,17 @@ cmake --build "$build" -j "$(nproc)" --target "${targets[@]}" zentrigon-run
 # Seeds: the real pictures (the small ones: big sheets only slow every run), records as the
 # game writes them, and a real replay recorded by the runner.
 seed_image="$build/corpus/fuzz_image" seed_records="$build/corpus/fuzz_records" seed_replay="$build/corpus/fuzz_replay"
-mkdir -p "$seed_image" "$seed_records" "$seed_replay" "$build/findings"
+seed_sound="$build/corpus/fuzz_sound_check"
+mkdir -p "$seed_image" "$seed_records" "$seed_replay" "$seed_sound" "$build/findings"
 find "$data" -name '*.dat' -size -40k -exec cp -n {} "$seed_image/" \;
+find "$data" \( -name '*.wav' -o -name '*.ogg' \) -size -64k -exec cp -n {} "$seed_sound/" \;
 for v in 0 6 1234 2147483647; do printf '%s\n' "$v" > "$seed_records/record-$v"; done
 printf '  1234\r\n' > "$seed_records/record-spaced"
 [ -e "$seed_replay/replay-auto" ] ||
   (cd "$build" && ./zentrigon-run --data "$data" --input auto --frames 1200 --record "$seed_replay/replay-auto" >/dev/null)
 
 # All targets at once, each for the whole time; their reports follow when all are done.
-declare -A max_len=([fuzz_image]=65536 [fuzz_records]=8192 [fuzz_replay]=220000)
+declare -A max_len=([fuzz_image]=65536 [fuzz_records]=8192 [fuzz_replay]=220000 [fuzz_sound_check]=65536)
 pids=()
 for t in "${targets[@]}"; do
   echo "== $t for ${secs}s (log: $build/$t.log)"
