@@ -9,7 +9,6 @@
 #include <vector>
 #include <dirent.h>
 #include <fcntl.h>
-#include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -245,7 +244,11 @@ int write_file_atomically(const char* path, const void* data, long size) {
         }
     }
     if (fd < 0) return -1;
-    bool ok = write_all(fd, data, size) && fsync(fd) == 0;
+    // mkstemp makes the file private; a record gets the mode any new file of the user gets.
+    mode_t mask = umask(0);
+    umask(mask);
+    bool ok = fchmod(fd, 0666 & ~mask) == 0;
+    ok = ok && write_all(fd, data, size) && fsync(fd) == 0;
     if (ok && record_before_rename_hook) record_before_rename_hook(temp.c_str());
     ok = ok && rename(temp.c_str(), path) == 0;
     if (!ok) unlink(temp.c_str());

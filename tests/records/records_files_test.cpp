@@ -1,5 +1,6 @@
 // Score, start and replay files: readers that survive any content, writers that never lose
 // the old record.
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -67,6 +68,11 @@ TEST_F(RecordsFiles, WriterReplacesTheWholeFileAndLeavesNoTemporary) {
     int files = 0;
     for (const auto& e : std::filesystem::directory_iterator(".")) files += e.is_regular_file();
     EXPECT_EQ(files, 1) << "the record alone: no temporary left";
+    mode_t mask = umask(022);
+    struct stat st;
+    ASSERT_EQ(stat("score2.dat", &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0666u & ~mask) << "the mode of any new file, not the temporary's private one";
+    umask(mask);
     game.hiscore[HARD] = 0;
     load_records();
     EXPECT_EQ(game.hiscore[HARD], 1234);
