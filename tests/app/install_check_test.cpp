@@ -124,6 +124,7 @@ TEST_F(InstallCheck, EachSpoiltFileIsNamedAlone) {
     }
     // With sound off the sounds are not needed.
     fs::remove(data / "hit.wav");
+    game.sound_on = 0;
     EXPECT_TRUE(check_install(INSTALL_CHECK_HEADERS).empty());
     // No data folder at all: one line says so, not a hundred.
     fs::remove_all(data);
