@@ -1,7 +1,10 @@
 // Program start-up and shut-down.
 #include "app/app.h"
 
+#include <string>
+
 #include "app/game_session.h"
+#include "app/options.h"
 #include "core/fixed_math.h"
 #include "core/images.h"
 #include "platform/input.h"
@@ -14,12 +17,19 @@ namespace {
 // The stage bosses' full energy, stages 1..6 (the stage start lowers stage 1 on EASY).
 constexpr int32_t kBossHpMax[kStageCount + 1] = {0, 50000, 60000, 45000, 60000, 80000, 150000};
 
+// Until the player picks full screen or a window among the options, the game asks at every start.
 void ask_screen_mode() {
-    if (ask_yes_no("FULL SCREEN GO", "フルスクリーンで起動しますか？") != 1) {
+    const bool full = options.fullscreen == FULLSCREEN_ASK ? ask_yes_no("FULL SCREEN GO", "フルスクリーンで起動しますか？") == 1
+                                                           : options.fullscreen == FULLSCREEN_ON;
+    if (!full) {
         set_windowed(1);
         set_window_resizable(1, 1);
     }
 }
+
+// The renderer the player chose ("auto", "gpu" or "software") goes to the platform here, before
+// the window opens, once the platform takes a choice of renderer; until then "auto" is what runs.
+void hand_over_renderer_choice(const std::string& renderer) { (void)renderer; }
 
 // Loading the sound effects takes a moment, so the loading picture goes up first.
 void set_up_sound() {
@@ -36,7 +46,9 @@ void set_up_sound() {
 
 int start_up() {
     set_window_title("ZENTRIGON");
+    load_options();
     ask_screen_mode();
+    hand_over_renderer_choice(options.renderer);
     if (kit_init() == -1) return -1;
     set_screen_mode(640, 480, 32, 60);
     // The stage loader fills these per stage; until then they hold no image.
@@ -51,6 +63,7 @@ int start_up() {
     set_latches_from_held_input();   // a key held while the program starts does nothing
     game.difficulty = NORMAL;
     set_up_sound();
+    apply_options();   // volumes, window size, keys and buttons
     return 0;
 }
 

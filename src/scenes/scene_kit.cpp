@@ -5,6 +5,13 @@
 #include "platform/media.h"
 #include "platform/sound.h"
 
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/images.h"
+
 int scene_music_set = 0;
 
 void draw_black_screen() { draw_box(0, 0, kScreenWidth - 1, kScreenHeight - 1, make_color(0, 0, 0), 1); }
@@ -21,6 +28,61 @@ void darken_screen(int alpha) {
     set_blend_mode(BLEND_ALPHA, alpha);
     draw_black_screen();
     set_blend_mode(BLEND_OPAQUE, 0);
+}
+
+namespace {
+
+constexpr int kCompactStep = 11;   // pixels between letters of the compact text
+constexpr int kFontCellW = 18;
+
+// A key's name in capitals, as the font has them.
+const char* upper_label(const char* name, char (&out)[24]) {
+    size_t i = 0;
+    for (; name && name[i] && i + 1 < sizeof out; i++) out[i] = (char)std::toupper((unsigned char)name[i]);
+    out[i] = 0;
+    return out;
+}
+
+}  // namespace
+
+void draw_compact_text(int x, int y, const char* text) {
+    if (!text) return;
+    // The glyphs sit in the middle of their wide cells: each cell is shifted so its glyph
+    // lands in a narrower step.
+    const int shift = (kFontCellW - kCompactStep) / 2;
+    for (size_t i = 0; text[i]; ++i) {
+        unsigned c = (unsigned char)text[i];
+        if (c == ' ' || c >= 128) continue;
+        draw_image(x + kCompactStep * (int)i - shift, y, frame(FT_FONT, (int)c));
+    }
+}
+
+int compact_text_width(const char* text) { return text ? kCompactStep * (int)std::strlen(text) : 0; }
+
+void draw_compact_text_centred(int y, const char* text) {
+    draw_compact_text((kScreenWidth - compact_text_width(text)) / 2, y, text);
+}
+
+const char* fire_key_label() {
+    static char label[24];
+    return upper_label(key_name(key_binding(BIND_FIRE)), label);
+}
+
+const char* special_key_label() {
+    static char label[24];
+    return upper_label(key_name(key_binding(BIND_SPECIAL)), label);
+}
+
+void draw_menu_hints(const char* extra) {
+    char line[128];
+    std::snprintf(line, sizeof line, "ARROWS: CHOOSE  %s: SELECT  %s/SPACE: BACK  ESC: QUIT", fire_key_label(),
+                  special_key_label());
+    const int top = extra ? 446 : 462;
+    set_blend_mode(BLEND_ALPHA, 160);
+    draw_box(0, top, kScreenWidth - 1, kScreenHeight - 1, make_color(0, 0, 0), 1);
+    set_blend_mode(BLEND_OPAQUE, 0);
+    if (extra) draw_compact_text_centred(451, extra);
+    draw_compact_text_centred(466, line);
 }
 
 int scene_end_frame() {

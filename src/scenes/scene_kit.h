@@ -14,6 +14,18 @@ void draw_transition_bars(int width);
 // The whole picture darkened by black at the given alpha.
 void darken_screen(int alpha);
 
+// Text in the font with its letters closer together (11 pixels a letter), for hints, labels
+// and the options.
+void draw_compact_text(int x, int y, const char* text);
+void draw_compact_text_centred(int y, const char* text);
+int compact_text_width(const char* text);
+// The line of keys at the foot of every menu, "ARROWS: CHOOSE  Z: SELECT  X/SPACE: BACK  ESC:
+// QUIT" with the fire and special keys as the player has set them, and an extra line above it.
+void draw_menu_hints(const char* extra = nullptr);
+// The fire and special keys' names as they appear on screen ("Z", "X").
+const char* fire_key_label();
+const char* special_key_label();
+
 // end_frame for the scenes: they never pause, so a pause asked for here (P, Start, the
 // window losing focus) is dropped instead of freezing the next stage's first frame.
 int scene_end_frame();

@@ -12,6 +12,9 @@
 #include "scenes/scene_kit.h"
 #include "stage/stage.h"
 
+#include <cstdio>
+#include <cstring>
+
 namespace {
 
 const char* const kSpaceFile = "data/space.dat";
@@ -35,6 +38,7 @@ constexpr LogoPiece kLogoPieces[5] = {
 constexpr int kMainItemX = 253;
 constexpr int kMainItemY[4] = {321, 353, 384, 417};
 const char* const kDifficultyNames[4] = {"EASY", "NORMAL", "HARD", "SUPER HARD"};
+const char* const kPartnerNames[kMaxPartner + 1] = {"NO PARTNER", "ROCKET", "NEEDLE", "THUNDER", "DRILL"};
 
 struct TitleState {
     int cursor = 0;
@@ -42,7 +46,12 @@ struct TitleState {
     int title_tick = 0;
     bool leave = false;
     int space = -1;
+    bool o_held = true;     // O opens the options once it has been seen up
 };
+
+int g_space_picture = -1;   // the backdrop the options screen is drawn over
+
+void draw_title_backdrop() { draw_image(0, 0, g_space_picture); }
 
 int wrap4(int v) { return (v + 4) % 4; }
 
@@ -111,10 +120,29 @@ void main_menu(TitleState& s, int bits) {
     }
 }
 
+// X (button B) or O opens the options over the title's backdrop.
+void open_options(TitleState& s, int bits) {
+    const bool o = key_down(KEY_O) != 0;
+    const bool o_pressed = o && !s.o_held;
+    s.o_held = o;
+    if (!menu_pressed(bits, IN_B) && !o_pressed) return;
+    play_se(kSeDecide);
+    if (run_options_screen(draw_title_backdrop)) {
+        game.stage = 0;
+        game.quit_requested = 1;
+        game.escape_flag = 1;
+        s.leave = true;
+    }
+    s.o_held = true;
+}
+
 void draw_main_menu(const TitleState& s) {
     for (int i = 0; i < 4; i++) draw_image(kMainItemX, kMainItemY[i], frame(FT_TITLE, kTitleMenuItem + i));
     draw_text(237, 327 + 32 * s.cursor, ">");
-    draw_image(226, 457, frame(FT_TITLE, kTitleCaption));
+    // The hints stand where the caption cell was: they also name the options.
+    char options_hint[64];
+    std::snprintf(options_hint, sizeof options_hint, "%s OR O: OPTIONS", special_key_label());
+    draw_menu_hints(options_hint);
 }
 
 void difficulty_menu(TitleState& s, int bits) {
@@ -152,6 +180,7 @@ void draw_difficulty_menu(const TitleState& s) {
         }
     }
     draw_text(81, 64 * (s.cursor + 2), ">");
+    draw_menu_hints();
 }
 
 // Stages on offer: as far as this difficulty has been reached, at least the first. A damaged
@@ -211,8 +240,14 @@ void draw_stage_select(const TitleState& s) {
     draw_number(s.stage_choice + 1, 240, 160, 10);
     draw_number(game.select_rank, 240, 192, 10);
     draw_image(415, 214, frame(FT_PARTNER_PORTRAIT, game.select_partner));
+    const char* name = kPartnerNames[game.select_partner];
+    draw_compact_text(445 - compact_text_width(name) / 2, 280, name);
+    draw_compact_text_centred(312, "RANK: HOW HARD THE ENEMIES START (0-100)");
     draw_text(156, 32 * (s.cursor + 5), ">");
+    draw_menu_hints("LEFT/RIGHT: CHANGE THE STAGE, RANK OR PARTNER");
 }
+
+void back_to_main_menu(TitleState& s);
 
 void title_frame(TitleState& s) {
     draw_image(0, 0, s.space);
@@ -224,6 +259,7 @@ void title_frame(TitleState& s) {
     switch (game.sub_screen) {
     case MAIN_MENU:
         main_menu(s, bits);
+        if (!s.leave && game.sub_screen == MAIN_MENU) open_options(s, bits);
         break;
     case DIFFICULTY_MENU:
         difficulty_menu(s, bits);
@@ -232,6 +268,8 @@ void title_frame(TitleState& s) {
         stage_select(s, bits);
         break;
     }
+    // X goes back wherever Space does.
+    if (!s.leave && game.sub_screen != MAIN_MENU && menu_pressed(bits, IN_B)) back_to_main_menu(s);
     switch (game.sub_screen) {
     case MAIN_MENU:
         draw_main_menu(s);
@@ -264,7 +302,9 @@ void run_title() {
     play_music(0);   // the title track the opening loaded
     TitleState s;
     latch_a = 1;     // a button held from the last screen does not confirm
+    menu_pressed(read_menu_input(), IN_B);   // nor does a held X open the options
     s.space = load_sheet(kSpaceFile);
+    g_space_picture = s.space;
     load_sheet(kLogoFile);
     while (!s.leave) {
         title_frame(s);
