@@ -85,6 +85,18 @@ void draw_menu_hints(const char* extra) {
     draw_compact_text_centred(466, line);
 }
 
+void draw_skip_hint(int32_t scene_clock) {
+    constexpr int32_t kAfter = 60;
+    if (scene_clock < kAfter) return;
+    char text[40];
+    std::snprintf(text, sizeof text, "%s: SKIP", fire_key_label());
+    const int w = compact_text_width(text);
+    set_blend_mode(BLEND_ALPHA, 160);
+    draw_box(kScreenWidth - w - 16, kScreenHeight - 22, kScreenWidth - 1, kScreenHeight - 1, make_color(0, 0, 0), 1);
+    set_blend_mode(BLEND_OPAQUE, 0);
+    draw_compact_text(kScreenWidth - w - 8, kScreenHeight - 17, text);
+}
+
 int scene_end_frame() {
     int r = end_frame();
     pause_requested();

@@ -26,6 +26,9 @@ void draw_menu_hints(const char* extra = nullptr);
 const char* fire_key_label();
 const char* special_key_label();
 
+// "Z: SKIP" in the bottom right corner of a skippable scene, once it has run for a second.
+void draw_skip_hint(int32_t scene_clock);
+
 // end_frame for the scenes: they never pause, so a pause asked for here (P, Start, the
 // window losing focus) is dropped instead of freezing the next stage's first frame.
 int scene_end_frame();

@@ -120,7 +120,8 @@ void draw_clear_tally() {
         draw_image(220, 225, frame(FT_STATUS, STATUS_TIME_OVER));
         return;
     }
-    draw_image(280, 0, frame(FT_STATUS, STATUS_TALLY_HEAD));
+    // Two pixels down from the top edge, so the heading's plate shows whole.
+    draw_image(280, 2, frame(FT_STATUS, STATUS_TALLY_HEAD));
     draw_image(40, 36, frame(FT_STATUS, STATUS_TALLY_FRAME));
     if (game.clear_counter >= kTallyTimeLine) draw_time_line();
     if (game.clear_counter >= kTallyEnergyLine) draw_energy_line();
