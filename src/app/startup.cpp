@@ -11,6 +11,7 @@
 #include "platform/media.h"
 #include "platform/sound.h"
 #include "records/records.h"
+#include "records/score_table.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ int start_up() {
     for (int s = 1; s <= kStageCount; s++) game.boss_hp_max[s] = kBossHpMax[s];
     load_sheet_group(SHEET_COMMON, 0);
     load_records();
+    load_score_table();
     build_trig_tables();
     // The object lists are globals: nothing to bind.
     set_latches_from_held_input();   // a key held while the program starts does nothing

@@ -254,12 +254,5 @@ int run_options_screen(void (*draw_backdrop)()) {
         if (scene_end_frame() == -1 || escape_or_closed()) return 1;
         if (s.done) break;
     }
-    // Space also gives up a paused play: it must be let go before the pause sees it.
-    while (key_down(KEY_SPACE)) {
-        if (draw_backdrop) draw_backdrop();
-        darken_screen(208);
-        if (scene_end_frame() == -1 || escape_or_closed()) return 1;
-    }
-    latch_a = 1;
-    return 0;
+    return wait_for_space_release(draw_backdrop);
 }

@@ -97,6 +97,16 @@ void draw_skip_hint(int32_t scene_clock) {
     draw_compact_text(kScreenWidth - w - 8, kScreenHeight - 17, text);
 }
 
+int wait_for_space_release(void (*draw_backdrop)()) {
+    while (key_down(KEY_SPACE)) {
+        if (draw_backdrop) draw_backdrop();
+        darken_screen(208);
+        if (scene_end_frame() == -1 || escape_or_closed()) return 1;
+    }
+    latch_a = 1;
+    return 0;
+}
+
 int scene_end_frame() {
     int r = end_frame();
     pause_requested();

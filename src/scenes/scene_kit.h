@@ -29,6 +29,11 @@ const char* special_key_label();
 // "Z: SKIP" in the bottom right corner of a skippable scene, once it has run for a second.
 void draw_skip_hint(int32_t scene_clock);
 
+// A screen over the menus left by Space waits, showing its backdrop dimmed, until Space is let
+// go: the menu below would take the same Space as "back" or "give up". 1 when Escape or a
+// closed window came first.
+int wait_for_space_release(void (*draw_backdrop)());
+
 // end_frame for the scenes: they never pause, so a pause asked for here (P, Start, the
 // window losing focus) is dropped instead of freezing the next stage's first frame.
 int scene_end_frame();

@@ -53,6 +53,14 @@ int g_space_picture = -1;   // the backdrop the options screen is drawn over
 
 void draw_title_backdrop() { draw_image(0, 0, g_space_picture); }
 
+// Escape, a closed window or the exit item: the program ends after the title.
+void quit_from_title(TitleState& s) {
+    game.stage = 0;
+    game.quit_requested = 1;
+    game.escape_flag = 1;
+    s.leave = true;
+}
+
 int wrap4(int v) { return (v + 4) % 4; }
 
 // Up and down move through four rows with wrap-around.
@@ -111,10 +119,7 @@ void main_menu(TitleState& s, int bits) {
             game.sub_screen = DIFFICULTY_MENU;
             break;
         case ITEM_EXIT:
-            game.stage = 0;
-            game.quit_requested = 1;
-            game.escape_flag = 1;
-            s.leave = true;
+            quit_from_title(s);
             break;
         }
     }
@@ -127,12 +132,7 @@ void open_options(TitleState& s, int bits) {
     s.o_held = o;
     if (!menu_pressed(bits, IN_B) && !o_pressed) return;
     play_se(kSeDecide);
-    if (run_options_screen(draw_title_backdrop)) {
-        game.stage = 0;
-        game.quit_requested = 1;
-        game.escape_flag = 1;
-        s.leave = true;
-    }
+    if (run_options_screen(draw_title_backdrop)) quit_from_title(s);
     s.o_held = true;
 }
 
@@ -145,8 +145,45 @@ void draw_main_menu(const TitleState& s) {
     draw_menu_hints(options_hint);
 }
 
+bool replay_saved(int difficulty) {
+    const char* name = replay_file_name(difficulty);
+    if (!name || !records_enabled()) return false;
+    FILE* f = std::fopen(record_path(name).c_str(), "rb");
+    if (!f) return false;
+    std::fclose(f);
+    return true;
+}
+
+// Before the playback of a replay that was never saved (it holds both buttons and goes
+// nowhere), a short notice says so. Fire after a moment cuts it short; Escape quits.
+void show_no_replay_notice(TitleState& s) {
+    constexpr int kNoticeFrames = 120, kQuietFrames = 20;
+    latch_a = 1;
+    for (int t = 0; t < kNoticeFrames; t++) {
+        draw_title_backdrop();
+        darken_screen(208);
+        draw_compact_text_centred(222, "NO REPLAY SAVED FOR THIS DIFFICULTY");
+        draw_compact_text_centred(246, kDifficultyNames[game.difficulty]);
+        if (scene_end_frame() == -1 || escape_or_closed()) {
+            quit_from_title(s);
+            return;
+        }
+        if (fresh_press_a(read_menu_input()) && t > kQuietFrames) break;
+    }
+    latch_a = 1;
+}
+
+// Right on the difficulty menu opens the table of the ten best plays.
+void open_score_table(TitleState& s, int bits) {
+    if (!fresh_press(bits, IN_RIGHT, latch_right)) return;
+    play_se(kSeDecide);
+    if (run_score_table_screen(s.cursor, draw_title_backdrop)) quit_from_title(s);
+}
+
 void difficulty_menu(TitleState& s, int bits) {
     move_cursor(s, bits);
+    open_score_table(s, bits);
+    if (s.leave) return;
     // The difficulty follows the cursor at once, so what is shown is what is played.
     game.difficulty = s.cursor;
     if (confirm(bits)) {
@@ -154,6 +191,7 @@ void difficulty_menu(TitleState& s, int bits) {
         switch (game.play_mode) {
         case PLAY_REPLAY:
             load_replay(game.difficulty);
+            if (!replay_saved(game.difficulty)) show_no_replay_notice(s);
             s.leave = true;
             break;
         case PLAY_SELECT:
@@ -180,7 +218,7 @@ void draw_difficulty_menu(const TitleState& s) {
         }
     }
     draw_text(81, 64 * (s.cursor + 2), ">");
-    draw_menu_hints();
+    draw_menu_hints("RIGHT: TEN BEST PLAYS");
 }
 
 // Stages on offer: as far as this difficulty has been reached, at least the first. A damaged
@@ -310,9 +348,7 @@ void run_title() {
         title_frame(s);
         if (scene_end_frame() == -1 || s.leave) break;
         if (escape_or_closed()) {
-            game.stage = 0;
-            game.quit_requested = 1;
-            game.escape_flag = 1;
+            quit_from_title(s);
             break;
         }
         if (key_down(KEY_SPACE)) back_to_main_menu(s);
