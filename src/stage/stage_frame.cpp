@@ -2,7 +2,6 @@
 // fixed order of updates, the pause, and the stage end after the clear tally.
 #include <cctype>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "app/game_session.h"
@@ -18,6 +17,7 @@
 #include "platform/sound.h"
 #include "player/player.h"
 #include "records/records.h"
+#include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
 #include "stage/stage.h"
 #include "stage/stage_internal.h"
@@ -147,18 +147,21 @@ void leave_by_escape_from_pause() {
 // The frozen picture dimmed, with what each key does while paused.
 void draw_pause_overlay() {
     draw_stage_frozen();
-    set_blend_mode(BLEND_ALPHA, 144);
+    set_blend_mode(BLEND_ALPHA, 128);
     draw_box(0, 0, 639, 479, make_color(0, 0, 0), 1);
+    set_blend_mode(BLEND_ALPHA, 200);
+    draw_box(150, 140, 489, 320, make_color(0, 0, 0), 1);
     set_blend_mode(BLEND_OPAQUE, 0);
+    draw_box(150, 140, 489, 320, make_color(120, 220, 255), 0);
     char resume[64];
     std::snprintf(resume, sizeof resume, "%s OR %s: RESUME", upper_name(key_name(key_binding(BIND_PAUSE))).c_str(),
                   upper_name(button_name(button_binding(BIND_PAUSE))).c_str());
     const char* const lines[] = {resume, "O: OPTIONS", "SPACE: GIVE UP THE PLAY", "ESC: QUIT"};
-    draw_text(320 - 18 * 5 / 2, 150, "PAUSE");
-    int y = 200;
+    draw_text(320 - 18 * 5 / 2, 160, "PAUSE");
+    int y = 204;
     for (const char* line : lines) {
-        draw_text(320 - 18 * (int)std::strlen(line) / 2, y, line);
-        y += 28;
+        draw_compact_text_centred(y, line);
+        y += 26;
     }
 }
 
