@@ -1,12 +1,11 @@
 #include "app/options.h"
 
 #include <cctype>
-#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
 #include "platform/sound.h"
-#include "records/records.h"
+#include "records/text_records.h"
 
 Options options = default_options();
 
@@ -82,6 +81,15 @@ void apply_line(const std::string& key, const std::string& value, Options& o) {
 
 const char* on_off(int v) { return v ? "on" : "off"; }
 
+// One key (or button) for an action, unless it is fixed or another action has it.
+int assign_choice(int (&codes)[BIND_COUNT], int action, int code, int (*reserved)(int)) {
+    if (action < 0 || action >= BIND_COUNT || code <= 0 || reserved(code)) return 0;
+    for (int a = 0; a < BIND_COUNT; a++)
+        if (a != action && codes[a] == code) return 0;
+    codes[action] = code;
+    return 1;
+}
+
 }  // namespace
 
 Options default_options() {
@@ -131,25 +139,12 @@ std::string format_options(const Options& o) {
 
 void load_options() {
     options = default_options();
-    const std::string path = record_path(kOptionsFile);
-    if (path.empty()) return;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return;
     std::string text;
-    char buf[1024];
-    size_t n;
     // An options file is a few hundred bytes; anything far beyond that is not ours.
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0 && text.size() < 64 * 1024) text.append(buf, n);
-    std::fclose(f);
-    parse_options(text, options);
+    if (read_text_record(kOptionsFile, 64 * 1024, text)) parse_options(text, options);
 }
 
-int save_options() {
-    const std::string path = record_path(kOptionsFile);
-    if (path.empty()) return -1;
-    const std::string text = format_options(options);
-    return write_file_atomically(path.c_str(), text.data(), (long)text.size());
-}
+int save_options() { return write_text_record(kOptionsFile, format_options(options)); }
 
 void apply_options() {
     set_music_level(options.music_volume);
@@ -161,18 +156,8 @@ void apply_options() {
     }
 }
 
-int assign_key(Options& o, int action, int key) {
-    if (action < 0 || action >= BIND_COUNT || key <= 0 || key_reserved(key)) return 0;
-    for (int a = 0; a < BIND_COUNT; a++)
-        if (a != action && o.keys[a] == key) return 0;
-    o.keys[action] = key;
-    return 1;
-}
+int assign_key(Options& o, int action, int key) { return assign_choice(o.keys, action, key, key_reserved); }
 
 int assign_button(Options& o, int action, int button) {
-    if (action < 0 || action >= BIND_COUNT || button <= 0 || button_reserved(button)) return 0;
-    for (int a = 0; a < BIND_COUNT; a++)
-        if (a != action && o.buttons[a] == button) return 0;
-    o.buttons[action] = button;
-    return 1;
+    return assign_choice(o.buttons, action, button, button_reserved);
 }

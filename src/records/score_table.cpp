@@ -1,12 +1,11 @@
 #include "records/score_table.h"
 
-#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <sstream>
 
 #include "app/game_session.h"
-#include "records/records.h"
+#include "records/text_records.h"
 
 ScoreTable score_table;
 
@@ -85,25 +84,12 @@ std::string format_score_table(const ScoreTable& table) {
 
 void load_score_table() {
     score_table = ScoreTable{};
-    const std::string path = record_path(kScoreTableFile);
-    if (path.empty()) return;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return;
     std::string text;
-    char buf[4096];
-    size_t n;
     // Forty plays take two kilobytes; a far bigger file is not ours and is read only in part.
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0 && text.size() < 256 * 1024) text.append(buf, n);
-    std::fclose(f);
-    parse_score_table(text, score_table);
+    if (read_text_record(kScoreTableFile, 256 * 1024, text)) parse_score_table(text, score_table);
 }
 
-int save_score_table() {
-    const std::string path = record_path(kScoreTableFile);
-    if (path.empty()) return -1;
-    const std::string text = format_score_table(score_table);
-    return write_file_atomically(path.c_str(), text.data(), (long)text.size());
-}
+int save_score_table() { return write_text_record(kScoreTableFile, format_score_table(score_table)); }
 
 void record_play_in_score_table() {
     if (game.play_mode != PLAY_NORMAL) return;
