@@ -156,7 +156,10 @@ void apply_options() {
     }
 }
 
-int assign_key(Options& o, int action, int key) { return assign_choice(o.keys, action, key, key_reserved); }
+// A key the options file could not name again is refused too.
+int assign_key(Options& o, int action, int key) {
+    return key_name(key)[0] != 0 && assign_choice(o.keys, action, key, key_reserved);
+}
 
 int assign_button(Options& o, int action, int button) {
     return assign_choice(o.buttons, action, button, button_reserved);
