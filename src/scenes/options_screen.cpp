@@ -4,7 +4,6 @@
 #include "scenes/scenes.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 
 #include "app/game_session.h"
@@ -188,13 +187,6 @@ void handle_input(OptionsScreen& s, int bits) {
     if (menu_pressed(bits, IN_B) || space_pressed) s.done = true;
 }
 
-// A key's or button's name in capitals, as the font has them.
-void upper(const char* name, char (&out)[32]) {
-    size_t i = 0;
-    for (; name && name[i] && i + 1 < sizeof out; i++) out[i] = (char)std::toupper((unsigned char)name[i]);
-    out[i] = 0;
-}
-
 void draw_volume(int y, int level) {
     for (int i = 0; i < kVolumeLevels; i++) {
         const int x = kValueX + i * 12;
@@ -215,11 +207,11 @@ void draw_value(const Item& item, int y, const OptionsScreen& s, bool selected) 
     case ITEM_MARKER: std::snprintf(text, sizeof text, "%s", options.hit_marker ? "ON" : "OFF"); break;
     case ITEM_KEY:
         if (selected && s.waiting == WAIT_KEY) std::snprintf(text, sizeof text, "...");
-        else upper(key_name(options.keys[item.action]), text);
+        else std::snprintf(text, sizeof text, "%s", key_label(options.keys[item.action]).c_str());
         break;
     case ITEM_BUTTON:
         if (selected && s.waiting == WAIT_BUTTON) std::snprintf(text, sizeof text, "...");
-        else upper(button_name(options.buttons[item.action]), text);
+        else std::snprintf(text, sizeof text, "%s", button_label(options.buttons[item.action]).c_str());
         break;
     default: return;
     }

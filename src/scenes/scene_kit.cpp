@@ -35,12 +35,10 @@ namespace {
 constexpr int kCompactStep = 11;   // pixels between letters of the compact text
 constexpr int kFontCellW = 18;
 
-// A key's name in capitals, as the font has them.
-const char* upper_label(const char* name, char (&out)[24]) {
-    size_t i = 0;
-    for (; name && name[i] && i + 1 < sizeof out; i++) out[i] = (char)std::toupper((unsigned char)name[i]);
-    out[i] = 0;
-    return out;
+std::string upper(const char* name) {
+    std::string s = name ? name : "";
+    for (char& c : s) c = (char)std::toupper((unsigned char)c);
+    return s;
 }
 
 }  // namespace
@@ -63,20 +61,14 @@ void draw_compact_text_centred(int y, const char* text) {
     draw_compact_text((kScreenWidth - compact_text_width(text)) / 2, y, text);
 }
 
-const char* fire_key_label() {
-    static char label[24];
-    return upper_label(key_name(key_binding(BIND_FIRE)), label);
-}
+std::string key_label(int key) { return upper(key_name(key)); }
 
-const char* special_key_label() {
-    static char label[24];
-    return upper_label(key_name(key_binding(BIND_SPECIAL)), label);
-}
+std::string button_label(int button) { return upper(button_name(button)); }
 
 void draw_menu_hints(const char* extra) {
     char line[128];
-    std::snprintf(line, sizeof line, "ARROWS: CHOOSE  %s: SELECT  %s/SPACE: BACK  ESC: QUIT", fire_key_label(),
-                  special_key_label());
+    std::snprintf(line, sizeof line, "ARROWS: CHOOSE  %s: SELECT  %s/SPACE: BACK  ESC: QUIT",
+                  key_label(key_binding(BIND_FIRE)).c_str(), key_label(key_binding(BIND_SPECIAL)).c_str());
     const int top = extra ? 446 : 462;
     set_blend_mode(BLEND_ALPHA, 160);
     draw_box(0, top, kScreenWidth - 1, kScreenHeight - 1, make_color(0, 0, 0), 1);
@@ -89,7 +81,7 @@ void draw_skip_hint(int32_t scene_clock) {
     constexpr int32_t kAfter = 60;
     if (scene_clock < kAfter) return;
     char text[40];
-    std::snprintf(text, sizeof text, "%s: SKIP", fire_key_label());
+    std::snprintf(text, sizeof text, "%s: SKIP", key_label(key_binding(BIND_FIRE)).c_str());
     const int w = compact_text_width(text);
     set_blend_mode(BLEND_ALPHA, 160);
     draw_box(kScreenWidth - w - 16, kScreenHeight - 22, kScreenWidth - 1, kScreenHeight - 1, make_color(0, 0, 0), 1);

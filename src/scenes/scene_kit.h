@@ -1,6 +1,7 @@
 // What every scene shares: the black transition bars, the menu latches, leaving on Escape.
 #pragma once
 #include <cstdint>
+#include <string>
 
 constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 480;
@@ -22,9 +23,9 @@ int compact_text_width(const char* text);
 // The line of keys at the foot of every menu, "ARROWS: CHOOSE  Z: SELECT  X/SPACE: BACK  ESC:
 // QUIT" with the fire and special keys as the player has set them, and an extra line above it.
 void draw_menu_hints(const char* extra = nullptr);
-// The fire and special keys' names as they appear on screen ("Z", "X").
-const char* fire_key_label();
-const char* special_key_label();
+// A key's or controller button's name as the screen shows it, in capitals ("LEFT SHIFT", "START").
+std::string key_label(int key);
+std::string button_label(int button);
 
 // "Z: SKIP" in the bottom right corner of a skippable scene, once it has run for a second.
 void draw_skip_hint(int32_t scene_clock);

@@ -141,7 +141,7 @@ void draw_main_menu(const TitleState& s) {
     draw_text(237, 327 + 32 * s.cursor, ">");
     // The hints stand where the caption cell was: they also name the options.
     char options_hint[64];
-    std::snprintf(options_hint, sizeof options_hint, "%s OR O: OPTIONS", special_key_label());
+    std::snprintf(options_hint, sizeof options_hint, "%s OR O: OPTIONS", key_label(key_binding(BIND_SPECIAL)).c_str());
     draw_menu_hints(options_hint);
 }
 

@@ -1,8 +1,6 @@
 // A stage from its start to its end: the resets, the loading picture, the frame loop with its
 // fixed order of updates, the pause, and the stage end after the clear tally.
-#include <cctype>
 #include <cstdio>
-#include <string>
 
 #include "app/game_session.h"
 #include "bosses/bosses.h"
@@ -25,12 +23,6 @@
 void (*stage_end_hook)() = nullptr;
 
 namespace {
-
-std::string upper_name(const char* name) {
-    std::string s = name ? name : "";
-    for (char& c : s) c = (char)std::toupper((unsigned char)c);
-    return s;
-}
 
 constexpr int32_t kBossTimeStart = 10000;
 constexpr int32_t kStageOneBossHpEasy = 35000;
@@ -154,8 +146,8 @@ void draw_pause_overlay() {
     set_blend_mode(BLEND_OPAQUE, 0);
     draw_box(150, 140, 489, 320, make_color(120, 220, 255), 0);
     char resume[64];
-    std::snprintf(resume, sizeof resume, "%s OR %s: RESUME", upper_name(key_name(key_binding(BIND_PAUSE))).c_str(),
-                  upper_name(button_name(button_binding(BIND_PAUSE))).c_str());
+    std::snprintf(resume, sizeof resume, "%s OR %s: RESUME", key_label(key_binding(BIND_PAUSE)).c_str(),
+                  button_label(button_binding(BIND_PAUSE)).c_str());
     const char* const lines[] = {resume, "O: OPTIONS", "SPACE: GIVE UP THE PLAY", "ESC: QUIT"};
     draw_text(320 - 18 * 5 / 2, 160, "PAUSE");
     int y = 204;
