@@ -8,6 +8,7 @@
 #include "platform/media.h"
 #include "platform/sound.h"
 #include "records/records.h"
+#include "scenes/scene_kit.h"
 #include "stage/stage.h"
 #include "stage/stage_internal.h"
 
@@ -127,6 +128,7 @@ void draw_clear_tally() {
     if (game.clear_counter >= kTallyEnergyLine) draw_energy_line();
     for (int k = PARTNER_ROCKET; k <= PARTNER_DRILL; ++k)
         if (game.clear_counter >= kTallyPartnerLine + 10 * (k - 1)) draw_partner_line(k);
+    if (game.clear_counter >= kTallySkipFrom && game.ship_repair_pool <= 0) draw_skip_hint(game.clear_counter);
 }
 
 void run_clear_tally() {

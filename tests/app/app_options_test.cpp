@@ -182,3 +182,25 @@ TEST_F(AppOptions, ARemappedFireKeyFiresInPlay) {
 
 }  // namespace
 }  // namespace frontend_test
+
+namespace frontend_test {
+namespace {
+
+TEST_F(AppOptions, ARemappedPauseKeyPauses) {
+    const int p = key_from_name("P"), tab = key_from_name("Tab");
+    pause_requested();
+    inject_key(p, 1);
+    inject_key(p, 0);
+    EXPECT_EQ(pause_requested(), 1) << "P pauses by default";
+    ASSERT_EQ(assign_key(options, BIND_PAUSE, tab), 1);
+    apply_options();
+    inject_key(p, 1);
+    inject_key(p, 0);
+    EXPECT_EQ(pause_requested(), 0) << "P no longer pauses";
+    inject_key(tab, 1);
+    inject_key(tab, 0);
+    EXPECT_EQ(pause_requested(), 1) << "Tab does";
+}
+
+}  // namespace
+}  // namespace frontend_test
