@@ -495,7 +495,8 @@ void paint_marker(const Cell& c) {
         break;
     }
     case 5: sign(cr, c.w, c.h, "MISSION START", rgb(10, 30, 70), rgb(120, 220, 255), rgb(185, 255, 255)); break;
-    case 6: sign(cr, c.w, c.h, "ALLY DOWN!", rgb(70, 16, 16), rgb(255, 120, 100), rgb(255, 200, 180)); break;
+    // the mid-boss: put up as it comes in, and again as it falls or flies off
+    case 6: sign(cr, c.w, c.h, "MID-BOSS", rgb(60, 40, 10), rgb(255, 190, 80), rgb(255, 220, 140)); break;
     case 7:
         sign(cr, c.w, c.h, f == 0 ? "CAUTION" : "DANGER!", f == 0 ? rgb(60, 50, 10) : rgb(80, 10, 10),
              rgb(255, 220, 60), f == 0 ? rgb(255, 230, 90) : rgb(255, 120, 90));
