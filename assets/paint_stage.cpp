@@ -346,7 +346,9 @@ void paint_near_tile(const Cell& c) {
     }
 }
 
-void paint_scenery(const Cell& c) {
+namespace {
+
+void scenery_piece(const Cell& c) {
     cairo_t* cr = c.cr;
     const StagePalette& p = palette(c.stage);
     const int kind = c.index + 1;
@@ -485,6 +487,24 @@ void paint_scenery(const Cell& c) {
         break;
     }
     }
+}
+
+// Stages 1 and 2 draw their scenery over the bosses: it is painted as far away (darker, hazier,
+// with little contrast and dim lights), so a boss passing behind it still reads as the target.
+void distance_haze(cairo_t* cr, double w, double h, const StagePalette& p) {
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
+    cairo_rectangle(cr, 0, 0, w, h);
+    set(cr, mix(darken(p.far_a, 0.35), p.sky_bottom, 0.25), 0.62);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+}  // namespace
+
+void paint_scenery(const Cell& c) {
+    scenery_piece(c);
+    if (c.stage == 1 || c.stage == 2) distance_haze(c.cr, c.w, c.h, palette(c.stage));
 }
 
 void paint_marker(const Cell& c) {
