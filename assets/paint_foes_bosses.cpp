@@ -7,11 +7,6 @@
 
 #include "paint_foes.h"
 
-namespace {
-
-struct Metal {
-    RGB light, mid, dark, accent;
-};
 Metal metal_of(int stage, double warmth) {
     const StagePalette& p = palette(stage);
     Metal m{};
@@ -22,8 +17,7 @@ Metal metal_of(int stage, double warmth) {
     return m;
 }
 
-// Fills the current path with a top-lit gradient and outlines it.
-void plate(cairo_t* cr, double y0, double y1, const Metal& m, double line = 2.0) {
+void plate(cairo_t* cr, double y0, double y1, const Metal& m, double line) {
     cairo_path_t* p = cairo_copy_path(cr);
     fill_vgrad(cr, y0, y1, m.light, m.dark);
     cairo_append_path(cr, p);
@@ -38,6 +32,8 @@ void poly(cairo_t* cr, const double* xy, int n) {
     for (int i = 0; i < n; ++i) cairo_line_to(cr, xy[2 * i], xy[2 * i + 1]);
     cairo_close_path(cr);
 }
+
+namespace {
 
 void seam(cairo_t* cr, double x0, double y0, double x1, double y1, const Metal& m) {
     cairo_move_to(cr, x0, y0);
