@@ -6,7 +6,8 @@ int main() {
 #ifdef __EMSCRIPTEN__
     web_set_up();   // in a browser the records live in the browser's own store
 #endif
-    if (start_up() != 0) return -1;
+    int started = start_up();
+    if (started != 0) return started;   // -1: no media platform; 1: a broken install
     run_game();
     shut_down();
     return 0;

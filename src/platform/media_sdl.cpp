@@ -53,6 +53,11 @@ int ask_yes_no(const char* text, const char* caption) {
     return chosen == 1 ? 1 : 0;
 }
 
+void show_message(const char* text, const char* caption) {
+    if (kit().headless) return;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption ? caption : "", text ? text : "", nullptr);
+}
+
 void set_headless(int on) {
     if (!kit().up) kit().headless = on != 0;
 }
@@ -213,13 +218,13 @@ void release_all_images() {
 }
 }  // namespace platform
 
-int load_image(const char* file, int kind) {
+int load_image(const char* file, int kind, int width, int height) {
     auto& k = kit();
     if (!k.up || !k.renderer) return -1;
     std::vector<uint8_t> bytes;
     if (!platform::read_whole_file(file, bytes)) return -1;
     DecodedImage img;
-    if (!decode_image(bytes.data(), bytes.size(), img)) return -1;
+    if (!decode_image(bytes.data(), bytes.size(), img, width, height)) return -1;
     SDL_Texture* tex = SDL_CreateTexture(k.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
     if (!tex) return -1;
     if (SDL_UpdateTexture(tex, nullptr, img.rgba.data(), img.width * 4) != 0) {
