@@ -75,6 +75,8 @@ const char* web_open_records_folder() {
     return kRecordsFolder;
 }
 
+void web_prepare_platform() { SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0"); }
+
 void web_wait_until(uint64_t deadline, uint64_t freq) {
     // The browser shows the picture and delivers keys only while the game waits, so the wait
     // always hands over control, even when the frame is late.

@@ -9,6 +9,9 @@
 // from then on every record renamed into place there is copied back to the store. Returns the
 // folder for set_records_folder.
 const char* web_open_records_folder();
+// Before the platform starts: the frame wait below is the only place the game yields to the
+// browser (SDL would otherwise yield once more at every picture shown).
+void web_prepare_platform();
 // Waits until the counter reaches deadline (ticks at freq a second), giving the browser control
 // meanwhile (at least once, even when the frame is already late), then notes the frame's time
 // for the page's frame statistics.

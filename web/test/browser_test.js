@@ -202,10 +202,10 @@ async function main() {
 
     const playFrom = await page.evaluate(() => Module.zentrigonFrames.count);
 
-    // 3. The play is drawn: fire held for a few seconds, then a picture that is neither blank
-    // nor the title.
+    // 3. The play is drawn: fire held for seven seconds of play, then a picture that is neither
+    // blank nor the title.
     await page.keyboard.down('z');
-    await sleep(6000);
+    await waitForState(page, (s) => s.stage_frame > 420, 120);   // past the stage's title card
     const playShot = await canvasShot(page, 'web-play.png');
     const playContent = pictureContent(playShot);
     const changed = pictureDifference(titleShot, playShot);
