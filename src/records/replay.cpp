@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/game_session.h"
+#include "records/replay_sum.h"
 
 // Before any replay is loaded the buffer reads "0000" and zeros.
 uint8_t replay_buffer[kReplaySize] = {'0', '0', '0', '0'};
@@ -36,7 +37,9 @@ void replay_write(int pos, int value) {
 void save_replay() {
     const char* name = replay_file_name(game.difficulty);
     if (!name || !records_enabled()) return;
-    write_file_atomically(record_path(name).c_str(), replay_buffer, kReplaySize);
+    const std::string path = record_path(name);
+    // The sum beside it lets a verifier tell a faithful playback from a stray one.
+    if (write_file_atomically(path.c_str(), replay_buffer, kReplaySize) == 0) save_play_sum(sum_path_of(path));
 }
 
 void load_replay(int difficulty) {

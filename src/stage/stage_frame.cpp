@@ -13,11 +13,13 @@
 #include "platform/sound.h"
 #include "player/player.h"
 #include "records/records.h"
+#include "records/replay_sum.h"
 #include "scenes/scenes.h"
 #include "stage/stage.h"
 #include "stage/stage_internal.h"
 
 void (*stage_end_hook)() = nullptr;
+void (*play_frame_hook)() = nullptr;
 
 namespace {
 
@@ -131,7 +133,7 @@ void end_stage_cleared() {
 void run_paused_frames() {
     int fire_was_down = 1;   // fire held when pausing must be let go before it resumes
     for (;;) {
-        draw_stage_frozen();
+        draw_stage();
         set_blend_mode(BLEND_OPAQUE, 0);
         draw_text(320 - 18 * 5 / 2, 240 - 6, "PAUSE");
         if (end_frame() < 0) return;
@@ -207,7 +209,10 @@ void reset_stage_values(int stage) {
     place_ship();
 }
 
-void run_stage_frames() {
+namespace {
+
+// The frame's rules proper: nothing during the docking cut-in's freeze and the clear tally.
+void run_stage_updates() {
     game.nearest_shot_distance = 640;
     if (game.dock_timer > 0) {
         if (game.dock_timer > 19) game.freeze_timer = 2;
@@ -218,7 +223,7 @@ void run_stage_frames() {
         game.freeze_timer -= 1;   // the docking cut-in holds everything still
         return;
     }
-    if (game.clear_counter > kTallyStart) return;   // the tally runs inside the draw
+    if (game.clear_counter > kTallyStart) return;   // the tally has the frame to itself
     run_updaters();
     if (game.music_change) switch_to_boss_music();
     count_down_boss_time();
@@ -226,9 +231,33 @@ void run_stage_frames() {
     if (game.invuln_timer > 0) game.invuln_timer -= 1;
 }
 
+// What every frame does after the updates, frozen or not, in this order: the scroll's end, the
+// new shots, the aura, the cut-in and the flash, and the clear counter; or, once it is past 200, the tally.
+void finish_stage_frame() {
+    if (game.clear_counter > kTallyStart) {
+        update_clear_tally();
+        return;
+    }
+    stop_scroll_at_background_end();
+    settle_new_shots();
+    update_ship_aura();
+    step_docking_cutin();
+    fade_white_flash();
+    if (game.boss_phase == 0 && game.death_timer == 0) game.clear_counter += 1;
+}
+
+}  // namespace
+
+void run_stage_frames() {
+    run_stage_updates();
+    finish_stage_frame();
+}
+
 void step_stage_frame() {
     run_stage_frames();
-    draw_stage();
+    if (drawing_enabled()) draw_stage();
+    note_play_frame();
+    if (play_frame_hook) play_frame_hook();
 }
 
 int stage_ended() {
@@ -256,5 +285,6 @@ void start_stage(int stage) {
         check_leave_keys();
         stage_ended();
     }
+    note_stage_end();
     if (stage_end_hook) stage_end_hook();
 }
