@@ -119,8 +119,9 @@ int32_t isqrt(int64_t v) {
 
 // The ship's aura watches how near the closest enemy shot came this frame.
 void note_shot_distance(int64_t d2) {
-    int32_t d = isqrt(d2);
-    if (d < game.nearest_shot_distance) game.nearest_shot_distance = d;
+    // isqrt(d2) < n exactly when d2 < n * n: the root is taken only for a new nearest shot.
+    const int64_t n = game.nearest_shot_distance;
+    if (n > 0 && d2 < n * n) game.nearest_shot_distance = isqrt(d2);
 }
 
 bool body_box_hit(const Box& b, int32_t px, int32_t py, int32_t r) {
