@@ -6,10 +6,12 @@
 #   3. the same replay with one byte flipped is caught, with the window where it parts;
 #   4. a run in a folder holding score, start and replay files leaves every one byte-identical.
 # Usage: scripts/verify-all.sh [--undrawn-only] [difficulty ...]   (default: 0 1 2 3)
-# The drawn plays take minutes each; --undrawn-only skips check 1.
+# The drawn plays take minutes each; --undrawn-only skips check 1. ZENTRIGON_RUN names another
+# runner binary.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-run="$root/build/release/zentrigon-run"
+run="${ZENTRIGON_RUN:-$root/build/release/zentrigon-run}"
+[ -d "$(dirname "$run")/data" ] || { echo "no data folder beside $run" >&2; exit 2; }
 [ -x "$run" ] || { echo "build the Release runner first: cmake --build build/release --target zentrigon-run" >&2; exit 2; }
 drawn=1
 if [ "${1:-}" = "--undrawn-only" ]; then drawn=0; shift; fi
