@@ -6,11 +6,14 @@
 //  - BM_VerifyWholePlay: a whole six-stage SUPER HARD play recorded once, then played back from
 //    its input bytes undrawn as the verifier does, checked against its recording; beside it
 //    BM_DrawnPlayback plays the same recording drawn, for the drawn runner's figure.
-// Frames per second are the "fps" counters; the frame costs are the "*_us" counters.
+// Frames per second are the "fps" counters, per second of the process's CPU time, which a busy
+// machine does not skew ("fps_wall" is per second of real time); the frame costs are the "*_us"
+// counters, in CPU time of the thread.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <vector>
 
 #include "app/app.h"
@@ -26,11 +29,26 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+double thread_cpu_us() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+}
+
+// Frames per second of CPU time (the benchmark's own clock) and of real time.
+void count_frames(benchmark::State& state, long frames, Clock::time_point wall_start) {
+    const double wall_s = std::chrono::duration<double>(Clock::now() - wall_start).count();
+    state.counters["fps"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
+    state.counters["fps_wall"] = wall_s > 0 ? double(frames) / wall_s : 0;
+    state.counters["frames"] = double(frames) / double(state.iterations());
+}
+
 constexpr int kSelectRank = 100;
 constexpr int kDrawnFrames = 1500;   // the drawn playback is ~100x slower: a part of the play does
 
 bool started = false;
 bool feed_autopilot = false;
+GameSession fresh_game;   // the session as start-up leaves it: every play begins from it, as in a new run
 
 void on_frame(int) { set_injected_input(feed_autopilot ? autopilot_input() : 0, 0); }
 
@@ -42,24 +60,31 @@ bool start_game() {
     set_drawing(0);
     set_frame_hook(on_frame);
     if (start_up() != 0) return false;
+    fresh_game = game;
     started = true;
     return true;
 }
 
+bool game_ready(benchmark::State& state) {
+    if (start_game()) return true;
+    state.SkipWithError("the game could not start");
+    return false;
+}
+
 // Frame costs, taken between the ends of two play frames while a boss fights.
 std::vector<double> fight_frame_us;
-Clock::time_point last_frame_end;
+double last_frame_end_us = 0;
 bool timing_fight = false;
 
 void time_fight_frame() {
-    const Clock::time_point now = Clock::now();
-    if (timing_fight && game.boss_phase >= 1 && game.boss_phase <= 9)
-        fight_frame_us.push_back(std::chrono::duration<double, std::micro>(now - last_frame_end).count());
-    last_frame_end = now;
+    const double now = thread_cpu_us();
+    if (timing_fight && game.boss_phase >= 1 && game.boss_phase <= 9) fight_frame_us.push_back(now - last_frame_end_us);
+    last_frame_end_us = now;
 }
 
 // One stage from stage select; returns its play frames.
 long play_select_stage(int stage, int difficulty) {
+    game = fresh_game;
     game.difficulty = difficulty;
     game.play_mode = PLAY_SELECT;
     game.stage = stage;
@@ -74,22 +99,18 @@ long play_select_stage(int stage, int difficulty) {
 }
 
 void BM_SimulateStage(benchmark::State& state) {
-    if (!start_game()) {
-        state.SkipWithError("the game could not start");
-        return;
-    }
+    if (!game_ready(state)) return;
     const int stage = int(state.range(0)), difficulty = int(state.range(1));
     long frames = 0;
+    const Clock::time_point wall_start = Clock::now();
     for (auto _ : state) frames += play_select_stage(stage, difficulty);
-    state.counters["fps"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
-    state.counters["frames"] = double(frames) / double(state.iterations());
+    count_frames(state, frames, wall_start);
 }
 BENCHMARK(BM_SimulateStage)
     ->ArgsProduct({{1, 2, 3, 4, 5, 6}, {NORMAL, SUPER_HARD}})
     ->ArgNames({"stage", "difficulty"})
     ->Iterations(2)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->Unit(benchmark::kMillisecond);
 
 double percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0;
@@ -98,16 +119,13 @@ double percentile(std::vector<double> v, double p) {
 }
 
 void BM_BossFrameCost(benchmark::State& state) {
-    if (!start_game()) {
-        state.SkipWithError("the game could not start");
-        return;
-    }
+    if (!game_ready(state)) return;
     const int stage = int(state.range(0));
     fight_frame_us.clear();
     play_frame_hook = time_fight_frame;
     for (auto _ : state) {
         timing_fight = true;
-        last_frame_end = Clock::now();
+        last_frame_end_us = thread_cpu_us();
         play_select_stage(stage, SUPER_HARD);
         timing_fight = false;
     }
@@ -117,7 +135,7 @@ void BM_BossFrameCost(benchmark::State& state) {
     state.counters["p99_us"] = percentile(fight_frame_us, 0.99);
     state.counters["max_us"] = fight_frame_us.empty() ? 0 : *std::max_element(fight_frame_us.begin(), fight_frame_us.end());
 }
-BENCHMARK(BM_BossFrameCost)->DenseRange(1, 6)->ArgName("stage")->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BossFrameCost)->DenseRange(1, 6)->ArgName("stage")->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The whole SUPER HARD play, recorded once: its input bytes and its sum.
 struct Recording {
@@ -128,6 +146,7 @@ struct Recording {
 const Recording& whole_play() {
     static Recording r;
     if (!r.bytes.empty()) return r;
+    game = fresh_game;
     game.difficulty = SUPER_HARD;
     game.play_mode = PLAY_NORMAL;
     game.stage = 1;
@@ -146,6 +165,7 @@ const Recording& whole_play() {
 bool play_back(const Recording& rec, long frame_limit) {
     std::copy(rec.bytes.begin(), rec.bytes.end(), replay_buffer);
     set_tally_fire_script(&rec.sum.tally_fire);
+    game = fresh_game;
     game.difficulty = rec.sum.difficulty;
     game.play_mode = PLAY_REPLAY;
     game.stage = 1;
@@ -166,40 +186,34 @@ bool play_back(const Recording& rec, long frame_limit) {
 }
 
 void BM_VerifyWholePlay(benchmark::State& state) {
-    if (!start_game()) {
-        state.SkipWithError("the game could not start");
-        return;
-    }
+    if (!game_ready(state)) return;
     const Recording& rec = whole_play();
     long frames = 0;
     bool ok = true;
+    const Clock::time_point wall_start = Clock::now();
     for (auto _ : state) {
         ok = play_back(rec, 0) && ok;
         frames += play_sum().frames;
     }
     if (!ok) state.SkipWithError("the playback parted from its recording");
-    state.counters["fps"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
+    count_frames(state, frames, wall_start);
     state.counters["x_real_time"] = benchmark::Counter(double(frames) / 60.0, benchmark::Counter::kIsRate);
-    state.counters["frames"] = double(frames) / double(state.iterations());
 }
-BENCHMARK(BM_VerifyWholePlay)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_VerifyWholePlay)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_DrawnPlayback(benchmark::State& state) {
-    if (!start_game()) {
-        state.SkipWithError("the game could not start");
-        return;
-    }
+    if (!game_ready(state)) return;
     const Recording& rec = whole_play();
     long frames = 0;
     set_drawing(1);
+    const Clock::time_point wall_start = Clock::now();
     for (auto _ : state) {
         play_back(rec, kDrawnFrames);
         frames += play_sum().frames;
     }
+    count_frames(state, frames, wall_start);
     set_drawing(0);
-    state.counters["fps"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
-    state.counters["frames"] = double(frames) / double(state.iterations());
 }
-BENCHMARK(BM_DrawnPlayback)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawnPlayback)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
