@@ -183,7 +183,10 @@ bool parse_replay_sum(const std::string& text, ReplaySum* out) {
 
 int save_play_sum(const std::string& path) {
     const std::string text = format_replay_sum(current);
-    return write_file_atomically(path.c_str(), text.data(), long(text.size()));
+    if (write_file_atomically(path.c_str(), text.data(), long(text.size())) == 0) return 0;
+    // An older play's sum must not stay beside the new replay: it would fail a faithful playback.
+    std::remove(path.c_str());
+    return -1;
 }
 
 int load_replay_sum(const std::string& path, ReplaySum* out) {

@@ -47,7 +47,8 @@ std::string sum_path_of(const std::string& replay_path);
 // The sum as text; and back (false for anything malformed).
 std::string format_replay_sum(const ReplaySum& sum);
 bool parse_replay_sum(const std::string& text, ReplaySum* out);
-// Writes the current play's sum atomically; 0 on success, -1 on failure.
+// Writes the current play's sum atomically; 0 on success, -1 on failure (then no sum is left
+// at the path, rather than an older play's).
 int save_play_sum(const std::string& path);
 // 1 read, 0 no such file, -1 unreadable, not a regular file, too large or malformed.
 int load_replay_sum(const std::string& path, ReplaySum* out);
