@@ -230,12 +230,18 @@ void run_single_play(const std::vector<uint8_t>& replay_bytes) {
     run_play_stages();
 }
 
-// The replay and, beside it, its sum for the verifier.
+// The replay and, beside it, its sum for the verifier. A stage-select play records no input
+// (the game keeps replays of normal plays only), so it gets no sum to verify against.
 void write_recording(const std::string& path) {
-    if (write_file_atomically(path.c_str(), replay_buffer, kReplaySize) != 0)
+    if (write_file_atomically(path.c_str(), replay_buffer, kReplaySize) != 0) {
         std::fprintf(stderr, "zentrigon-run: could not write %s\n", path.c_str());
-    else if (save_play_sum(sum_path_of(path)) != 0)
-        std::fprintf(stderr, "zentrigon-run: could not write %s\n", sum_path_of(path).c_str());
+        return;
+    }
+    const std::string sum = sum_path_of(path);
+    if (game.play_mode == PLAY_SELECT)
+        std::remove(sum.c_str());
+    else if (save_play_sum(sum) != 0)
+        std::fprintf(stderr, "zentrigon-run: could not write %s\n", sum.c_str());
 }
 
 // ---- Verification ------------------------------------------------------------------------
