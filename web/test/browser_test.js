@@ -215,6 +215,7 @@ async function main() {
 
     // 4. Fire held until the game is over: the score is a new best, saved and copied to the
     // browser's store.
+    const savesBefore = await page.evaluate(() => Module.zentrigonRecords.saves);
     const over = await waitForState(page, (s) => s.result === 1 || s.stage === 0, 900);
     await page.keyboard.up('z');
     if (!check(over !== null, 'the play ends in a game over')) return;
@@ -228,12 +229,20 @@ async function main() {
     const last = ends.filter((e) => e.play_mode === 0).pop();
     const score = last ? last.score : 0;
     check(score > 0, `the play scored (${score})`);
-    const saved = await page.waitForFunction(() => Module.zentrigonRecords.saves > 0 && !Module.zentrigonRecords.busy,
-                                             null, {timeout: 30000}).then(() => true, () => false);
+    // Start-up may have saved other records already: wait for the replay and the copy after it.
+    const saved = await page.waitForFunction((before) => {
+      const r = Module.zentrigonRecords;
+      return FS.analyzePath('/records/replay_normal.dat').exists && FS.analyzePath('/records/score1.dat').exists &&
+             r.saves > before && !r.busy && !r.again;
+    }, savesBefore, {timeout: 60000}).then(() => true, () => false);
     check(saved, 'the records are copied to the browser');
     const replay = Buffer.from(await page.evaluate(() => Array.from(FS.readFile('/records/replay_normal.dat'))));
     fs.writeFileSync(path.join(outDir, 'replay_normal.dat'), replay);
     check(replay.length === 216000, `the replay is saved (${replay.length} bytes)`);
+    const sum = await page.evaluate(() => {
+      try { return Array.from(FS.readFile('/records/replay_normal.dat.sum')); } catch (e) { return null; }
+    });
+    if (sum) fs.writeFileSync(path.join(outDir, 'replay_normal.dat.sum'), Buffer.from(sum));
     fs.writeFileSync(path.join(outDir, 'stage_ends.json'), JSON.stringify(ends, null, 1));
 
     // 5. A new page load reads the best score back.
@@ -250,6 +259,17 @@ async function main() {
       check(native && native.checksum === last.checksum && native.score === last.score,
             `the native runner replays it alike (browser ${last.checksum} score ${last.score}, ` +
             `native ${native ? native.checksum : '-'} score ${native ? native.score : '-'})`);
+      // The ".sum" the browser saved beside the replay: the runner's own verdict on it.
+      if (check(sum !== null, 'the replay\'s sum is saved beside it')) {
+        let verdict = '', status = 0;
+        try {
+          verdict = execFileSync(runner, ['--verify', path.join(outDir, 'replay_normal.dat')], {encoding: 'utf8'});
+        } catch (e) {
+          verdict = String(e.stdout || '');
+          status = e.status;
+        }
+        check(status === 0, `zentrigon-run --verify accepts it: ${verdict.trim().split('\n').pop()}`);
+      }
     }
 
     // 7. A minute of stage 1 on EASY (fire held; the ship lasts over two minutes there) paced in
