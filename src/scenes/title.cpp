@@ -298,7 +298,7 @@ void title_frame(TitleState& s) {
     if (game.sub_screen != MAIN_MENU) darken_screen(192);
 #ifdef __EMSCRIPTEN__
     // Browsers hold sound back until the player presses a key or clicks.
-    if (!web_sound_started()) draw_text(320 - 18 * 30 / 2, 458, "PRESS A KEY OR CLICK FOR SOUND");
+    if (!web_sound_started()) draw_text(320 - 18 * 30 / 2, 12, "PRESS A KEY OR CLICK FOR SOUND");
 #endif
     if (!menus_awake) return;   // no input while the logo builds
     int bits = read_menu_input();
