@@ -2,11 +2,11 @@
 // play, the play's picture is not blank, its best score is kept by the browser and read again
 // after a reload, and the replay it saved gives the same checksum in the native runner.
 //
-//   node web/test/browser_test.js [--pace] SITE_DIR OUT_DIR [RUNNER]
+//   node web/test/browser_test.js [--pace | --pace-only] SITE_DIR OUT_DIR [RUNNER]
 //
 // SITE_DIR is the built page (build/web/site), OUT_DIR receives the screenshots, the replay and
 // the frame statistics; RUNNER (zentrigon-run) enables the checksum comparison; --pace adds a
-// minute of stage 1 on EASY and reports its frame pacing. playwright-core
+// minute of stage 1 on EASY and reports its frame pacing (--pace-only: just that). playwright-core
 // must be on NODE_PATH (scripts/web.sh --test installs it). Exit status 0 when every check passes.
 'use strict';
 
@@ -19,7 +19,8 @@ const {execFileSync} = require('child_process');
 const {chromium} = require('playwright-core');
 
 const measurePace = process.argv.includes('--pace');
-const [siteDir, outDir, runner] = process.argv.slice(2).filter((a) => a !== '--pace');
+const paceOnly = process.argv.includes('--pace-only');
+const [siteDir, outDir, runner] = process.argv.slice(2).filter((a) => !a.startsWith('--pace'));
 if (!siteDir || !outDir) {
   console.error('usage: node browser_test.js SITE_DIR OUT_DIR [RUNNER]');
   process.exit(2);
@@ -168,6 +169,32 @@ async function openPage(context, url) {
   return running ? page : null;
 }
 
+
+// A minute of stage 1 on EASY (fire held; the ship lasts over two minutes there) paced in the
+// page: the frame interval's mean and 99th percentile.
+async function measureMinute(page) {
+  await tap(page, 'z');   // past the opening
+  await waitForState(page, (s) => s.stage_frame === 0 && s.sub_screen === 0, 60);
+  await sleep(4000);
+  for (let i = 0; i < 20 && (await state(page)).sub_screen !== 1; i++) await tap(page, 'z');
+  await tap(page, 'ArrowUp');
+  const easy = await state(page);
+  await tap(page, 'z');
+  const started = await waitForState(page, (s) => s.loaded_stage === 1 && s.stage_frame > 120, 60);
+  check(easy.difficulty === 0 && started !== null && started.difficulty === 0, 'an EASY play starts');
+  await page.keyboard.down('z');
+  const from = await page.evaluate(() => Module.zentrigonFrames.count);
+  await sleep(61000);
+  const minute = await page.evaluate((f) => Module.frameStats(f, f + 3600), from);
+  const during = await state(page);
+  await page.keyboard.up('z');
+  fs.writeFileSync(path.join(outDir, 'pace.json'), JSON.stringify(minute));
+  check(during.loaded_stage === 1 && during.result === 0 && minute.frames === 3600,
+        `a stage-1 minute: ${minute.frames} frames, mean ${minute.mean_ms.toFixed(2)} ms, ` +
+        `p99 ${minute.p99_ms.toFixed(2)} ms, longest ${minute.max_ms.toFixed(1)} ms, ` +
+        `game work ${minute.work_ms.toFixed(2)} ms a frame`);
+}
+
 async function main() {
   const server = await serve(siteDir);
   const url = `http://127.0.0.1:${server.address().port}/`;
@@ -183,6 +210,10 @@ async function main() {
     // 1. The opening runs through to the title.
     let page = await openPage(context, url);
     if (!check(page !== null, 'the page loads and the game runs')) return;
+    if (paceOnly) {
+      await measureMinute(page);
+      return;
+    }
     const opening = await waitForState(page, (s) => s.stage_frame > 1000, 120);
     check(opening !== null, 'the opening plays');
     const title = await waitForState(page, (s) => s.stage_frame === 0 && s.sub_screen === 0, 120);
@@ -272,29 +303,7 @@ async function main() {
       }
     }
 
-    // 7. A minute of stage 1 on EASY (fire held; the ship lasts over two minutes there) paced in
-    // the page: the frame interval's mean and 99th percentile.
-    if (measurePace) {
-      await tap(page, 'z');   // past the opening
-      await waitForState(page, (s) => s.stage_frame === 0 && s.sub_screen === 0, 60);
-      await sleep(4000);
-      for (let i = 0; i < 20 && (await state(page)).sub_screen !== 1; i++) await tap(page, 'z');
-      await tap(page, 'ArrowUp');
-      const easy = await state(page);
-      await tap(page, 'z');
-      const started = await waitForState(page, (s) => s.loaded_stage === 1 && s.stage_frame > 120, 60);
-      check(easy.difficulty === 0 && started !== null && started.difficulty === 0, 'an EASY play starts');
-      await page.keyboard.down('z');
-      const from = await page.evaluate(() => Module.zentrigonFrames.count);
-      await sleep(61000);
-      const minute = await page.evaluate((f) => Module.frameStats(f, f + 3600), from);
-      const during = await state(page);
-      await page.keyboard.up('z');
-      fs.writeFileSync(path.join(outDir, 'pace.json'), JSON.stringify(minute));
-      check(during.loaded_stage === 1 && during.result === 0 && minute.frames === 3600,
-            `a stage-1 minute: ${minute.frames} frames, mean ${minute.mean_ms.toFixed(2)} ms, ` +
-            `p99 ${minute.p99_ms.toFixed(2)} ms, longest ${minute.max_ms.toFixed(1)} ms`);
-    }
+    if (measurePace) await measureMinute(page);
   } finally {
     await context.close();
     server.close();
