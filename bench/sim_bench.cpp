@@ -133,7 +133,7 @@ void BM_BossFrameCost(benchmark::State& state) {
     state.counters["fight_frames"] = double(fight_frame_us.size()) / double(state.iterations());
     state.counters["median_us"] = percentile(fight_frame_us, 0.5);
     state.counters["p99_us"] = percentile(fight_frame_us, 0.99);
-    state.counters["max_us"] = fight_frame_us.empty() ? 0 : *std::max_element(fight_frame_us.begin(), fight_frame_us.end());
+    state.counters["max_us"] = percentile(fight_frame_us, 1.0);
 }
 BENCHMARK(BM_BossFrameCost)->DenseRange(1, 6)->ArgName("stage")->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -221,7 +221,8 @@ SDL_Texture* texture_from_file(const char* file, int* w, int* h) {
     if (!platform::read_whole_file(file, bytes)) return nullptr;
     DecodedImage img;
     if (!decode_image(bytes.data(), bytes.size(), img)) return nullptr;
-    SDL_Texture* tex = SDL_CreateTexture(kit().renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
+    SDL_Texture* tex =
+        SDL_CreateTexture(kit().renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
     if (!tex) return nullptr;
     if (SDL_UpdateTexture(tex, nullptr, img.rgba.data(), img.width * 4) != 0) {
         SDL_DestroyTexture(tex);
