@@ -10,6 +10,7 @@
 
 #include "app/app.h"
 #include "app/game_session.h"
+#include "app/install_check.h"
 #include "core/checksum.h"
 #include "core/game_object.h"
 #include "core/images.h"
@@ -369,8 +370,10 @@ int main(int argc, char** argv) {
     set_frame_hook(on_frame);
     set_injected_input(next_input(0), 0);
     auto wall_start = std::chrono::steady_clock::now();
-    if (start_up() != 0) {
-        std::fprintf(stderr, "zentrigon-run: the media platform could not start\n");
+    // Headers only: the runner's start must stay cheap; a damaged file still stops it here.
+    set_install_check_depth(INSTALL_CHECK_HEADERS);
+    if (int started = start_up(); started != 0) {
+        if (started < 0) std::fprintf(stderr, "zentrigon-run: the media platform could not start\n");
         return 1;
     }
     game.invulnerable_cheat = options.invulnerable ? 1 : 0;

@@ -9,8 +9,9 @@ void start_play();
 void run_play_stages();
 // Play end: lists cleared, records and replay on a new best, ending and score screen.
 void end_play();
-// Program start-up (window question, media, sheets, records, tables, latches, sound);
-// 0 on success, -1 when the media platform failed.
+// Program start-up (install check, window question, media, sheets, records, tables, latches,
+// sound); 0 on success, -1 when the media platform failed, 1 when data files are missing or
+// damaged (already reported on stderr and in a message box).
 int start_up();
 void shut_down();
 // The stage runner of a play: start_stage; tests put a stand-in here.

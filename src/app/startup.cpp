@@ -1,31 +1,43 @@
 // Program start-up and shut-down.
 #include "app/app.h"
 
+#include <string>
+
 #include "app/game_session.h"
+#include "app/install_check.h"
+#include "app/options.h"
 #include "core/fixed_math.h"
 #include "core/images.h"
 #include "platform/input.h"
 #include "platform/media.h"
 #include "platform/sound.h"
 #include "records/records.h"
+#include "records/score_table.h"
 
 namespace {
 
 // The stage bosses' full energy, stages 1..6 (the stage start lowers stage 1 on EASY).
 constexpr int32_t kBossHpMax[kStageCount + 1] = {0, 50000, 60000, 45000, 60000, 80000, 150000};
 
+// Until the player picks full screen or a window among the options, the game asks at every start.
 void ask_screen_mode() {
-    if (ask_yes_no("FULL SCREEN GO", "フルスクリーンで起動しますか？") != 1) {
+    const bool full = options.fullscreen == FULLSCREEN_ASK ? ask_yes_no("FULL SCREEN GO", "フルスクリーンで起動しますか？") == 1
+                                                           : options.fullscreen == FULLSCREEN_ON;
+    if (!full) {
         set_windowed(1);
         set_window_resizable(1, 1);
     }
 }
 
+// The renderer the player chose ("auto", "gpu" or "software") goes to the platform here, before
+// the window opens, once the platform takes a choice of renderer; until then "auto" is what runs.
+void hand_over_renderer_choice(const std::string& renderer) { (void)renderer; }
+
 // Loading the sound effects takes a moment, so the loading picture goes up first.
 void set_up_sound() {
     draw_image(119, 220, frame(FT_TITLE, kTitleLoadingLeft));
     draw_image(319, 220, frame(FT_TITLE, kTitleLoadingRight));
-    read_sound_setting();
+    // "soundon.txt" was read before the install check, which skips the sounds when it says off.
     if (game.sound_on > 0) load_sound_catalogue();
     end_frame();
     // The loading cells belong to the common title sheet, which the stage start uses again,
@@ -36,7 +48,16 @@ void set_up_sound() {
 
 int start_up() {
     set_window_title("ZENTRIGON");
+    // A broken install says so before the window opens, instead of playing without pictures.
+    read_sound_setting();
+    std::vector<std::string> problems = check_install(install_check_depth());
+    if (!problems.empty()) {
+        report_broken_install(problems);
+        return 1;
+    }
+    load_options();
     ask_screen_mode();
+    hand_over_renderer_choice(options.renderer);
     if (kit_init() == -1) return -1;
     set_screen_mode(640, 480, 32, 60);
     // The stage loader fills these per stage; until then they hold no image.
@@ -46,11 +67,13 @@ int start_up() {
     for (int s = 1; s <= kStageCount; s++) game.boss_hp_max[s] = kBossHpMax[s];
     load_sheet_group(SHEET_COMMON, 0);
     load_records();
+    load_score_table();
     build_trig_tables();
     // The object lists are globals: nothing to bind.
     set_latches_from_held_input();   // a key held while the program starts does nothing
     game.difficulty = NORMAL;
     set_up_sound();
+    apply_options();   // volumes, window size, keys and buttons
     return 0;
 }
 

@@ -53,6 +53,11 @@ int ask_yes_no(const char* text, const char* caption) {
     return chosen == 1 ? 1 : 0;
 }
 
+void show_message(const char* text, const char* caption) {
+    if (kit().headless) return;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption ? caption : "", text ? text : "", nullptr);
+}
+
 void set_headless(int on) {
     if (!kit().up) kit().headless = on != 0;
 }
@@ -216,11 +221,12 @@ void release_all_images() {
 
 namespace {
 
-SDL_Texture* texture_from_file(const char* file, int* w, int* h) {
+// The picture of a file as a texture; width and height above 0 are the size it must have.
+SDL_Texture* texture_from_file(const char* file, int width, int height, int* w, int* h) {
     std::vector<uint8_t> bytes;
     if (!platform::read_whole_file(file, bytes)) return nullptr;
     DecodedImage img;
-    if (!decode_image(bytes.data(), bytes.size(), img)) return nullptr;
+    if (!decode_image(bytes.data(), bytes.size(), img, width, height)) return nullptr;
     SDL_Texture* tex =
         SDL_CreateTexture(kit().renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
     if (!tex) return nullptr;
@@ -234,10 +240,12 @@ SDL_Texture* texture_from_file(const char* file, int* w, int* h) {
     return tex;
 }
 
-// Drawing off: a handle with the header's size and no pixels yet.
-int load_image_undecoded(const char* file) {
+// Drawing off: a handle with the header's size and no pixels yet; a size other than the one
+// asked for fails as the decoder would.
+int load_image_undecoded(const char* file, int width, int height) {
     int w = 0, h = 0;
     if (!platform::image_file_size(file, &w, &h)) return -1;
+    if ((width > 0 && w != width) || (height > 0 && h != height)) return -1;
     return new_image_handle(new SharedTexture{nullptr, 0, file}, SDL_Rect{0, 0, w, h});
 }
 
@@ -246,7 +254,7 @@ SDL_Texture* texture_of(ImageSlot* s) {
     SharedTexture* p = s->pixels;
     if (!p->texture && !p->file.empty()) {
         int w = 0, h = 0;
-        p->texture = texture_from_file(p->file.c_str(), &w, &h);
+        p->texture = texture_from_file(p->file.c_str(), s->rect.w, s->rect.h, &w, &h);
         p->file.clear();
     }
     return p->texture;
@@ -254,12 +262,12 @@ SDL_Texture* texture_of(ImageSlot* s) {
 
 }  // namespace
 
-int load_image(const char* file, int kind) {
+int load_image(const char* file, int kind, int width, int height) {
     auto& k = kit();
     if (!k.up || !k.renderer) return -1;
-    if (!drawing_enabled()) return load_image_undecoded(file);
+    if (!drawing_enabled()) return load_image_undecoded(file, width, height);
     int w = 0, h = 0;
-    SDL_Texture* tex = texture_from_file(file, &w, &h);
+    SDL_Texture* tex = texture_from_file(file, width, height, &w, &h);
     if (!tex) return -1;
     auto* shared = new SharedTexture{tex, 0, {}};
     return new_image_handle(shared, SDL_Rect{0, 0, w, h});

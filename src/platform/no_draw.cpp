@@ -66,8 +66,8 @@ bool image_file_size(const char* path, int* w, int* h) {
     std::fclose(f);
     bool ok = false;
     switch (sniff_image_format(head, n)) {
-    case IMAGE_PNG: ok = png_size(head, n, w, h); break;
-    case IMAGE_JPEG: ok = jpeg_size(head, n, w, h); break;
+    case PICTURE_PNG: ok = png_size(head, n, w, h); break;
+    case PICTURE_JPEG: ok = jpeg_size(head, n, w, h); break;
     default: break;
     }
     return ok && *w > 0 && *h > 0 && *w <= 65535 && *h <= 65535;

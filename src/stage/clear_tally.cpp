@@ -9,6 +9,7 @@
 #include "platform/sound.h"
 #include "records/records.h"
 #include "records/replay_sum.h"
+#include "scenes/scene_kit.h"
 #include "stage/stage.h"
 #include "stage/stage_internal.h"
 
@@ -123,12 +124,14 @@ void draw_clear_tally(int32_t c) {
         draw_image(220, 225, frame(FT_STATUS, STATUS_TIME_OVER));
         return;
     }
-    draw_image(280, 0, frame(FT_STATUS, STATUS_TALLY_HEAD));
+    // Two pixels down from the top edge, so the heading's plate shows whole.
+    draw_image(280, 2, frame(FT_STATUS, STATUS_TALLY_HEAD));
     draw_image(40, 36, frame(FT_STATUS, STATUS_TALLY_FRAME));
     if (c >= kTallyTimeLine) draw_time_line();
     if (c >= kTallyEnergyLine) draw_energy_line();
     for (int k = PARTNER_ROCKET; k <= PARTNER_DRILL; ++k)
         if (c >= kTallyPartnerLine + 10 * (k - 1)) draw_partner_line(k);
+    if (c >= kTallySkipFrom && game.ship_repair_pool <= 0) draw_skip_hint(c);
 }
 
 void update_clear_tally() {
