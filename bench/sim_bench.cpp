@@ -19,6 +19,7 @@
 #include "app/app.h"
 #include "autopilot.h"
 #include "app/game_session.h"
+#include "app/install_check.h"
 #include "core/game_object.h"
 #include "platform/media.h"
 #include "records/records.h"
@@ -59,6 +60,7 @@ bool start_game() {
     set_headless(1);
     set_drawing(0);
     set_frame_hook(on_frame);
+    set_install_check_depth(INSTALL_CHECK_HEADERS);   // as the runner: no picture decoded at start
     if (start_up() != 0) return false;
     fresh_game = game;
     started = true;

@@ -169,7 +169,8 @@ namespace {
 struct SharedTexture {
     SDL_Texture* texture = nullptr;
     int refs = 0;
-    std::string file;   // loaded with drawing off: decoded when first drawn
+    std::string file;   // loaded with drawing off: decoded when first drawn, at this size
+    int width = 0, height = 0;
 };
 
 struct ImageSlot {
@@ -246,7 +247,7 @@ int load_image_undecoded(const char* file, int width, int height) {
     int w = 0, h = 0;
     if (!platform::image_file_size(file, &w, &h)) return -1;
     if ((width > 0 && w != width) || (height > 0 && h != height)) return -1;
-    return new_image_handle(new SharedTexture{nullptr, 0, file}, SDL_Rect{0, 0, w, h});
+    return new_image_handle(new SharedTexture{nullptr, 0, file, w, h}, SDL_Rect{0, 0, w, h});
 }
 
 // The pixels of an image loaded with drawing off, decoded on its first draw (null if broken).
@@ -254,7 +255,7 @@ SDL_Texture* texture_of(ImageSlot* s) {
     SharedTexture* p = s->pixels;
     if (!p->texture && !p->file.empty()) {
         int w = 0, h = 0;
-        p->texture = texture_from_file(p->file.c_str(), s->rect.w, s->rect.h, &w, &h);
+        p->texture = texture_from_file(p->file.c_str(), p->width, p->height, &w, &h);
         p->file.clear();
     }
     return p->texture;
