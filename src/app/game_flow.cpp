@@ -7,8 +7,8 @@
 #include "player/player.h"
 #include "platform/sound.h"
 #include "records/records.h"
-#include "records/replay_sum.h"
 #include "records/score_table.h"
+#include "records/replay_sum.h"
 #include "scenes/scenes.h"
 #include "stage/stage.h"
 

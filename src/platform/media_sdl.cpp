@@ -169,8 +169,7 @@ namespace {
 struct SharedTexture {
     SDL_Texture* texture = nullptr;
     int refs = 0;
-    std::string file;   // loaded with drawing off: decoded when first drawn, at this size
-    int width = 0, height = 0;
+    std::string file;   // loaded with drawing off: decoded when first drawn
 };
 
 struct ImageSlot {
@@ -222,14 +221,13 @@ void release_all_images() {
 
 namespace {
 
-// The picture of a file as a texture; width and height above 0 are the size it must have.
-SDL_Texture* texture_from_file(const char* file, int width, int height, int* w, int* h) {
+// Decodes a sheet into a texture; width and height, when given, are the size the sheet must have.
+SDL_Texture* texture_from_file(const char* file, int want_w, int want_h, int* w, int* h) {
     std::vector<uint8_t> bytes;
     if (!platform::read_whole_file(file, bytes)) return nullptr;
     DecodedImage img;
-    if (!decode_image(bytes.data(), bytes.size(), img, width, height)) return nullptr;
-    SDL_Texture* tex =
-        SDL_CreateTexture(kit().renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
+    if (!decode_image(bytes.data(), bytes.size(), img, want_w, want_h)) return nullptr;
+    SDL_Texture* tex = SDL_CreateTexture(kit().renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
     if (!tex) return nullptr;
     if (SDL_UpdateTexture(tex, nullptr, img.rgba.data(), img.width * 4) != 0) {
         SDL_DestroyTexture(tex);
@@ -241,21 +239,22 @@ SDL_Texture* texture_from_file(const char* file, int width, int height, int* w, 
     return tex;
 }
 
-// Drawing off: a handle with the header's size and no pixels yet; a size other than the one
-// asked for fails as the decoder would.
-int load_image_undecoded(const char* file, int width, int height) {
+// Drawing off: a handle with the header's size and no pixels yet (a header that disagrees with
+// the expected size is refused here too).
+int load_image_undecoded(const char* file, int want_w, int want_h) {
     int w = 0, h = 0;
     if (!platform::image_file_size(file, &w, &h)) return -1;
-    if ((width > 0 && w != width) || (height > 0 && h != height)) return -1;
-    return new_image_handle(new SharedTexture{nullptr, 0, file, w, h}, SDL_Rect{0, 0, w, h});
+    if ((want_w > 0 && w != want_w) || (want_h > 0 && h != want_h)) return -1;
+    return new_image_handle(new SharedTexture{nullptr, 0, file}, SDL_Rect{0, 0, w, h});
 }
 
 // The pixels of an image loaded with drawing off, decoded on its first draw (null if broken).
+// Its header passed the size check at load; the decoder's own pixel cap still holds.
 SDL_Texture* texture_of(ImageSlot* s) {
     SharedTexture* p = s->pixels;
     if (!p->texture && !p->file.empty()) {
         int w = 0, h = 0;
-        p->texture = texture_from_file(p->file.c_str(), p->width, p->height, &w, &h);
+        p->texture = texture_from_file(p->file.c_str(), 0, 0, &w, &h);
         p->file.clear();
     }
     return p->texture;

@@ -39,10 +39,10 @@ int save_replay() {
     const char* name = replay_file_name(game.difficulty);
     if (!name || !records_enabled()) return -1;
     const std::string path = record_path(name);
-    const int written = write_record_bytes(path.c_str(), replay_buffer, kReplaySize);
+    if (write_record_bytes(path.c_str(), replay_buffer, kReplaySize) != 0) return -1;
     // The sum beside it lets a verifier tell a faithful playback from a stray one.
-    if (written == 0) save_play_sum(sum_path_of(path));
-    return written;
+    save_play_sum(sum_path_of(path));
+    return 0;
 }
 
 void load_replay(int difficulty) {

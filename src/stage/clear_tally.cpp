@@ -8,8 +8,8 @@
 #include "platform/media.h"
 #include "platform/sound.h"
 #include "records/records.h"
-#include "records/replay_sum.h"
 #include "scenes/scene_kit.h"
+#include "records/replay_sum.h"
 #include "stage/stage.h"
 #include "stage/stage_internal.h"
 
