@@ -7,6 +7,7 @@
 #include "player/player.h"
 #include "platform/sound.h"
 #include "records/records.h"
+#include "records/score_table.h"
 #include "scenes/scenes.h"
 #include "stage/stage.h"
 
@@ -77,6 +78,7 @@ void end_play() {
     clear_all_lists();
     if (leaving_program()) return;
     if (new_best_of_normal_play()) save_new_best();
+    record_play_in_score_table();   // the ten best of each difficulty, beside the one best
     switch (game.result) {
     case RESULT_GAME_OVER:
         run_score_screen();

@@ -1,26 +1,37 @@
 // Program start-up and shut-down.
 #include "app/app.h"
 
+#include <string>
+
 #include "app/game_session.h"
 #include "app/install_check.h"
+#include "app/options.h"
 #include "core/fixed_math.h"
 #include "core/images.h"
 #include "platform/input.h"
 #include "platform/media.h"
 #include "platform/sound.h"
 #include "records/records.h"
+#include "records/score_table.h"
 
 namespace {
 
 // The stage bosses' full energy, stages 1..6 (the stage start lowers stage 1 on EASY).
 constexpr int32_t kBossHpMax[kStageCount + 1] = {0, 50000, 60000, 45000, 60000, 80000, 150000};
 
+// Until the player picks full screen or a window among the options, the game asks at every start.
 void ask_screen_mode() {
-    if (ask_yes_no("FULL SCREEN GO", "フルスクリーンで起動しますか？") != 1) {
+    const bool full = options.fullscreen == FULLSCREEN_ASK ? ask_yes_no("FULL SCREEN GO", "フルスクリーンで起動しますか？") == 1
+                                                           : options.fullscreen == FULLSCREEN_ON;
+    if (!full) {
         set_windowed(1);
         set_window_resizable(1, 1);
     }
 }
+
+// The renderer the player chose ("auto", "gpu" or "software") goes to the platform here, before
+// the window opens, once the platform takes a choice of renderer; until then "auto" is what runs.
+void hand_over_renderer_choice(const std::string& renderer) { (void)renderer; }
 
 // Loading the sound effects takes a moment, so the loading picture goes up first.
 void set_up_sound() {
@@ -44,7 +55,9 @@ int start_up() {
         report_broken_install(problems);
         return 1;
     }
+    load_options();
     ask_screen_mode();
+    hand_over_renderer_choice(options.renderer);
     if (kit_init() == -1) return -1;
     set_screen_mode(640, 480, 32, 60);
     // The stage loader fills these per stage; until then they hold no image.
@@ -54,11 +67,13 @@ int start_up() {
     for (int s = 1; s <= kStageCount; s++) game.boss_hp_max[s] = kBossHpMax[s];
     load_sheet_group(SHEET_COMMON, 0);
     load_records();
+    load_score_table();
     build_trig_tables();
     // The object lists are globals: nothing to bind.
     set_latches_from_held_input();   // a key held while the program starts does nothing
     game.difficulty = NORMAL;
     set_up_sound();
+    apply_options();   // volumes, window size, keys and buttons
     return 0;
 }
 

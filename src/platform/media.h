@@ -81,7 +81,7 @@ void pause_all_sound(int paused);
 // -1 once the window has been closed.
 int pump_messages();
 // Key codes as the game knows them.
-enum KeyCode { KEY_ESCAPE = 1, KEY_P = 25, KEY_SPACE = 57 };
+enum KeyCode { KEY_ESCAPE = 1, KEY_O = 24, KEY_P = 25, KEY_SPACE = 57 };
 int key_down(int key);
 // Pad bits: 1 down, 2 left, 4 right, 8 up, 16..2048 buttons 1..8.
 // which = 4097: pad 1 merged with the keyboard (cursor keys or numeric pad 2/4/6/8, then Z X C A S D Q W).
@@ -99,7 +99,7 @@ int pause_requested();
 
 // Headless input for the coming frames: bits as joypad_state gives them (low byte = InputBits),
 // keys as a set of KeyCode flags (bit 0 Escape, bit 1 Space, bit 2 P).
-enum InjectedKey { INJECT_ESCAPE = 1, INJECT_SPACE = 2, INJECT_PAUSE = 4 };
+enum InjectedKey { INJECT_ESCAPE = 1, INJECT_SPACE = 2, INJECT_PAUSE = 4, INJECT_OPTIONS = 8 };
 void set_injected_input(int pad_bits, int keys);
 void inject_window_close();
 // Headless: called at the end of every presented frame with the number of frames so far
@@ -108,6 +108,37 @@ void set_frame_hook(void (*hook)(int frame));
 // Calls the frame hook (if one is set) with the number of frames presented so far; end_frame
 // calls it last of all.
 void frame_finished();
+
+// ---- Player settings: key and button choices, window size -----------------------------------
+// Fire, special and pause each have one keyboard key and one controller button. Keys and
+// buttons are the platform's own codes (0 = none), named for the screen and the options file
+// by key_name / button_name. A key given a job loses the one it had by default (C..W as a
+// special), so each key does one thing. Directions, Escape, Space, O, F11, F12 and Enter stay.
+enum BindAction { BIND_FIRE = 0, BIND_SPECIAL = 1, BIND_PAUSE = 2, BIND_COUNT = 3 };
+void set_key_binding(int action, int key);
+int key_binding(int action);
+int default_key_binding(int action);
+void set_button_binding(int action, int button);
+int button_binding(int action);
+int default_button_binding(int action);
+// "" for an unknown code; 0 for an unknown name.
+const char* key_name(int key);
+int key_from_name(const char* name);
+const char* button_name(int button);
+int button_from_name(const char* name);
+// 1 for the keys and buttons that keep a fixed job and cannot be given another.
+int key_reserved(int key);
+int button_reserved(int button);
+// The key (or controller button) first pressed since the last call, 0 when none: how the
+// options screen learns the key a player wants.
+int take_pressed_key();
+int take_pressed_button();
+// Headless: holds (1) or lets go (0) one key; a press is also reported by take_pressed_key.
+void inject_key(int key, int down);
+// Full screen (letterboxed, aspect kept) or a window of 640 x 480 times scale (1..3).
+void set_fullscreen(int on);
+int is_fullscreen();
+void set_window_scale(int scale);
 
 // ---- Time -------------------------------------------------------------------------------
 int now_ms();

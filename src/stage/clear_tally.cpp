@@ -8,6 +8,7 @@
 #include "platform/media.h"
 #include "platform/sound.h"
 #include "records/records.h"
+#include "scenes/scene_kit.h"
 #include "stage/stage.h"
 #include "stage/stage_internal.h"
 
@@ -120,12 +121,14 @@ void draw_clear_tally() {
         draw_image(220, 225, frame(FT_STATUS, STATUS_TIME_OVER));
         return;
     }
-    draw_image(280, 0, frame(FT_STATUS, STATUS_TALLY_HEAD));
+    // Two pixels down from the top edge, so the heading's plate shows whole.
+    draw_image(280, 2, frame(FT_STATUS, STATUS_TALLY_HEAD));
     draw_image(40, 36, frame(FT_STATUS, STATUS_TALLY_FRAME));
     if (game.clear_counter >= kTallyTimeLine) draw_time_line();
     if (game.clear_counter >= kTallyEnergyLine) draw_energy_line();
     for (int k = PARTNER_ROCKET; k <= PARTNER_DRILL; ++k)
         if (game.clear_counter >= kTallyPartnerLine + 10 * (k - 1)) draw_partner_line(k);
+    if (game.clear_counter >= kTallySkipFrom && game.ship_repair_pool <= 0) draw_skip_hint(game.clear_counter);
 }
 
 void run_clear_tally() {

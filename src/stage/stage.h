@@ -38,7 +38,7 @@ enum StatusCell : int {
     STATUS_PARTNER_ICON = 4,    // 4..7: icons of partners 1..4 (kind - 1)
     STATUS_SPECIAL_SPENT = 8,   // the special is used up
     STATUS_SPECIAL_READY = 9,   // the special may be used
-    STATUS_TALLY_HEAD = 10,     // the tally's heading, drawn at (280, 0)
+    STATUS_TALLY_HEAD = 10,     // the tally's heading, drawn at (280, 2)
     STATUS_TALLY_FRAME = 11,    // the tally's frame, drawn at (40, 36)
     STATUS_TIME_OVER = 12,      // "time over", drawn at (220, 225)
     STATUS_TALLY_TIME = 13,     // the time line's title

@@ -1,6 +1,9 @@
 // The stage picture, back to front: background layers, scenery, bosses, enemies, effects,
 // the ship and its shots, enemy shots, overlays and the status display.
+#include <algorithm>
+
 #include "app/game_session.h"
+#include "app/options.h"
 #include "bosses/bosses.h"
 #include "core/game_object.h"
 #include "core/images.h"
@@ -109,6 +112,19 @@ void draw_white_flash(int advance) {
     }
 }
 
+// The ship's hit circle made visible: a bright dot with a dark rim at its centre, sized with
+// the circle, while anything can hit the ship. Drawing only: it changes nothing in the play.
+void draw_hit_marker() {
+    if (!options.hit_marker || game.death_timer != 0 || game.invuln_timer != 0 || player.hp <= 0) return;
+    if (game.dock_timer > 19) return;   // the cut-in holds the play still
+    const int x = player.x / kSubPixel + 320 + player.box1_dx;
+    const int y = player.y / kSubPixel + 240 + player.box1_dy;
+    const int dot = std::max(player.box1_hw / 2, 1);
+    set_blend_mode(BLEND_OPAQUE, 0);
+    draw_circle(x, y, dot + 1, make_color(20, 10, 40), 1);
+    draw_circle(x, y, dot, make_color(255, 255, 255), 1);
+}
+
 void draw_scene(int advance) {
     const int stage = game.stage;
     set_blend_mode(BLEND_OPAQUE, 0);
@@ -130,6 +146,7 @@ void draw_scene(int advance) {
     draw_flashes();
     draw_pods();
     draw_markers();
+    draw_hit_marker();
     set_blend_mode(BLEND_OPAQUE, 0);
     if (game.dock_timer > 19) draw_docking_cutin(advance);
     draw_lethal_ring();
