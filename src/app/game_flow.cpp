@@ -8,6 +8,7 @@
 #include "platform/sound.h"
 #include "records/records.h"
 #include "records/score_table.h"
+#include "records/replay_sum.h"
 #include "scenes/scenes.h"
 #include "stage/stage.h"
 
@@ -58,6 +59,7 @@ void start_play() {
     }
     // Stage 1 on EASY opens without enemy fire; the stage-1 boss switches it on.
     game.no_shots = game.stage == 1 && game.difficulty == EASY;
+    begin_play_sum();
 }
 
 void run_play_stages() {

@@ -61,6 +61,12 @@ void flip_screen();
 // Saves the back buffer as PNG; 0 on success, -1 on failure.
 int save_screenshot(const char* path);
 
+// Drawing off (runs that only simulate): every draw call returns at once, the game skips its
+// pictures, and loading an image reads only its size from the file; its pixels are decoded the
+// first time it is drawn with drawing on again (a screenshot frame). On by default.
+void set_drawing(int on);
+int drawing_enabled();
+
 // ---- Sound ------------------------------------------------------------------------------
 void select_sound_mode(int mode);
 // .wav or .ogg (told apart by content); voices = how many copies may sound at once. -1 on

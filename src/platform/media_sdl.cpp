@@ -169,6 +169,7 @@ namespace {
 struct SharedTexture {
     SDL_Texture* texture = nullptr;
     int refs = 0;
+    std::string file;   // loaded with drawing off: decoded when first drawn
 };
 
 struct ImageSlot {
@@ -218,22 +219,58 @@ void release_all_images() {
 }
 }  // namespace platform
 
+namespace {
+
+// Decodes a sheet into a texture; width and height, when given, are the size the sheet must have.
+SDL_Texture* texture_from_file(const char* file, int want_w, int want_h, int* w, int* h) {
+    std::vector<uint8_t> bytes;
+    if (!platform::read_whole_file(file, bytes)) return nullptr;
+    DecodedImage img;
+    if (!decode_image(bytes.data(), bytes.size(), img, want_w, want_h)) return nullptr;
+    SDL_Texture* tex = SDL_CreateTexture(kit().renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
+    if (!tex) return nullptr;
+    if (SDL_UpdateTexture(tex, nullptr, img.rgba.data(), img.width * 4) != 0) {
+        SDL_DestroyTexture(tex);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    *w = img.width;
+    *h = img.height;
+    return tex;
+}
+
+// Drawing off: a handle with the header's size and no pixels yet (a header that disagrees with
+// the expected size is refused here too).
+int load_image_undecoded(const char* file, int want_w, int want_h) {
+    int w = 0, h = 0;
+    if (!platform::image_file_size(file, &w, &h)) return -1;
+    if ((want_w > 0 && w != want_w) || (want_h > 0 && h != want_h)) return -1;
+    return new_image_handle(new SharedTexture{nullptr, 0, file}, SDL_Rect{0, 0, w, h});
+}
+
+// The pixels of an image loaded with drawing off, decoded on its first draw (null if broken).
+// Its header passed the size check at load; the decoder's own pixel cap still holds.
+SDL_Texture* texture_of(ImageSlot* s) {
+    SharedTexture* p = s->pixels;
+    if (!p->texture && !p->file.empty()) {
+        int w = 0, h = 0;
+        p->texture = texture_from_file(p->file.c_str(), 0, 0, &w, &h);
+        p->file.clear();
+    }
+    return p->texture;
+}
+
+}  // namespace
+
 int load_image(const char* file, int kind, int width, int height) {
     auto& k = kit();
     if (!k.up || !k.renderer) return -1;
-    std::vector<uint8_t> bytes;
-    if (!platform::read_whole_file(file, bytes)) return -1;
-    DecodedImage img;
-    if (!decode_image(bytes.data(), bytes.size(), img, width, height)) return -1;
-    SDL_Texture* tex = SDL_CreateTexture(k.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
+    if (!drawing_enabled()) return load_image_undecoded(file, width, height);
+    int w = 0, h = 0;
+    SDL_Texture* tex = texture_from_file(file, width, height, &w, &h);
     if (!tex) return -1;
-    if (SDL_UpdateTexture(tex, nullptr, img.rgba.data(), img.width * 4) != 0) {
-        SDL_DestroyTexture(tex);
-        return -1;
-    }
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    auto* shared = new SharedTexture{tex, 0};
-    return new_image_handle(shared, SDL_Rect{0, 0, img.width, img.height});
+    auto* shared = new SharedTexture{tex, 0, {}};
+    return new_image_handle(shared, SDL_Rect{0, 0, w, h});
 }
 
 int load_image_grid(const char* file, int count, int cols, int rows, int w, int h, int* table, int kind) {
@@ -307,26 +344,32 @@ void prepare_color(uint32_t color) {
 }  // namespace
 
 void draw_image(int x, int y, int handle, int transparent) {
+    if (!drawing_enabled()) return;
     ImageSlot* s = image_slot(handle);
     if (!s || !kit().renderer) return;
-    prepare_texture(s->pixels->texture, transparent);
+    SDL_Texture* tex = texture_of(s);
+    if (!tex) return;
+    prepare_texture(tex, transparent);
     SDL_Rect dst{x, y, s->rect.w, s->rect.h};
-    SDL_RenderCopy(kit().renderer, s->pixels->texture, &s->rect, &dst);
+    SDL_RenderCopy(kit().renderer, tex, &s->rect, &dst);
 }
 
 void draw_image_rotated(int x, int y, double scale, double angle, int handle, int transparent, int mirror) {
+    if (!drawing_enabled()) return;
     ImageSlot* s = image_slot(handle);
     if (!s || !kit().renderer || !(scale > 0)) return;
-    prepare_texture(s->pixels->texture, transparent);
+    SDL_Texture* tex = texture_of(s);
+    if (!tex) return;
+    prepare_texture(tex, transparent);
     float w = (float)(s->rect.w * scale), h = (float)(s->rect.h * scale);
     SDL_FRect dst{(float)x - w / 2, (float)y - h / 2, w, h};
     double degrees = angle * 180.0 / M_PI;
-    SDL_RenderCopyExF(kit().renderer, s->pixels->texture, &s->rect, &dst, degrees, nullptr,
+    SDL_RenderCopyExF(kit().renderer, tex, &s->rect, &dst, degrees, nullptr,
                       mirror ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }
 
 void draw_box(int x1, int y1, int x2, int y2, uint32_t color, int fill) {
-    if (!kit().renderer) return;
+    if (!kit().renderer || !drawing_enabled()) return;
     if (x2 < x1) std::swap(x1, x2);
     if (y2 < y1) std::swap(y1, y2);
     prepare_color(color);
@@ -338,7 +381,7 @@ void draw_box(int x1, int y1, int x2, int y2, uint32_t color, int fill) {
 }
 
 void draw_circle(int cx, int cy, int radius, uint32_t color, int fill) {
-    if (!kit().renderer || radius < 0) return;
+    if (!kit().renderer || radius < 0 || !drawing_enabled()) return;
     prepare_color(color);
     std::vector<SDL_Point> pts;
     if (fill) {
@@ -387,7 +430,7 @@ void set_draw_target(int target) {
 
 void clear_screen() {
     auto& k = kit();
-    if (!k.renderer) return;
+    if (!k.renderer || !drawing_enabled()) return;
     SDL_SetRenderDrawBlendMode(k.renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(k.renderer, 0, 0, 0, 255);
     SDL_RenderClear(k.renderer);

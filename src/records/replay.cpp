@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "app/game_session.h"
+#include "records/replay_sum.h"
 
 // Before any replay is loaded the buffer reads "0000" and zeros.
 uint8_t replay_buffer[kReplaySize] = {'0', '0', '0', '0'};
@@ -37,7 +38,11 @@ void replay_write(int pos, int value) {
 int save_replay() {
     const char* name = replay_file_name(game.difficulty);
     if (!name || !records_enabled()) return -1;
-    return write_record_bytes(record_path(name).c_str(), replay_buffer, kReplaySize);
+    const std::string path = record_path(name);
+    if (write_record_bytes(path.c_str(), replay_buffer, kReplaySize) != 0) return -1;
+    // The sum beside it lets a verifier tell a faithful playback from a stray one.
+    save_play_sum(sum_path_of(path));
+    return 0;
 }
 
 void load_replay(int difficulty) {

@@ -82,10 +82,14 @@ bool confirm(int bits) {
     return true;
 }
 
-// Builds the logo piece by piece; returns true once it is whole.
-bool draw_logo(TitleState& s) {
+// Builds the logo piece by piece, a tick a frame; returns true once it is whole.
+bool build_logo(TitleState& s) {
     bool building = game.sub_screen == MAIN_MENU && s.title_tick < kLogoFrames;
     if (building) s.title_tick++;
+    return !building;
+}
+
+void draw_logo(const TitleState& s) {
     for (int i = 0; i < 5; i++)
         if (s.title_tick > kLogoPieces[i].after_tick)
             draw_image(kLogoPieces[i].x, kLogoPieces[i].y, frame(FT_LOGO, kLogoPiece + 1 + i));
@@ -94,7 +98,6 @@ bool draw_logo(TitleState& s) {
         draw_image(140, 5, frame(FT_LOGO, kLogoFrame + f));
         draw_image(292, 164, frame(FT_LOGO, kLogoSmall + f));
     }
-    return !building;
 }
 
 void main_menu(TitleState& s, int bits) {
@@ -291,7 +294,8 @@ void back_to_main_menu(TitleState& s);
 
 void title_frame(TitleState& s) {
     draw_image(0, 0, s.space);
-    bool menus_awake = draw_logo(s);
+    bool menus_awake = build_logo(s);
+    draw_logo(s);
     if (game.sub_screen != MAIN_MENU) darken_screen(192);
     if (!menus_awake) return;   // no input while the logo builds
     int bits = read_menu_input();

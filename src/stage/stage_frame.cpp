@@ -16,11 +16,13 @@
 #include "player/player.h"
 #include "records/records.h"
 #include "scenes/scene_kit.h"
+#include "records/replay_sum.h"
 #include "scenes/scenes.h"
 #include "stage/stage.h"
 #include "stage/stage_internal.h"
 
 void (*stage_end_hook)() = nullptr;
+void (*play_frame_hook)() = nullptr;
 
 namespace {
 
@@ -138,7 +140,7 @@ void leave_by_escape_from_pause() {
 
 // The frozen picture dimmed, with what each key does while paused.
 void draw_pause_overlay() {
-    draw_stage_frozen();
+    draw_stage();
     set_blend_mode(BLEND_ALPHA, 128);
     draw_box(0, 0, 639, 479, make_color(0, 0, 0), 1);
     set_blend_mode(BLEND_ALPHA, 200);
@@ -170,7 +172,7 @@ void run_paused_frames() {
         if (pause_requested()) return;
         const int o_down = key_down(KEY_O) != 0;
         if (o_down && !o_was_down) {
-            if (run_options_screen(draw_stage_frozen)) {
+            if (run_options_screen(draw_stage)) {
                 leave_by_escape_from_pause();
                 return;
             }
@@ -248,7 +250,10 @@ void reset_stage_values(int stage) {
     place_ship();
 }
 
-void run_stage_frames() {
+namespace {
+
+// The frame's rules proper: nothing during the docking cut-in's freeze and the clear tally.
+void run_stage_updates() {
     game.nearest_shot_distance = 640;
     if (game.dock_timer > 0) {
         if (game.dock_timer > 19) game.freeze_timer = 2;
@@ -259,7 +264,7 @@ void run_stage_frames() {
         game.freeze_timer -= 1;   // the docking cut-in holds everything still
         return;
     }
-    if (game.clear_counter > kTallyStart) return;   // the tally runs inside the draw
+    if (game.clear_counter > kTallyStart) return;   // the tally has the frame to itself
     run_updaters();
     if (game.music_change) switch_to_boss_music();
     count_down_boss_time();
@@ -267,9 +272,33 @@ void run_stage_frames() {
     if (game.invuln_timer > 0) game.invuln_timer -= 1;
 }
 
+// What every frame does after the updates, frozen or not, in this order: the scroll's end, the
+// new shots, the aura, the cut-in and the flash, and the clear counter; or, once it is past 200, the tally.
+void finish_stage_frame() {
+    if (game.clear_counter > kTallyStart) {
+        update_clear_tally();
+        return;
+    }
+    stop_scroll_at_background_end();
+    settle_new_shots();
+    update_ship_aura();
+    step_docking_cutin();
+    fade_white_flash();
+    if (game.boss_phase == 0 && game.death_timer == 0) game.clear_counter += 1;
+}
+
+}  // namespace
+
+void run_stage_frames() {
+    run_stage_updates();
+    finish_stage_frame();
+}
+
 void step_stage_frame() {
     run_stage_frames();
-    draw_stage();
+    if (drawing_enabled()) draw_stage();
+    note_play_frame();
+    if (play_frame_hook) play_frame_hook();
 }
 
 int stage_ended() {
@@ -297,5 +326,6 @@ void start_stage(int stage) {
         check_leave_keys();
         stage_ended();
     }
+    note_stage_end();
     if (stage_end_hook) stage_end_hook();
 }
