@@ -1,6 +1,11 @@
 // Program start-up and shut-down.
 #include "app/app.h"
 
+#include <cctype>
+#include <fstream>
+#include <sstream>
+#include <string>
+
 #include "app/game_session.h"
 #include "core/fixed_math.h"
 #include "core/images.h"
@@ -21,6 +26,24 @@ void ask_screen_mode() {
     }
 }
 
+std::string trimmed_lower(const std::string& text) {
+    size_t a = 0, b = text.size();
+    while (a < b && std::isspace((unsigned char)text[a])) a++;
+    while (b > a && std::isspace((unsigned char)text[b - 1])) b--;
+    std::string out = text.substr(a, b - a);
+    for (char& c : out) c = (char)std::tolower((unsigned char)c);
+    return out;
+}
+
+// The renderer the player chose in "options.txt" in the records folder (auto when none).
+int read_renderer_option() {
+    if (!records_enabled()) return RENDERER_AUTO;
+    std::ifstream in(record_path("options.txt"));
+    std::stringstream text;
+    text << in.rdbuf();
+    return renderer_option(text.str());
+}
+
 // Loading the sound effects takes a moment, so the loading picture goes up first.
 void set_up_sound() {
     draw_image(119, 220, frame(FT_TITLE, kTitleLoadingLeft));
@@ -34,9 +57,23 @@ void set_up_sound() {
 
 }  // namespace
 
+int renderer_option(const std::string& options_text) {
+    int choice = RENDERER_AUTO;
+    std::istringstream lines(options_text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos || trimmed_lower(line.substr(0, eq)) != "renderer") continue;
+        const std::string value = trimmed_lower(line.substr(eq + 1));
+        choice = value == "gpu" ? RENDERER_GPU : value == "software" ? RENDERER_SOFTWARE : RENDERER_AUTO;
+    }
+    return choice;
+}
+
 int start_up() {
     set_window_title("ZENTRIGON");
     ask_screen_mode();
+    set_renderer_preference(read_renderer_option());
     if (kit_init() == -1) return -1;
     set_screen_mode(640, 480, 32, 60);
     // The stage loader fills these per stage; until then they hold no image.
