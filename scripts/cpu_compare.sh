@@ -46,9 +46,16 @@ done
 work="$(mktemp -d)"
 xvfb_pid=""
 app_pid=""
+# Ends a process we started: asked first, made to after two seconds (a game may take SIGTERM
+# as a request it can ignore).
+stop() {
+    kill "$1" 2> /dev/null || return 0
+    for _ in $(seq 20); do kill -0 "$1" 2> /dev/null || return 0; sleep 0.1; done
+    kill -9 "$1" 2> /dev/null || true
+}
 finish() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2> /dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null || true
+    [ -n "$app_pid" ] && stop "$app_pid"
+    [ -n "$xvfb_pid" ] && stop "$xvfb_pid"
     rm -rf "$work"
 }
 trap finish EXIT
@@ -147,9 +154,8 @@ echo "$(grep -m 1 '^zentrigon:' game.err || echo 'no renderer line')"
 echo "zentrigon title: $title"
 echo "zentrigon play:  $play"
 echo "zentrigon memory: $memory"
-press Escape
-for _ in $(seq 50); do kill -0 "$app_pid" 2> /dev/null || break; sleep 0.1; done
-kill "$app_pid" 2> /dev/null || true
+press Escape      # quits
+stop "$app_pid"
 app_pid=""
 
 # ---- Starfighter, for comparison -----------------------------------------------------------

@@ -259,13 +259,15 @@ bool add_cell(SDL_Texture* sheet, TextureState& sheet_state, const SDL_Rect& src
     return true;
 }
 
-void forget_rotations(SDL_Texture* sheet) {
+void forget_cached_cells(SDL_Texture* sheet) {
     Cache& c = cache();
     for (size_t i = 0; i < c.entries.size(); i++)
         if (c.entries[i].used && c.entries[i].key.sheet == sheet) remove_entry(c, (int)i);
 }
 
-void clear_rotation_cache() {
+long cached_cell_pixels() { return cache().pixels; }
+
+void clear_cell_cache() {
     Cache& c = cache();
     for (Entry& e : c.entries)
         if (e.texture) SDL_DestroyTexture(e.texture);

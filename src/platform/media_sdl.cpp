@@ -140,7 +140,7 @@ void kit_end() {
     platform::audio_close();
     platform::events_close();
     platform::release_all_images();
-    platform::clear_rotation_cache();
+    platform::clear_cell_cache();
     if (k.back) SDL_DestroyTexture(k.back);
     if (k.renderer) SDL_DestroyRenderer(k.renderer);
     if (k.presenter && k.presenter != k.renderer) SDL_DestroyRenderer(k.presenter);
@@ -234,7 +234,7 @@ ImageSlot* image_slot(int handle) {
 
 void drop_texture(SharedTexture* s) {
     if (--s->refs == 0) {
-        platform::forget_rotations(s->texture);
+        platform::forget_cached_cells(s->texture);
         if (s->texture) SDL_DestroyTexture(s->texture);
         delete s;
     }
@@ -437,12 +437,13 @@ void draw_image_rotated(int x, int y, double scale, double angle, int handle, in
     float w = (float)(s->rect.w * scale), h = (float)(s->rect.h * scale);
     SDL_FRect dst{(float)x - w / 2, (float)y - h / 2, w, h};
     double degrees = angle * 180.0 / M_PI;
-    // SDL's software renderer turns and scales a cell anew, into fresh memory, on every draw:
-    // there the turned cell comes from the cache. A GPU does it for free.
+    // Unscaled and unturned, it is a plain copy at the corner SDL would truncate dst's to.
     if (k.software && scale == 1.0 && angle == 0.0 && !mirror) {
-        copy_cell(*s, (int)dst.x, (int)dst.y, transparent);   // SDL truncates the corner so
+        copy_cell(*s, (int)dst.x, (int)dst.y, transparent);
         return;
     }
+    // SDL's software renderer turns and scales a cell anew, into fresh memory, on every draw:
+    // there the turned cell comes from the cache. A GPU does it for free.
     if (adds_in_memory() && platform::add_cell(s->pixels->texture, s->pixels->state, s->rect, dst, degrees, mirror != 0))
         return;
     SDL_Texture* turned = nullptr;

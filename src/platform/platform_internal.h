@@ -77,8 +77,10 @@ bool cached_rotation(SDL_Texture* sheet, TextureState& sheet_state, const SDL_Re
 bool add_cell(SDL_Texture* sheet, TextureState& sheet_state, const SDL_Rect& src, const SDL_FRect& dst,
               double angle, bool mirror);
 // Drops every cached cell cut from this sheet (the sheet is going away).
-void forget_rotations(SDL_Texture* sheet);
-void clear_rotation_cache();
+void forget_cached_cells(SDL_Texture* sheet);
+void clear_cell_cache();
+// The pixels the cache holds (it never holds more than its budget of 4M).
+long cached_cell_pixels();
 
 // Renderer choice for a window: the GPU's renderer unless it runs on the CPU or the player chose
 // otherwise; then SDL's software renderer. Tells the player on stderr which one draws.
