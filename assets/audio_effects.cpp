@@ -15,14 +15,18 @@ constexpr int kRate = 44100;
 enum Wave { SINE, SQUARE, PULSE25, PULSE12, SAW, TRI };
 enum Filter { LOWPASS, BANDPASS, HIGHPASS };
 
-float wave_at(Wave w, double ph) {
+// Harmonics stop a little under the Nyquist frequency.
+constexpr double kHarmonicLimit = kRate * 0.45;
+
+// The wave at phase ph for a tone at hz, band-limited at that pitch.
+float wave_at(Wave w, double ph, double hz) {
     switch (w) {
     case SINE: return synth::sine(ph);
-    case SQUARE: return synth::square(ph);
-    case PULSE25: return synth::square(ph, 0.25);
-    case PULSE12: return synth::square(ph, 0.125);
-    case SAW: return synth::saw(ph);
-    case TRI: return synth::tri(ph);
+    case SQUARE: return synth::bl_pulse(ph, hz, kHarmonicLimit);
+    case PULSE25: return synth::bl_pulse(ph, hz, kHarmonicLimit, 0.25);
+    case PULSE12: return synth::bl_pulse(ph, hz, kHarmonicLimit, 0.125);
+    case SAW: return synth::bl_saw(ph, hz, kHarmonicLimit);
+    case TRI: return synth::bl_tri(ph, hz, kHarmonicLimit);
     }
     return 0;
 }
@@ -51,7 +55,7 @@ void glide(Buf& b, double at, double len, double f0, double f1, Wave w, float am
         double f = f0 * std::pow(f1 / f0, t / len);
         if (vib_hz > 0) f *= 1.0 + vib_depth * std::sin(kTau * vib_hz * t);
         ph += f / kRate;
-        b[s0 + i] += amp * shape(t, len, attack, hold) * wave_at(w, ph);
+        b[s0 + i] += amp * shape(t, len, attack, hold) * wave_at(w, ph, f);
     }
 }
 
@@ -361,7 +365,7 @@ Buf thunder_shot() {  // thunderSht: an electric zap -- a square jumping between
         if (i % 300 == 0) f = 300 + nz.below(2200);
         ph += f / kRate;
         const double t = static_cast<double>(i) / kRate;
-        b[i] += 0.35f * shape(t, 0.22, 0.002, 0.3) * synth::square(ph);
+        b[i] += 0.35f * shape(t, 0.22, 0.002, 0.3) * wave_at(SQUARE, ph, f);
     }
     noise_burst(b, 0, 0.2, 5000, 2000, HIGHPASS, 0.5f, 242, 0.3);
     return b;
@@ -498,6 +502,7 @@ std::vector<SoundReport> bake_effects(const std::string& data_dir) {
     std::vector<SoundReport> out;
     for (const EffectRow& row : kEffects) {
         Buf b = row.make();
+        synth::remove_dc(b, kRate);
         // a 2 ms fade-out: no effect stops with a click (the attacks are shaped by their layers)
         const size_t fade = std::min(b.size() / 4, static_cast<size_t>(kRate / 500));
         for (size_t i = 0; i < fade; ++i) {

@@ -13,7 +13,7 @@
 namespace {
 
 using synth::kTau;
-constexpr int kRate = 32000;
+constexpr int kRate = 44100;  // the full band: the encoder keeps everything up to 22 kHz
 constexpr float kQuality = 0.12f;
 
 enum Inst {
@@ -88,8 +88,8 @@ void voice_of(const Note& n, double held, std::vector<float>& out, uint32_t seed
             ph2 += p * 1.0035 / kRate;
             const float env = synth::adsr(t, held, 0.005, 0.15, 0.6, 0.1);
             float raw;
-            if (n.inst == LEAD_PULSE) raw = synth::square(ph, 0.3 + 0.15 * std::sin(kTau * 0.7 * t));
-            else raw = 0.5f * (synth::saw(ph) + synth::saw(ph2));
+            if (n.inst == LEAD_PULSE) raw = synth::blep_pulse(ph, p / kRate, 0.3 + 0.15 * std::sin(kTau * 0.7 * t));
+            else raw = 0.5f * (synth::blep_saw(ph, p / kRate) + synth::blep_saw(ph2, p * 1.0035 / kRate));
             if ((i & 15) == 0) f.set(static_cast<float>(900 + 4500 * std::exp(-6 * t)), kRate);
             f.step(raw, 0.7f);
             v = f.low * env;
@@ -113,7 +113,8 @@ void voice_of(const Note& n, double held, std::vector<float>& out, uint32_t seed
             ph += hz / kRate;
             ph2 += hz * 1.006 / kRate;
             ph3 += hz * 0.994 / kRate;
-            const float raw = (synth::saw(ph) + synth::saw(ph2) + synth::saw(ph3)) / 3;
+            const double dt = hz / kRate;
+            const float raw = (synth::blep_saw(ph, dt) + synth::blep_saw(ph2, dt * 1.006) + synth::blep_saw(ph3, dt * 0.994)) / 3;
             if ((i & 15) == 0)
                 f.set(pad ? 1500.0f : static_cast<float>(700 + 2600 * std::min(1.0, t / 0.06) * std::exp(-3 * t)), kRate);
             f.step(raw, 0.9f);
@@ -123,7 +124,7 @@ void voice_of(const Note& n, double held, std::vector<float>& out, uint32_t seed
         case ARP: {
             ph += hz / kRate;
             if (i == 0) f.set(3000, kRate);
-            f.step(synth::square(ph, 0.125), 1.0f);
+            f.step(synth::blep_pulse(ph, hz / kRate, 0.125), 1.0f);
             v = f.low * synth::perc(t, 0.002, 0.18);
             break;
         }
@@ -133,9 +134,10 @@ void voice_of(const Note& n, double held, std::vector<float>& out, uint32_t seed
             break;
         }
         case BASS_SAW: {
-            ph += pitch_at(t) / kRate;
+            const double dt = pitch_at(t) / kRate;
+            ph += dt;
             if ((i & 15) == 0) f.set(static_cast<float>(250 + 1400 * std::exp(-12 * t)), kRate);
-            f.step(synth::saw(ph), 0.5f);
+            f.step(synth::blep_saw(ph, dt), 0.5f);
             v = f.low * synth::adsr(t, held, 0.003, 0.1, 0.85, 0.05);
             break;
         }

@@ -28,6 +28,40 @@ void normalise(std::vector<float>& x, float peak) {
 
 namespace {
 
+// sum_{k=1..K} sin(2 pi k ph) / k^power (odd k only when odd_only), by rotating one phasor
+double harmonic_sum(double ph, int k_max, int power, bool odd_only, bool cosine) {
+    const double th = kTau * (ph - std::floor(ph));
+    const double c1 = std::cos(th), s1 = std::sin(th);
+    double c = c1, s = s1, sum = 0;
+    for (int k = 1; k <= k_max; ++k) {
+        if (!odd_only || (k & 1)) {
+            const double v = cosine ? c : s;
+            sum += power == 1 ? v / k : v / (static_cast<double>(k) * k);
+        }
+        const double cn = c * c1 - s * s1;
+        s = s * c1 + c * s1;
+        c = cn;
+    }
+    return sum;
+}
+
+int harmonics_below(double hz, double limit_hz) {
+    if (hz <= 0) return 0;
+    return std::max(1, static_cast<int>(limit_hz / hz));
+}
+
+double blep(double t, double dt) {
+    if (t < dt) {
+        t /= dt;
+        return t + t - t * t - 1.0;
+    }
+    if (t > 1.0 - dt) {
+        t = (t - 1.0) / dt;
+        return t * t + t + t + 1.0;
+    }
+    return 0.0;
+}
+
 void put16(std::vector<unsigned char>& b, unsigned v) {
     b.push_back(static_cast<unsigned char>(v & 0xff));
     b.push_back(static_cast<unsigned char>((v >> 8) & 0xff));
@@ -57,6 +91,53 @@ bool write_all(const std::string& path, const void* data, size_t n) {
 
 }  // namespace
 
+float bl_saw(double ph, double hz, double limit_hz) {
+    return static_cast<float>(-2.0 / M_PI * harmonic_sum(ph, harmonics_below(hz, limit_hz), 1, false, false));
+}
+
+float bl_pulse(double ph, double hz, double limit_hz, double duty) {
+    return bl_saw(ph - duty, hz, limit_hz) - bl_saw(ph, hz, limit_hz);
+}
+
+float bl_tri(double ph, double hz, double limit_hz) {
+    constexpr double kScale = -8.0 / (M_PI * M_PI);
+    return static_cast<float>(kScale * harmonic_sum(ph, harmonics_below(hz, limit_hz), 2, true, true));
+}
+
+float blep_saw(double ph, double dt) {
+    const double p = ph - std::floor(ph);
+    return static_cast<float>(2.0 * p - 1.0 - blep(p, dt));
+}
+
+float blep_pulse(double ph, double dt, double duty) {
+    const double p = ph - std::floor(ph);
+    double v = p < duty ? 1.0 : -1.0;
+    v += blep(p, dt);
+    double q = p - duty;
+    q -= std::floor(q);
+    v -= blep(q, dt);
+    return static_cast<float>(v - (2.0 * duty - 1.0));
+}
+
+void remove_dc(std::vector<float>& x, int rate) {
+    if (x.size() < 2) return;
+    const double r = 1.0 - kTau * 20.0 / rate;
+    double prev_in = 0, prev_out = 0;
+    for (float& v : x) {
+        const double out = v - prev_in + r * prev_out;
+        prev_in = v;
+        prev_out = out;
+        v = static_cast<float>(out);
+    }
+    double mean = 0, wsum = 0;
+    const double n = static_cast<double>(x.size() - 1);
+    for (size_t i = 0; i < x.size(); ++i) mean += x[i];
+    mean /= static_cast<double>(x.size());
+    for (size_t i = 0; i < x.size(); ++i) wsum += 0.5 - 0.5 * std::cos(kTau * i / n);
+    const double k = mean * static_cast<double>(x.size()) / wsum;
+    for (size_t i = 0; i < x.size(); ++i) x[i] -= static_cast<float>(k * (0.5 - 0.5 * std::cos(kTau * i / n)));
+}
+
 bool write_wav(const std::string& path, const std::vector<float>& x, int channels, int rate) {
     const uint32_t data_bytes = static_cast<uint32_t>(x.size() * 2);
     std::vector<unsigned char> b;
@@ -80,7 +161,10 @@ bool write_wav(const std::string& path, const std::vector<float>& x, int channel
 bool write_ogg(const std::string& path, const std::vector<float>& stereo, int rate, float quality) {
     vorbis_info vi;
     vorbis_info_init(&vi);
-    if (vorbis_encode_init_vbr(&vi, 2, rate, quality) != 0) {
+    // The encoder's own low-pass for a low quality sits near 15 kHz; keep the whole band instead.
+    double lowpass_khz = rate / 2000.0;
+    if (vorbis_encode_setup_vbr(&vi, 2, rate, quality) != 0 ||
+        vorbis_encode_ctl(&vi, OV_ECTL_LOWPASS_SET, &lowpass_khz) != 0 || vorbis_encode_setup_init(&vi) != 0) {
         vorbis_info_clear(&vi);
         return false;
     }

@@ -55,6 +55,22 @@ inline float tri(double ph) {
 }
 inline float sine(double ph) { return static_cast<float>(std::sin(kTau * ph)); }
 
+// Band-limited waveforms: only the harmonics below `limit_hz` are summed, so a sweep never folds
+// harmonics back below the Nyquist frequency (the harsh, inharmonic whine of naive waves).
+// Pulses carry no DC: their mean is taken out with the constant term.
+float bl_saw(double ph, double hz, double limit_hz);
+float bl_pulse(double ph, double hz, double limit_hz, double duty = 0.5);
+float bl_tri(double ph, double hz, double limit_hz);
+
+// PolyBLEP forms of the same waves (cheap, nearly alias-free) for the many voices of the music;
+// dt is the phase step per sample (hz / rate).
+float blep_saw(double ph, double dt);
+float blep_pulse(double ph, double dt, double duty = 0.5);
+
+// Takes out any DC: a gentle high-pass (about 20 Hz) and then the remaining mean, removed under
+// a raised-cosine window so the first and last samples stay where they are.
+void remove_dc(std::vector<float>& x, int rate);
+
 inline double midi_hz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
 
 // Linear attack, exponential decay to about -60 dB at `len` seconds.

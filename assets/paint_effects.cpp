@@ -83,17 +83,19 @@ RGB shot_colour(int type) {
     }
 }
 
-// A bright orb: dark rim, coloured body, white core; pulse 0..1 swells it.
+// A bright orb: thin dark rim, coloured body, a wide white core; pulse 0..1 swells it. The
+// core carries most of the area so the shot is bright on the palest background too.
 void orb(cairo_t* cr, double cx, double cy, double r, RGB col, double pulse) {
     const double rr = r * (0.82 + 0.18 * pulse);
-    glow(cr, cx, cy, rr * 1.25, col, 0.45);
+    glow(cr, cx, cy, rr * 1.25, lighten(col, 0.2), 0.5);
     cairo_arc(cr, cx, cy, rr, 0, 2 * M_PI);
     set(cr, kInk);
     cairo_fill(cr);
-    cairo_arc(cr, cx, cy, rr * 0.82, 0, 2 * M_PI);
-    set(cr, col);
+    cairo_arc(cr, cx, cy, rr * 0.88, 0, 2 * M_PI);
+    set(cr, lighten(col, 0.15));
     cairo_fill(cr);
-    cairo_arc(cr, cx, cy, rr * 0.45, 0, 2 * M_PI);
+    glow(cr, cx, cy, rr * 0.75, kWhite, 1);
+    cairo_arc(cr, cx, cy, rr * 0.5, 0, 2 * M_PI);
     set(cr, kWhite);
     cairo_fill(cr);
 }
@@ -101,14 +103,14 @@ void orb(cairo_t* cr, double cx, double cy, double r, RGB col, double pulse) {
 // An elongated bullet pointing right.
 void bullet(cairo_t* cr, double w, double h, RGB col, double pulse) {
     const double cy = h / 2.0, hh = h * (0.36 + 0.08 * pulse);
-    glow(cr, w * 0.45, cy, h * 0.7, col, 0.35);
+    glow(cr, w * 0.45, cy, h * 0.7, lighten(col, 0.2), 0.4);
     rounded_rect(cr, 1, cy - hh, w - 2, hh * 2, hh);
     set(cr, kInk);
     cairo_fill(cr);
-    rounded_rect(cr, 2.5, cy - hh * 0.7, w - 5, hh * 1.4, hh * 0.7);
-    set(cr, col);
+    rounded_rect(cr, 2, cy - hh * 0.8, w - 4, hh * 1.6, hh * 0.8);
+    set(cr, lighten(col, 0.15));
     cairo_fill(cr);
-    rounded_rect(cr, w * 0.35, cy - hh * 0.35, w * 0.58, hh * 0.7, hh * 0.35);
+    rounded_rect(cr, w * 0.2, cy - hh * 0.5, w * 0.74, hh, hh * 0.5);
     set(cr, kWhite);
     cairo_fill(cr);
 }

@@ -7,11 +7,6 @@
 
 #include "paint_foes.h"
 
-namespace {
-
-struct Metal {
-    RGB light, mid, dark, accent;
-};
 Metal metal_of(int stage, double warmth) {
     const StagePalette& p = palette(stage);
     Metal m{};
@@ -22,8 +17,7 @@ Metal metal_of(int stage, double warmth) {
     return m;
 }
 
-// Fills the current path with a top-lit gradient and outlines it.
-void plate(cairo_t* cr, double y0, double y1, const Metal& m, double line = 2.0) {
+void plate(cairo_t* cr, double y0, double y1, const Metal& m, double line) {
     cairo_path_t* p = cairo_copy_path(cr);
     fill_vgrad(cr, y0, y1, m.light, m.dark);
     cairo_append_path(cr, p);
@@ -38,6 +32,8 @@ void poly(cairo_t* cr, const double* xy, int n) {
     for (int i = 0; i < n; ++i) cairo_line_to(cr, xy[2 * i], xy[2 * i + 1]);
     cairo_close_path(cr);
 }
+
+namespace {
 
 void seam(cairo_t* cr, double x0, double y0, double x1, double y1, const Metal& m) {
     cairo_move_to(cr, x0, y0);
@@ -140,6 +136,64 @@ void fortress3(cairo_t* cr, int frame) {
     thruster(cr, 188, 8, 8, frame + 1, m.accent);
 }
 
+// The gunship's front, the part that stays on screen while it fights from the right edge: a
+// geared machine, not a barrel -- hazard-striped shield, a sensor eye, twin cannons, pistons
+// and a turning gear.
+void gunship4_front(cairo_t* cr, int frame, const Metal& m, const Metal& steel) {
+    // pistons linking the shield to the hull
+    for (int i = 0; i < 2; ++i) {
+        const double y = i ? 28 : -28, ext = 4 * ((frame + i) % 4);
+        cairo_rectangle(cr, -38, y - 4, 22 + ext, 8);
+        plate(cr, y - 4, y + 4, steel, 1.2);
+        cairo_rectangle(cr, -18 + ext, y - 6, 10, 12);
+        plate(cr, y - 6, y + 6, m, 1.2);
+    }
+    // hazard stripes across the shield
+    const double nose[] = {-30, -38, -62, -30, -74, 0, -62, 34, -30, 42};
+    cairo_save(cr);
+    poly(cr, nose, 5);
+    cairo_clip(cr);
+    for (int i = -6; i < 6; ++i) {
+        const double x = -74 + i * 12;
+        cairo_move_to(cr, x, 44);
+        cairo_line_to(cr, x + 6, 44);
+        cairo_line_to(cr, x + 36, -40);
+        cairo_line_to(cr, x + 30, -40);
+        cairo_close_path(cr);
+    }
+    set(cr, rgb(240, 190, 40), 0.55);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    // twin cannons out of the shield, muzzles ringed
+    for (int i = 0; i < 2; ++i) {
+        const double y = i ? 22 : -22;
+        rounded_rect(cr, -100, y - 5, 36, 10, 3);
+        plate(cr, y - 5, y + 5, steel, 1.5);
+        cairo_rectangle(cr, -102, y - 7, 6, 14);
+        plate(cr, y - 7, y + 7, m, 1.5);
+        glow(cr, -103, y, 5 + 2 * ((frame + i) % 2), m.accent, 0.8);
+    }
+    // the sensor eye in the middle of the shield
+    cairo_arc(cr, -54, 0, 11, 0, 2 * M_PI);
+    set(cr, kInk);
+    cairo_fill(cr);
+    lens(cr, -54, 0, 8, rgb(255, 60, 40), frame);
+    glow(cr, -54, 0, 12 + 2 * (frame % 3), rgb(255, 90, 50), 0.6);
+    // a turning gear on the flank behind the shield
+    const double gx = -8, gy = -2, turn = frame * M_PI / 16;
+    cairo_new_path(cr);
+    for (int t = 0; t < 20; ++t) {
+        const double a = turn + t * M_PI / 10;
+        const double r = t % 2 ? 12 : 16;
+        cairo_line_to(cr, gx + r * std::cos(a), gy + r * std::sin(a));
+    }
+    cairo_close_path(cr);
+    plate(cr, gy - 16, gy + 16, steel, 1.5);
+    cairo_arc(cr, gx, gy, 5, 0, 2 * M_PI);
+    set(cr, darken(m.mid, 0.5));
+    cairo_fill(cr);
+}
+
 // ---- Stage 4: a heavy gunship. A thick armoured block (the wide box, right of centre) and a
 // tall nose shield (the narrow box on the left) from which its volleys come.
 void gunship4(cairo_t* cr, int frame) {
@@ -169,6 +223,7 @@ void gunship4(cairo_t* cr, int frame) {
     }
     thruster(cr, 108, 4, 9, frame, m.accent);
     thruster(cr, 108, 24, 7, frame + 1, m.accent);
+    gunship4_front(cr, frame, m, steel);
 }
 
 // ---- Stage 5: the long battleship. A low hull (the long box) with a tall command tower near

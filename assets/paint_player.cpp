@@ -384,10 +384,13 @@ void paint_player_shot(const Cell& c) {
         break;
     }
     case 7: case 18: {  // the flying fist
-        const RGB col = type == 18 ? rgb(255, 170, 90) : rgb(80, 150, 235);
-        glow(cr, cx - r * 0.5, cy, r * 0.6, rgb(120, 220, 255), 0.6 + 0.1 * f);
+        const RGB col = type == 18 ? rgb(255, 196, 130) : rgb(140, 205, 255);
+        glow(cr, cx - r * 0.5, cy, r * 0.6, rgb(160, 235, 255), 0.6 + 0.1 * f);
         rounded_rect(cr, cx - r * 0.6, cy - r * 0.55, r * 1.5, r * 1.1, r * 0.35);
         fill_stroke(cr, col, rgb(30, 50, 100), 2);
+        rounded_rect(cr, cx - r * 0.45, cy - r * 0.42, r * 1.2, r * 0.4, r * 0.2);  // the lit knuckles
+        set(cr, kWhite, 0.85);
+        cairo_fill(cr);
         for (int k = 0; k < 3; ++k) {
             cairo_move_to(cr, cx + r * 0.55, cy - r * 0.35 + k * r * 0.35);
             cairo_line_to(cr, cx + r * 0.85, cy - r * 0.35 + k * r * 0.35);

@@ -286,10 +286,10 @@ void paint_logo(const Cell& c) {
         logo_text(cr, c.w / 2.0, c.h / 2.0, c.w - 20, c.index);
         return;
     }
-    if (c.index <= 5) {  // the small frames: the subtitle sparkling in
+    if (c.index <= 5) {  // the small frames: a sparkle growing as the logo lands
         const int k = c.index - 3;
         glow(cr, c.w / 2.0, c.h / 2.0, 14 + 4 * k, kCool, 0.6);
-        draw_text_fit(cr, "SHOOT", c.w / 2.0, c.h / 2.0, c.w - 4, style(12 + k, kWhite, ALIGN_CENTER, 1.5));
+        glow(cr, c.w / 2.0, c.h / 2.0, 4 + 2 * k, kWhite, 0.9);
         return;
     }
     // the picture pieces: the pilot and the four partners gathering for the collage, kept

@@ -36,7 +36,19 @@ void sky(cairo_t* cr, const StagePalette& p, double w, double h, double top, int
     // Stage 2 draws a flat box of its sky colour over the top 160 rows beside its first tile,
     // so its gradient starts below that band and the two meet without a seam.
     const double from = stage == 2 ? 160 : 0;
-    fill_vgrad(cr, from - top, 480 - top, p.sky_top, p.sky_bottom);
+    // The final stage sets its tiles in any row, and stage 5 stacks its tiles under a fixed
+    // backdrop: one flat colour lets any tile sit beside or below any other.
+    if (stage == 6) {
+        set(cr, mix(p.sky_top, p.sky_bottom, 0.5));
+        cairo_fill(cr);
+    } else if (stage == 5 && top > 0) {
+        set(cr, p.sky_bottom);
+        cairo_fill(cr);
+    } else {
+        // stage 2's dusk falls fast below its open sky, so the dunes stay dark behind the shots
+        const double to = stage == 5 ? 352 : stage == 2 ? 250 : 480;
+        fill_vgrad(cr, from - top, to - top, p.sky_top, p.sky_bottom);
+    }
 }
 
 void city_column(cairo_t* cr, const StagePalette& p, double w, double top, int seed) {
@@ -44,10 +56,12 @@ void city_column(cairo_t* cr, const StagePalette& p, double w, double top, int s
     // the setting sun behind the first column
     if (seed == 0) glow(cr, 80, 300 - top, 78, rgb(255, 200, 120), 0.7);  // kept inside the column: no seam
     // two layers of towers: far (paler) and near (darker, with windows)
+    // Towers stay inside their column: columns are shuffled by the tables, so a tower cut by
+    // the border would end in a straight seam against the next one.
     for (int layer = 0; layer < 2; ++layer) {
-        double x = -10;
-        while (x < w) {
-            const double bw = rng.range(22, 46);
+        double x = 3;
+        while (x < w - 25) {
+            const double bw = std::min(rng.range(22, 46), w - 3 - x);
             const double bh = layer == 0 ? rng.range(120, 230) : rng.range(60, 170);
             const double y0 = 480 - bh - top;
             cairo_rectangle(cr, x, y0, bw, 480 - y0);
@@ -72,6 +86,11 @@ void city_column(cairo_t* cr, const StagePalette& p, double w, double top, int s
     }
 }
 
+// Far tiles are shuffled into columns by the tables, so everything that reaches a tile's left or
+// right border is the same on every tile of that row (bands at fixed heights, ridges that end at
+// a fixed height); free details keep a margin from the borders.
+constexpr double kMargin = 14;
+
 void far_detail(cairo_t* cr, int stage, const StagePalette& p, double w, double h, double top, int index) {
     Rng rng(stage * 100 + index);
     switch (stage) {
@@ -90,43 +109,54 @@ void far_detail(cairo_t* cr, int stage, const StagePalette& p, double w, double 
                 cairo_rectangle(cr, x, base - 60, 12, 80);
                 set(cr, darken(p.far_b, 0.3));
                 cairo_fill(cr);
-                glow(cr, x + 6, base - 66, 10, rgb(255, 160, 60), 0.8);
+                glow(cr, x + 6, base - 66, 10, rgb(255, 160, 60), 0.6);
             }
         }
-        if (top < 160) glow(cr, w * 0.7, 60 - top, 40, rgb(255, 250, 210), 0.9);
+        if (top < 160) glow(cr, w * 0.6, 60 - top, 36, rgb(255, 220, 170), 0.5);
         break;
     }
     case 3: {  // light shafts through water, rocks at the bottom
         for (int k = 0; k < 3; ++k) {
-            const double x = rng.range(0, w);
+            const double x = rng.range(0, w - 82);
             cairo_move_to(cr, x, -top);
             cairo_line_to(cr, x + 30, -top);
             cairo_line_to(cr, x + 80, 480 - top);
             cairo_line_to(cr, x + 20, 480 - top);
             cairo_close_path(cr);
-            set(cr, rgb(140, 230, 255), 0.08);
+            set(cr, rgb(140, 230, 255), 0.06);
             cairo_fill(cr);
         }
         if (top >= 320) {
             cairo_move_to(cr, 0, h);
-            for (int k = 0; k <= 8; ++k) cairo_line_to(cr, k * w / 8, h - rng.range(30, 110));
+            cairo_line_to(cr, 0, h - 40);
+            for (int k = 1; k < 8; ++k) cairo_line_to(cr, k * w / 8, h - rng.range(30, 110));
+            cairo_line_to(cr, w, h - 40);
             cairo_line_to(cr, w, h);
             cairo_close_path(cr);
             set(cr, p.far_a);
             cairo_fill(cr);
         }
-        for (int k = 0; k < 6; ++k) glow(cr, rng.range(0, w), rng.range(0, h), rng.range(2, 5), rgb(180, 255, 255), 0.6);
+        for (int k = 0; k < 6; ++k)
+            glow(cr, rng.range(kMargin, w - kMargin), rng.range(0, h), rng.range(2, 5), rgb(180, 255, 255), 0.6);
         break;
     }
-    case 4: {  // machinery: pipes and lit panels
+    case 4: {  // machinery: pipes running the whole row, lit panels between them
+        Rng row(stage * 100 + static_cast<int>(top));
         for (int k = 0; k < 3; ++k) {
-            const double y = rng.range(10, h - 20);
-            cairo_rectangle(cr, 0, y, w, rng.range(8, 18));
-            set(cr, mix(p.far_a, p.far_b, rng.unit()));
+            const double y = row.range(10, h - 20), bh = row.range(8, 18);
+            cairo_rectangle(cr, 0, y, w, bh);
+            fill_vgrad(cr, y, y + bh, mix(p.far_b, kWhite, 0.1), darken(p.far_a, 0.2));
+            cairo_rectangle(cr, 0, y + bh, w, 2);
+            set(cr, darken(p.far_a, 0.5));
+            cairo_fill(cr);
+            // flanges on the pipe, away from the borders
+            const double fx = rng.range(kMargin + 10, w - kMargin - 16);
+            cairo_rectangle(cr, fx, y - 2, 6, bh + 4);
+            set(cr, darken(p.far_b, 0.25));
             cairo_fill(cr);
         }
         for (int k = 0; k < 2; ++k) {
-            const double x = rng.range(10, w - 50), y = rng.range(10, h - 50);
+            const double x = rng.range(kMargin, w - 40 - kMargin), y = rng.range(10, h - 50);
             rounded_rect(cr, x, y, 40, 36, 4);
             set(cr, darken(p.far_b, 0.2));
             cairo_fill(cr);
@@ -134,31 +164,34 @@ void far_detail(cairo_t* cr, int stage, const StagePalette& p, double w, double 
         }
         break;
     }
-    case 5: {  // ice ridges and crystal spires
-        const double base = (index <= 1 ? 352 : h) - (index <= 1 ? 0 : 20);
+    case 5: {  // ice ridges and crystal spires under the polar night
+        const double base = index <= 1 ? 352 : h;
         for (int k = 0; k < 4; ++k) {
-            const double x = rng.range(-20, w), sh = rng.range(60, index <= 1 ? 220 : 120);
+            const double sh = rng.range(50, index <= 1 ? 200 : 110);
+            const double x = rng.range(42, w - 42);
             cairo_move_to(cr, x - 40, base);
             cairo_line_to(cr, x, base - sh);
             cairo_line_to(cr, x + 40, base);
             cairo_close_path(cr);
-            set(cr, mix(p.far_a, kWhite, rng.range(0.0, 0.4)));
-            cairo_fill(cr);
+            fill_vgrad(cr, base - sh, base, mix(p.far_b, kWhite, rng.range(0.0, 0.25)), p.far_a);
         }
+        for (int k = 0; k < 5; ++k)
+            glow(cr, rng.range(kMargin, w - kMargin), rng.range(4, index <= 1 ? 200 : h * 0.5), 2, kWhite, 0.8);
         break;
     }
-    case 6: {  // the lattice: glowing hex struts
+    case 6: {  // the lattice: glowing hex struts, one pattern for every row and column
         set(cr, p.far_b, 0.7);
         cairo_set_line_width(cr, 3);
-        for (double y = -40; y < h + 40; y += 40)
-            for (double x = -40; x < w + 40; x += 46) {
-                const double ox = (static_cast<int>((y + top) / 40) % 2) * 23;
+        for (double y = -80; y < h + 80; y += 40)
+            for (double x = -40; x < w + 40; x += 40) {
+                const double ox = (static_cast<int>(std::lround(y)) / 40 % 2 != 0) ? 20 : 0;
                 cairo_move_to(cr, x + ox, y);
-                cairo_line_to(cr, x + ox + 23, y + 13);
-                cairo_line_to(cr, x + ox + 23, y + 40);
+                cairo_line_to(cr, x + ox + 20, y + 13);
+                cairo_line_to(cr, x + ox + 20, y + 40);
             }
         cairo_stroke(cr);
-        for (int k = 0; k < 4; ++k) glow(cr, rng.range(0, w), rng.range(0, h), rng.range(4, 10), p.detail, 0.7);
+        for (int k = 0; k < 4; ++k)
+            glow(cr, rng.range(kMargin, w - kMargin), rng.range(kMargin, h - kMargin), rng.range(4, 10), p.detail, 0.7);
         break;
     }
     default: break;
@@ -313,7 +346,9 @@ void paint_near_tile(const Cell& c) {
     }
 }
 
-void paint_scenery(const Cell& c) {
+namespace {
+
+void scenery_piece(const Cell& c) {
     cairo_t* cr = c.cr;
     const StagePalette& p = palette(c.stage);
     const int kind = c.index + 1;
@@ -454,6 +489,24 @@ void paint_scenery(const Cell& c) {
     }
 }
 
+// Stages 1 and 2 draw their scenery over the bosses: it is painted as far away (darker, hazier,
+// with little contrast and dim lights), so a boss passing behind it still reads as the target.
+void distance_haze(cairo_t* cr, double w, double h, const StagePalette& p) {
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
+    cairo_rectangle(cr, 0, 0, w, h);
+    set(cr, mix(darken(p.far_a, 0.35), p.sky_bottom, 0.25), 0.62);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+}  // namespace
+
+void paint_scenery(const Cell& c) {
+    scenery_piece(c);
+    if (c.stage == 1 || c.stage == 2) distance_haze(c.cr, c.w, c.h, palette(c.stage));
+}
+
 void paint_marker(const Cell& c) {
     cairo_t* cr = c.cr;
     const int type = c.index / 4, f = c.index % 4;
@@ -495,7 +548,8 @@ void paint_marker(const Cell& c) {
         break;
     }
     case 5: sign(cr, c.w, c.h, "MISSION START", rgb(10, 30, 70), rgb(120, 220, 255), rgb(185, 255, 255)); break;
-    case 6: sign(cr, c.w, c.h, "ALLY DOWN!", rgb(70, 16, 16), rgb(255, 120, 100), rgb(255, 200, 180)); break;
+    // the mid-boss: put up as it comes in, and again as it falls or flies off
+    case 6: sign(cr, c.w, c.h, "MID-BOSS", rgb(60, 40, 10), rgb(255, 190, 80), rgb(255, 220, 140)); break;
     case 7:
         sign(cr, c.w, c.h, f == 0 ? "CAUTION" : "DANGER!", f == 0 ? rgb(60, 50, 10) : rgb(80, 10, 10),
              rgb(255, 220, 60), f == 0 ? rgb(255, 230, 90) : rgb(255, 120, 90));

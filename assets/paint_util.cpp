@@ -117,8 +117,9 @@ const StagePalette& palette(int stage) {
         {rgb(40, 22, 70), rgb(238, 120, 70), rgb(70, 40, 90), rgb(110, 60, 110), rgb(52, 48, 66),
          rgb(150, 120, 140), rgb(255, 210, 110), rgb(170, 120, 90), rgb(92, 58, 50), rgb(255, 150, 40), "ASHFALL CITY"},
         // 2: desert refinery
-        {rgb(141, 154, 245), rgb(250, 210, 150), rgb(200, 140, 80), rgb(170, 110, 60), rgb(150, 100, 60),
-         rgb(220, 170, 110), rgb(255, 230, 120), rgb(180, 140, 100), rgb(100, 70, 50), rgb(255, 90, 40), "RUSTLINE FLATS"},
+        // (dusk-dark dunes, so the bright enemy shots stay clear against them)
+        {rgb(141, 154, 245), rgb(84, 54, 72), rgb(82, 50, 38), rgb(104, 64, 44), rgb(74, 50, 38),
+         rgb(146, 100, 66), rgb(255, 230, 120), rgb(180, 140, 100), rgb(100, 70, 50), rgb(255, 90, 40), "RUSTLINE FLATS"},
         // 3: ocean cavern
         {rgb(6, 30, 60), rgb(10, 80, 110), rgb(20, 70, 100), rgb(30, 100, 120), rgb(30, 60, 70),
          rgb(70, 140, 150), rgb(120, 255, 230), rgb(150, 120, 100), rgb(80, 60, 60), rgb(255, 110, 60), "TIDAL VAULT"},
@@ -126,8 +127,9 @@ const StagePalette& palette(int stage) {
         {rgb(20, 22, 28), rgb(60, 60, 66), rgb(70, 74, 80), rgb(95, 98, 104), rgb(74, 76, 84),
          rgb(150, 150, 160), rgb(255, 200, 60), rgb(170, 110, 70), rgb(90, 60, 45), rgb(255, 80, 40), "IRON HIVE"},
         // 5: ice and crystal
-        {rgb(120, 160, 220), rgb(225, 240, 255), rgb(170, 200, 235), rgb(200, 225, 250), rgb(150, 185, 220),
-         rgb(235, 245, 255), rgb(130, 230, 255), rgb(180, 110, 100), rgb(110, 60, 70), rgb(255, 100, 80), "GLASS TUNDRA"},
+        // (ice under the polar night: the pale ship and its cyan shots need a dark field)
+        {rgb(10, 18, 48), rgb(38, 62, 104), rgb(44, 70, 110), rgb(78, 110, 150), rgb(40, 62, 96),
+         rgb(120, 160, 205), rgb(130, 230, 255), rgb(180, 110, 100), rgb(110, 60, 70), rgb(255, 100, 80), "GLASS TUNDRA"},
         // 6: alien lattice
         {rgb(14, 4, 26), rgb(60, 16, 70), rgb(80, 30, 100), rgb(140, 50, 130), rgb(50, 20, 60),
          rgb(190, 80, 200), rgb(255, 120, 240), rgb(170, 90, 110), rgb(80, 30, 60), rgb(255, 180, 60), "THE HOLLOW CROWN"},

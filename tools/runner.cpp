@@ -1,5 +1,6 @@
 // zentrigon-run: plays the game headless, as fast as the machine allows, for tests, benchmarks
 // and anyone who wants to verify a replay. See README for the options.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -9,11 +10,13 @@
 
 #include "app/app.h"
 #include "app/game_session.h"
+#include "app/install_check.h"
 #include "core/checksum.h"
 #include "core/game_object.h"
 #include "core/images.h"
 #include "platform/media.h"
 #include "records/records.h"
+#include "records/replay_sum.h"
 #include "stage/stage.h"
 #include "autopilot.h"
 
@@ -28,6 +31,7 @@ struct Screenshot {
 
 struct RunnerOptions {
     int difficulty = 1;
+    bool difficulty_given = false;
     int stage = 0;             // 0: a normal play from stage 1
     int rank = 0;
     int partner = 0;
@@ -40,17 +44,24 @@ struct RunnerOptions {
     long max_frames = -1;
     std::vector<Screenshot> screenshots;
     std::string data_dir;
+    std::string input_file;
+    bool no_draw = false;
+    std::string verify_file;
+    std::string records_dir;
 };
 
 RunnerOptions options;
 long frames_run = 0;
+
+// Bytes an input file may feed without --frames: more than 77 hours of frames.
+constexpr long kInputLimit = 16L << 20;
 
 void usage() {
     std::fprintf(stderr,
                  "usage: zentrigon-run [--difficulty D] [--stage N] [--rank R] [--partner P]\n"
                  "                     [--replay FILE] [--record FILE] [--input idle|fire|auto|FILE]\n"
                  "                     [--flow] [--invulnerable] [--frames N] [--screenshot N:PATH]\n"
-                 "                     [--data DIR]\n");
+                 "                     [--data DIR] [--no-draw] [--verify FILE] [--records DIR]\n");
 }
 
 bool parse_int(const char* text, long low, long high, long* out) {
@@ -61,14 +72,13 @@ bool parse_int(const char* text, long low, long high, long* out) {
     return true;
 }
 
-bool read_file(const std::string& path, std::vector<uint8_t>* out) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    uint8_t buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out->insert(out->end(), buf, buf + n);
-    std::fclose(f);
-    return true;
+// A file named by --replay, --input or --verify: at most `limit` bytes of a regular file;
+// anything else ends the run with exit status 2 and a message naming the file.
+bool read_named_file(const std::string& path, long limit, std::vector<uint8_t>* out) {
+    const char* reason = nullptr;
+    if (read_regular_file(path.c_str(), limit, out, &reason) == 0) return true;
+    std::fprintf(stderr, "zentrigon-run: %s: %s\n", path.c_str(), reason);
+    return false;
 }
 
 // Returns false on a bad option.
@@ -84,6 +94,8 @@ bool parse_options(int argc, char** argv) {
         long n = 0;
         if (arg == "--flow") {
             options.flow = true;
+        } else if (arg == "--no-draw") {
+            options.no_draw = true;
         } else if (arg == "--invulnerable") {
             options.invulnerable = true;
         } else if (!value(&v)) {
@@ -91,6 +103,7 @@ bool parse_options(int argc, char** argv) {
         } else if (arg == "--difficulty") {
             if (!parse_int(v, 0, 3, &n)) return false;
             options.difficulty = int(n);
+            options.difficulty_given = true;
         } else if (arg == "--stage") {
             if (!parse_int(v, 1, 6, &n)) return false;
             options.stage = int(n);
@@ -111,7 +124,7 @@ bool parse_options(int argc, char** argv) {
             else if (s == "auto") options.input = INPUT_AUTO;
             else {
                 options.input = INPUT_FILE;
-                if (!read_file(s, &options.input_bytes)) return false;
+                options.input_file = s;
             }
         } else if (arg == "--frames") {
             if (!parse_int(v, 0, 100000000L, &n)) return false;
@@ -124,11 +137,30 @@ bool parse_options(int argc, char** argv) {
             options.screenshots.push_back({int(n), colon + 1});
         } else if (arg == "--data") {
             options.data_dir = v;
+        } else if (arg == "--verify") {
+            options.verify_file = v;
+        } else if (arg == "--records") {
+            options.records_dir = v;
         } else {
             return false;
         }
     }
     if (!options.replay_file.empty() && options.stage > 0) return false;
+    // A verification is a replay of its own: it takes no other play or recording.
+    if (!options.verify_file.empty() &&
+        (!options.replay_file.empty() || options.stage > 0 || options.flow || !options.record_file.empty()))
+        return false;
+    return true;
+}
+
+// The files the options name, read once the options are known. False (exit 2) when one is
+// missing, unreadable or not a regular file.
+bool read_option_files() {
+    if (options.input == INPUT_FILE) {
+        // One byte a frame: never more than the run can use.
+        const long limit = options.max_frames >= 0 ? options.max_frames + 1 : kInputLimit;
+        if (!read_named_file(options.input_file, limit, &options.input_bytes)) return false;
+    }
     return true;
 }
 
@@ -144,6 +176,15 @@ int next_input(long frame) {
     return 0;
 }
 
+bool screenshot_at(long frame) {
+    for (const Screenshot& s : options.screenshots)
+        if (s.frame == frame) return true;
+    return false;
+}
+
+// Undrawn runs draw only the frames a screenshot asks for.
+void choose_drawing_for(long coming_frame) { set_drawing(!options.no_draw || screenshot_at(coming_frame)); }
+
 void on_frame(int frame) {
     frames_run = frame;
     for (const Screenshot& s : options.screenshots)
@@ -152,6 +193,7 @@ void on_frame(int frame) {
         inject_window_close();
         return;
     }
+    choose_drawing_for(frame + 1);
     set_injected_input(next_input(frame), 0);
 }
 
@@ -164,21 +206,23 @@ void print_stage_end() {
     std::fflush(stdout);
 }
 
+// As the title loads a replay: bytes the file lacks play back as '0'.
+void fill_replay_buffer(const std::vector<uint8_t>& bytes) {
+    for (int i = 0; i < kReplaySize; ++i) replay_buffer[i] = i < int(bytes.size()) ? bytes[size_t(i)] : '0';
+}
+
 // One play as the title would start it, without the scenes around it.
-void run_single_play() {
+void run_single_play(const std::vector<uint8_t>& replay_bytes) {
     game.difficulty = options.difficulty;
     if (options.stage > 0) {
         game.play_mode = PLAY_SELECT;
         game.stage = options.stage;
         game.select_rank = options.rank;
         game.select_partner = options.partner;
-    } else if (!options.replay_file.empty()) {
+    } else if (!options.replay_file.empty() || !options.verify_file.empty()) {
         game.play_mode = PLAY_REPLAY;
         game.stage = 1;
-        std::vector<uint8_t> bytes;
-        read_file(options.replay_file, &bytes);
-        // As the title loads a replay: bytes the file lacks play back as '0'.
-        for (int i = 0; i < kReplaySize; ++i) replay_buffer[i] = i < int(bytes.size()) ? bytes[size_t(i)] : '0';
+        fill_replay_buffer(replay_bytes);
     } else {
         game.play_mode = PLAY_NORMAL;
         game.stage = 1;
@@ -187,16 +231,121 @@ void run_single_play() {
     run_play_stages();
 }
 
-bool write_replay_file(const std::string& path) {
-    std::string tmp = path + ".tmp";
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(replay_buffer, 1, kReplaySize, f) == size_t(kReplaySize);
-    ok = (std::fclose(f) == 0) && ok;
-    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::remove(tmp.c_str());
+// The replay and, beside it, its sum for the verifier. A stage-select play records no input
+// (the game keeps replays of normal plays only), so it gets no sum to verify against.
+void write_recording(const std::string& path) {
+    if (write_file_atomically(path.c_str(), replay_buffer, kReplaySize) != 0) {
+        std::fprintf(stderr, "zentrigon-run: could not write %s\n", path.c_str());
+        return;
+    }
+    const std::string sum = sum_path_of(path);
+    if (game.play_mode == PLAY_SELECT)
+        std::remove(sum.c_str());
+    else if (save_play_sum(sum) != 0)
+        std::fprintf(stderr, "zentrigon-run: could not write %s\n", sum.c_str());
+}
+
+// ---- Verification ------------------------------------------------------------------------
+
+struct Verification {
+    bool has_sum = false;
+    ReplaySum sum;
+    long first_desync = 0;    // 0: none found
+    long desync_end = 0;      // the last frame of the window where they part
+};
+Verification check;
+
+// A window's frames: (end - 300, end].
+void mark_desync(long window_end) {
+    if (check.first_desync) return;
+    const long start = window_end - kSumWindow + 1;
+    check.first_desync = start > 1 ? start : 1;
+    check.desync_end = window_end;
+    inject_window_close();   // no need to play on
+}
+
+// After every play frame: the checksum at each window's end against the recorded one; the run
+// stops where the recording stopped.
+void verify_play_frame() {
+    const ReplaySum& now = play_sum();
+    const long n = now.frames;
+    if (!check.has_sum) {
+        if (game.replay_pos >= kReplaySize) inject_window_close();   // the recorded input has run out
+        return;
+    }
+    const ReplaySum& rec = check.sum;
+    if (n > rec.frames) {
+        mark_desync((rec.frames / kSumWindow + 1) * long(kSumWindow));   // it plays on past its end
+        return;
+    }
+    if (n % kSumWindow == 0) {
+        const size_t i = size_t(n / kSumWindow - 1);
+        if (i >= rec.windows.size() || now.windows[i] != rec.windows[i]) mark_desync(n);
+    }
+    if (rec.stopped && n == rec.frames) inject_window_close();   // the recording was cut here
+}
+
+// At every stage end: a recording that stopped after this stage stops here too.
+void verify_stage_end() {
+    if (check.has_sum && !check.sum.stopped && play_sum().frames == check.sum.frames && game.stage != 0 &&
+        game.result == RESULT_PLAYING)
+        inject_window_close();
+}
+
+// The play's totals against the recorded ones; a difference after the last matching window
+// names the window that holds the play's end.
+void finish_verification() {
+    const ReplaySum& now = play_sum();
+    const ReplaySum& rec = check.sum;
+    if (!check.has_sum || check.first_desync) return;
+    const bool same = now.frames == rec.frames && now.checksum == rec.checksum && now.score == rec.score &&
+                      now.result == rec.result;
+    if (same) return;
+    const long last_good = long(std::min(now.frames, rec.frames)) / kSumWindow * kSumWindow;
+    check.first_desync = last_good + 1;
+    check.desync_end = std::max(now.frames, rec.frames);
+}
+
+void print_verdict(double wall_s) {
+    const ReplaySum& now = play_sum();
+    const bool ok = check.first_desync == 0;
+    char desync[64] = "null";
+    if (!ok) std::snprintf(desync, sizeof desync, "%ld,\"desync_window\":[%ld,%ld]", check.first_desync,
+                           check.first_desync, check.desync_end);
+    std::printf("{\"event\":\"verify\",\"ok\":%s,\"frames\":%d,\"score\":%d,\"result\":%d,\"checksum\":\"%08x\","
+                "\"first_desync_frame\":%s,\"sum\":%s,\"wall_s\":%.3f,\"fps\":%.1f}\n",
+                ok ? "true" : "false", now.frames, now.score, now.result, now.checksum, desync,
+                check.has_sum ? "true" : "false", wall_s, wall_s > 0 ? now.frames / wall_s : 0.0);
+    std::fflush(stdout);
+}
+
+// The replay file's name tells its difficulty when no sum does.
+int difficulty_from_name(const std::string& path) {
+    const std::string base = path.substr(path.find_last_of('/') + 1);
+    for (int d = 0; d < 4; ++d)
+        if (base == replay_file_name(d)) return d;
+    return NORMAL;
+}
+
+// Reads the replay and its sum; false (exit 2) when either is bad.
+bool prepare_verification(std::vector<uint8_t>* bytes) {
+    if (!read_named_file(options.verify_file, kReplaySize, bytes)) return false;
+    const std::string sum_file = sum_path_of(options.verify_file);
+    const int r = load_replay_sum(sum_file, &check.sum);
+    if (r < 0) {
+        std::fprintf(stderr, "zentrigon-run: %s: not a readable replay sum\n", sum_file.c_str());
         return false;
     }
+    check.has_sum = r == 1;
+    if (check.has_sum) {
+        options.difficulty = check.sum.difficulty;
+        options.invulnerable = check.sum.invulnerable != 0;
+        set_tally_fire_script(&check.sum.tally_fire);
+    } else if (!options.difficulty_given) {
+        options.difficulty = difficulty_from_name(options.verify_file);
+    }
+    options.no_draw = true;
+    play_frame_hook = verify_play_frame;
     return true;
 }
 
@@ -207,14 +356,24 @@ int main(int argc, char** argv) {
         usage();
         return 2;
     }
+    if (!read_option_files()) return 2;
+    const bool verifying = !options.verify_file.empty();
+    std::vector<uint8_t> replay_bytes;
+    if (verifying && !prepare_verification(&replay_bytes)) return 2;
+    if (!options.replay_file.empty() && !read_named_file(options.replay_file, kReplaySize, &replay_bytes)) return 2;
     if (!options.data_dir.empty()) set_data_dir(options.data_dir.c_str());
+    // Records are read and written only in a folder given for them: by default a run leaves no trace.
+    set_records_folder(options.records_dir.empty() ? nullptr : options.records_dir.c_str());
     set_headless(1);
-    stage_end_hook = print_stage_end;
+    choose_drawing_for(1);
+    stage_end_hook = verifying ? verify_stage_end : print_stage_end;
     set_frame_hook(on_frame);
     set_injected_input(next_input(0), 0);
     auto wall_start = std::chrono::steady_clock::now();
-    if (start_up() != 0) {
-        std::fprintf(stderr, "zentrigon-run: the media platform could not start\n");
+    // Headers only: the runner's start must stay cheap; a damaged file still stops it here.
+    set_install_check_depth(INSTALL_CHECK_HEADERS);
+    if (int started = start_up(); started != 0) {
+        if (started < 0) std::fprintf(stderr, "zentrigon-run: the media platform could not start\n");
         return 1;
     }
     game.invulnerable_cheat = options.invulnerable ? 1 : 0;
@@ -223,18 +382,23 @@ int main(int argc, char** argv) {
         game.difficulty = options.difficulty;
         run_game();
     } else {
-        run_single_play();
+        run_single_play(replay_bytes);
     }
-    if (!options.record_file.empty() && !write_replay_file(options.record_file))
-        std::fprintf(stderr, "zentrigon-run: could not write %s\n", options.record_file.c_str());
+    if (!options.record_file.empty()) write_recording(options.record_file);
 
     double wall_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
-    std::printf("{\"event\":\"summary\",\"frames\":%ld,\"result\":%d,\"score\":%d,\"checksum\":\"%08x\","
-                "\"wall_s\":%.3f,\"fps\":%.1f}\n",
-                frames_run, game.result, game.total_score, state_checksum(), wall_s,
-                wall_s > 0 ? double(frames_run) / wall_s : 0.0);
+    if (verifying) {
+        finish_verification();
+        print_verdict(wall_s);
+    } else {
+        std::printf("{\"event\":\"summary\",\"frames\":%ld,\"result\":%d,\"score\":%d,\"checksum\":\"%08x\","
+                    "\"wall_s\":%.3f,\"fps\":%.1f}\n",
+                    frames_run, game.result, game.total_score, state_checksum(), wall_s,
+                    wall_s > 0 ? double(frames_run) / wall_s : 0.0);
+    }
     std::fflush(stdout);
     if (!options.flow) clear_all_lists();
     shut_down();
+    if (verifying) return check.first_desync ? 1 : 0;
     return 0;
 }

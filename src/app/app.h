@@ -1,6 +1,5 @@
 // Start-up and the game flow.
 #pragma once
-#include <string>
 
 // The whole program after start-up: opening, title, plays, records, scenes.
 void run_game();
@@ -10,11 +9,9 @@ void start_play();
 void run_play_stages();
 // Play end: lists cleared, records and replay on a new best, ending and score screen.
 void end_play();
-// The "renderer" line of an options file ("renderer = auto|gpu|software", the last one counts):
-// a RendererPreference, RENDERER_AUTO when there is none or it names no renderer.
-int renderer_option(const std::string& options_text);
-// Program start-up (window question, media, sheets, records, tables, latches, sound);
-// 0 on success, -1 when the media platform failed.
+// Program start-up (install check, window question, media, sheets, records, tables, latches,
+// sound); 0 on success, -1 when the media platform failed, 1 when data files are missing or
+// damaged (already reported on stderr and in a message box).
 int start_up();
 void shut_down();
 // The stage runner of a play: start_stage; tests put a stand-in here.

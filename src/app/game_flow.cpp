@@ -7,6 +7,8 @@
 #include "player/player.h"
 #include "platform/sound.h"
 #include "records/records.h"
+#include "records/score_table.h"
+#include "records/replay_sum.h"
 #include "scenes/scenes.h"
 #include "stage/stage.h"
 
@@ -28,11 +30,11 @@ bool new_best_of_normal_play() {
            game.total_score > game.hiscore[game.difficulty];
 }
 
-// The best score first, then the replay that made it.
+// The replay first and the best score only once the replay is safely in place: a crash or a
+// full disk leaves the old pair or the new one, never a new best beside an older play's replay.
 void save_new_best() {
     game.hiscore[game.difficulty] = game.total_score;
-    save_records();
-    save_replay();
+    if (save_replay() == 0) save_records();
 }
 
 }  // namespace
@@ -57,6 +59,7 @@ void start_play() {
     }
     // Stage 1 on EASY opens without enemy fire; the stage-1 boss switches it on.
     game.no_shots = game.stage == 1 && game.difficulty == EASY;
+    begin_play_sum();
 }
 
 void run_play_stages() {
@@ -77,6 +80,7 @@ void end_play() {
     clear_all_lists();
     if (leaving_program()) return;
     if (new_best_of_normal_play()) save_new_best();
+    record_play_in_score_table();   // the ten best of each difficulty, beside the one best
     switch (game.result) {
     case RESULT_GAME_OVER:
         run_score_screen();

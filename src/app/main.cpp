@@ -2,7 +2,8 @@
 #include "app/app.h"
 
 int main() {
-    if (start_up() != 0) return -1;
+    int started = start_up();
+    if (started != 0) return started;   // -1: no media platform; 1: a broken install
     run_game();
     shut_down();
     return 0;

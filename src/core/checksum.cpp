@@ -48,8 +48,10 @@ uint32_t add_session(uint32_t h) {
     h = fnv_add(h, g.boss_phase);
     h = fnv_add(h, g.no_shots);
     h = fnv_add(h, g.music_change);
-    h = fnv_add(h, g.input);
-    h = fnv_add(h, g.sound_on);
+    // The frame's input byte as the replay holds it: live play keeps the device's wider value
+    // and a replay widens a signed byte, but both act on the same low eight bits.
+    h = fnv_add(h, static_cast<uint8_t>(g.input));
+    // The sound setting comes from the player's folder and never steers a play: left out too.
     h = fnv_add(h, g.half_width);
     h = fnv_add(h, g.half_height);
     h = fnv_add(h, g.camera_y);

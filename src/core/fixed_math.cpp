@@ -27,12 +27,13 @@ int32_t wrap_angle(int32_t a) {
 }
 
 int32_t angle_to(int32_t tx, int32_t ty, int32_t ox, int32_t oy) {
-    int64_t dx = static_cast<int64_t>(tx) - ox;
-    int64_t dy = static_cast<int64_t>(ty) - oy;
-    if (dx == 0) dx = 1;
-    // Rounded to the nearest unit, so that straight up and down land on 768 and 256.
-    double g = std::atan(static_cast<double>(dy) / static_cast<double>(dx)) * 162.974661726101;
-    int32_t h = static_cast<int32_t>(std::lround(g));
+    const int64_t dx = static_cast<int64_t>(tx) - ox;
+    const int64_t dy = static_cast<int64_t>(ty) - oy;
+    // Straight down and straight up are exact; a target on the origin points right.
+    if (dx == 0) return dy > 0 ? kAngleTurn / 4 : dy < 0 ? kAngleTurn * 3 / 4 : 0;
+    // Truncated toward zero, as every aimed angle of the game is.
+    const double g = std::atan(static_cast<double>(dy) / static_cast<double>(dx)) * 162.974661726101;
+    int32_t h = static_cast<int32_t>(g);
     if (dx < 0) h += 512;
     else if (dy < 0) h += 1024;
     return h % kAngleTurn;
@@ -118,8 +119,9 @@ int32_t isqrt(int64_t v) {
 
 // The ship's aura watches how near the closest enemy shot came this frame.
 void note_shot_distance(int64_t d2) {
-    int32_t d = isqrt(d2);
-    if (d < game.nearest_shot_distance) game.nearest_shot_distance = d;
+    // isqrt(d2) < n exactly when d2 < n * n: the root is taken only for a new nearest shot.
+    const int64_t n = game.nearest_shot_distance;
+    if (n > 0 && d2 < n * n) game.nearest_shot_distance = isqrt(d2);
 }
 
 bool body_box_hit(const Box& b, int32_t px, int32_t py, int32_t r) {

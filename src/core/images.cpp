@@ -118,7 +118,8 @@ int load_sheet(const char* file) {
     if (!file) return -1;
     if (LoadedSheet* l = find_loaded(file)) return l->handle;   // already in memory
     const SheetLayout* layout = find_sheet(file);
-    int handle = load_image(data_path(file));
+    // The layout row knows the sheet's size: a file that claims another is refused unread.
+    int handle = layout ? load_image(data_path(file), 0, layout->width, layout->height) : load_image(data_path(file));
     if (handle <= 0) return -1;
     g_loaded.push_back({file, handle, layout ? layout->group : SHEET_SCENE, {}});
     LoadedSheet& sheet = g_loaded.back();

@@ -143,18 +143,22 @@ bool row_erases_bullets(int row) {
            (st == 6 && (ty == 11 || ty == 18));
 }
 
-bool erase_test(const GameObject* s, int row) {
-    return row_erases_bullets(row) &&
-           hit_test_shot(s, shot_table.x[row], shot_table.y[row], shot_table.half_w[row], 1) != 0;
+// The rows that erase bullets this frame, in the order they are tried: the charged shot, then
+// the specials. Enemy shots never change the shot table, so the walk finds them once.
+int erasing_rows[1 + kLastSpecialRow - kFirstSpecialRow + 1];
+int erasing_row_count = 0;
+
+void find_erasing_rows() {
+    erasing_row_count = 0;
+    if (row_erases_bullets(kChargedShotRow)) erasing_rows[erasing_row_count++] = kChargedShotRow;
+    for (int row = kFirstSpecialRow; row <= kLastSpecialRow; ++row)
+        if (row_erases_bullets(row)) erasing_rows[erasing_row_count++] = row;
 }
 
 void erase_by_player_weapons(GameObject* s) {
-    if (erase_test(s, kChargedShotRow)) {
-        s->anim_frame = kFadeFrame;
-        return;
-    }
-    for (int row = kFirstSpecialRow; row <= kLastSpecialRow; ++row) {
-        if (erase_test(s, row)) {
+    for (int i = 0; i < erasing_row_count; ++i) {
+        const int row = erasing_rows[i];
+        if (hit_test_shot(s, shot_table.x[row], shot_table.y[row], shot_table.half_w[row], 1)) {
             s->anim_frame = kFadeFrame;
             return;
         }
@@ -240,6 +244,7 @@ void cancel_shot(GameObject* s) {
 }
 
 void update_enemy_shots() {
+    find_erasing_rows();
     for (GameObject* s = enemy_shot_list.head; s;) {
         // A shot whose owner was freed under it (release_shot_owner) reads it as dead; the
         // effect test is made per shot, as shots fired this frame join the walk.

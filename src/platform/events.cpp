@@ -18,7 +18,40 @@ struct Events {
     std::vector<SDL_GameController*> pads;   // in the order they were plugged in; pads[0] is pad 1
     int injected_bits = 0;
     int injected_keys = 0;
+    std::vector<uint8_t> injected_keyboard = std::vector<uint8_t>(SDL_NUM_SCANCODES, 0);
+    int pressed_key = 0;      // first key pressed since take_pressed_key last looked
+    int pressed_button = 0;   // likewise for controller buttons (button + 1)
 };
+
+// A controller button as the game counts it: SDL's button + 1, so that 0 means none.
+constexpr int button_code(int sdl_button) { return sdl_button + 1; }
+
+// Which key and which controller button does fire, special and pause. Outlives a kit restart.
+struct Bindings {
+    int key[BIND_COUNT] = {SDL_SCANCODE_Z, SDL_SCANCODE_X, SDL_SCANCODE_P};
+    int button[BIND_COUNT] = {button_code(SDL_CONTROLLER_BUTTON_A), button_code(SDL_CONTROLLER_BUTTON_B),
+                              button_code(SDL_CONTROLLER_BUTTON_START)};
+};
+constexpr Bindings kDefaultBindings{};
+
+Bindings& bindings() {
+    static Bindings b;
+    return b;
+}
+
+bool valid_action(int action) { return action >= 0 && action < BIND_COUNT; }
+
+bool key_has_job(int key) {
+    for (int k : bindings().key)
+        if (k == key) return true;
+    return false;
+}
+
+bool button_has_job(int button) {
+    for (int b : bindings().button)
+        if (b == button) return true;
+    return false;
+}
 
 Events& ev() {
     static Events e;
@@ -75,40 +108,50 @@ void handle_event(const SDL_Event& e) {
         break;
     case SDL_KEYDOWN:
         if (e.key.repeat) break;
+        if (!s.pressed_key) s.pressed_key = e.key.keysym.scancode;
         if (e.key.keysym.sym == SDLK_F11 ||
             ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT)))
             platform::toggle_fullscreen();
         else if (e.key.keysym.sym == SDLK_F12)
             screenshot_key();
-        else if (e.key.keysym.scancode == SDL_SCANCODE_P)
+        else if (e.key.keysym.scancode == bindings().key[BIND_PAUSE])
             s.pause = true;
         break;
     case SDL_CONTROLLERDEVICEADDED: open_pad(e.cdevice.which); break;
     case SDL_CONTROLLERDEVICEREMOVED: close_pad(e.cdevice.which); break;
     case SDL_CONTROLLERBUTTONDOWN:
-        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) s.pause = true;
+        if (!s.pressed_button) s.pressed_button = button_code(e.cbutton.button);
+        if (button_code(e.cbutton.button) == bindings().button[BIND_PAUSE]) s.pause = true;
         break;
     default: break;
     }
 }
 
-// Keyboard directions and buttons: cursor keys or numeric pad 2/4/6/8, then Z X C A S D Q W.
+// Keyboard directions and buttons: cursor keys or numeric pad 2/4/6/8, then the fire and special
+// keys (Z and X unless changed) and buttons 3..8 on C A S D Q W.
 struct KeyBit {
     SDL_Scancode key;
     int bit;
 };
-constexpr KeyBit kKeyBits[] = {
-    {SDL_SCANCODE_DOWN, 1},  {SDL_SCANCODE_KP_2, 1},  {SDL_SCANCODE_LEFT, 2}, {SDL_SCANCODE_KP_4, 2},
-    {SDL_SCANCODE_RIGHT, 4}, {SDL_SCANCODE_KP_6, 4},  {SDL_SCANCODE_UP, 8},   {SDL_SCANCODE_KP_8, 8},
-    {SDL_SCANCODE_Z, 16},    {SDL_SCANCODE_X, 32},    {SDL_SCANCODE_C, 64},   {SDL_SCANCODE_A, 128},
-    {SDL_SCANCODE_S, 256},   {SDL_SCANCODE_D, 512},   {SDL_SCANCODE_Q, 1024}, {SDL_SCANCODE_W, 2048},
+constexpr KeyBit kDirectionKeys[] = {
+    {SDL_SCANCODE_DOWN, 1},  {SDL_SCANCODE_KP_2, 1}, {SDL_SCANCODE_LEFT, 2}, {SDL_SCANCODE_KP_4, 2},
+    {SDL_SCANCODE_RIGHT, 4}, {SDL_SCANCODE_KP_6, 4}, {SDL_SCANCODE_UP, 8},   {SDL_SCANCODE_KP_8, 8},
+};
+constexpr KeyBit kExtraButtonKeys[] = {
+    {SDL_SCANCODE_C, 64},  {SDL_SCANCODE_A, 128},  {SDL_SCANCODE_S, 256},
+    {SDL_SCANCODE_D, 512}, {SDL_SCANCODE_Q, 1024}, {SDL_SCANCODE_W, 2048},
+};
+// Keys with a fixed job of their own, which no choice may take.
+constexpr SDL_Scancode kReservedKeys[] = {
+    SDL_SCANCODE_DOWN, SDL_SCANCODE_KP_2, SDL_SCANCODE_LEFT, SDL_SCANCODE_KP_4,  SDL_SCANCODE_RIGHT,
+    SDL_SCANCODE_KP_6, SDL_SCANCODE_UP,   SDL_SCANCODE_KP_8, SDL_SCANCODE_ESCAPE, SDL_SCANCODE_SPACE,
+    SDL_SCANCODE_O,    SDL_SCANCODE_F11,  SDL_SCANCODE_F12,  SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER,
 };
 
-// Controller buttons 1..8.
-constexpr SDL_GameControllerButton kPadButtons[8] = {
-    SDL_CONTROLLER_BUTTON_A,         SDL_CONTROLLER_BUTTON_B,          SDL_CONTROLLER_BUTTON_X,
-    SDL_CONTROLLER_BUTTON_Y,         SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
-    SDL_CONTROLLER_BUTTON_BACK,      SDL_CONTROLLER_BUTTON_RIGHTSTICK,
+// Controller buttons 3..8 (buttons 1 and 2 are the fire and special buttons, A and B unless changed).
+constexpr SDL_GameControllerButton kExtraPadButtons[6] = {
+    SDL_CONTROLLER_BUTTON_X,            SDL_CONTROLLER_BUTTON_Y,    SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+    SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, SDL_CONTROLLER_BUTTON_BACK, SDL_CONTROLLER_BUTTON_RIGHTSTICK,
 };
 
 // The game's key codes are the classic keyboard scan codes.
@@ -118,16 +161,27 @@ struct GameKey {
 };
 constexpr GameKey kGameKeys[] = {
     {KEY_ESCAPE, SDL_SCANCODE_ESCAPE}, {KEY_P, SDL_SCANCODE_P},     {KEY_SPACE, SDL_SCANCODE_SPACE},
+    {KEY_O, SDL_SCANCODE_O},
     {28, SDL_SCANCODE_RETURN},         {44, SDL_SCANCODE_Z},        {45, SDL_SCANCODE_X},
     {46, SDL_SCANCODE_C},              {200, SDL_SCANCODE_UP},      {203, SDL_SCANCODE_LEFT},
     {205, SDL_SCANCODE_RIGHT},         {208, SDL_SCANCODE_DOWN},
 };
 
+const Uint8* keyboard_state() {
+    return platform::kit().headless ? ev().injected_keyboard.data() : SDL_GetKeyboardState(nullptr);
+}
+
+bool held(const Uint8* keys, int key) { return key > 0 && key < SDL_NUM_SCANCODES && keys[key]; }
+
 int keyboard_bits() {
-    const Uint8* keys = SDL_GetKeyboardState(nullptr);
+    const Uint8* keys = keyboard_state();
     int bits = 0;
-    for (const auto& k : kKeyBits)
+    for (const auto& k : kDirectionKeys)
         if (keys[k.key]) bits |= k.bit;
+    for (const auto& k : kExtraButtonKeys)
+        if (keys[k.key] && !key_has_job(k.key)) bits |= k.bit;   // a key given a job does only that
+    if (held(keys, bindings().key[BIND_FIRE])) bits |= 16;
+    if (held(keys, bindings().key[BIND_SPECIAL])) bits |= 32;
     return bits;
 }
 
@@ -143,11 +197,18 @@ PadDigital pad_digital(SDL_GameController* p) {
     return d;
 }
 
+bool button_held(SDL_GameController* p, int button) {
+    return button > 0 && SDL_GameControllerGetButton(p, (SDL_GameControllerButton)(button - 1));
+}
+
 int pad_bits(SDL_GameController* p) {
     PadDigital d = pad_digital(p);
     int bits = (d.down ? 1 : 0) | (d.left ? 2 : 0) | (d.right ? 4 : 0) | (d.up ? 8 : 0);
-    for (int i = 0; i < 8; i++)
-        if (SDL_GameControllerGetButton(p, kPadButtons[i])) bits |= 16 << i;
+    for (int i = 0; i < 6; i++)
+        if (!button_has_job(button_code(kExtraPadButtons[i])) && button_held(p, button_code(kExtraPadButtons[i])))
+            bits |= 64 << i;
+    if (button_held(p, bindings().button[BIND_FIRE])) bits |= 16;
+    if (button_held(p, bindings().button[BIND_SPECIAL])) bits |= 32;
     return bits;
 }
 
@@ -183,6 +244,7 @@ int key_down(int key) {
         if (key == KEY_ESCAPE) return (k & INJECT_ESCAPE) ? 1 : 0;
         if (key == KEY_SPACE) return (k & INJECT_SPACE) ? 1 : 0;
         if (key == KEY_P) return (k & INJECT_PAUSE) ? 1 : 0;
+        if (key == KEY_O) return (k & INJECT_OPTIONS) ? 1 : 0;
         return 0;
     }
     if (!platform::kit().up) return 0;
@@ -193,7 +255,10 @@ int key_down(int key) {
 }
 
 int joypad_state(int which) {
-    if (platform::kit().headless) return (which & 4096) || which == 1 ? ev().injected_bits : 0;
+    if (platform::kit().headless) {
+        if (!((which & 4096) || which == 1)) return 0;
+        return ev().injected_bits | ((which & 4096) ? keyboard_bits() : 0);
+    }
     if (!platform::kit().up) return 0;
     int bits = 0;
     if (which & 4096) bits |= keyboard_bits();
@@ -242,3 +307,84 @@ void set_injected_input(int pad_bits, int keys) {
 }
 
 void inject_window_close() { ev().closed = true; }
+
+// ---- Key and button choices ------------------------------------------------------------
+
+void set_key_binding(int action, int key) {
+    if (valid_action(action) && key > 0 && key < SDL_NUM_SCANCODES) bindings().key[action] = key;
+}
+
+int key_binding(int action) { return valid_action(action) ? bindings().key[action] : 0; }
+
+int default_key_binding(int action) { return valid_action(action) ? kDefaultBindings.key[action] : 0; }
+
+void set_button_binding(int action, int button) {
+    if (valid_action(action) && button > 0 && button <= SDL_CONTROLLER_BUTTON_MAX) bindings().button[action] = button;
+}
+
+int button_binding(int action) { return valid_action(action) ? bindings().button[action] : 0; }
+
+int default_button_binding(int action) { return valid_action(action) ? kDefaultBindings.button[action] : 0; }
+
+const char* key_name(int key) {
+    if (key <= 0 || key >= SDL_NUM_SCANCODES) return "";
+    return SDL_GetScancodeName((SDL_Scancode)key);
+}
+
+int key_from_name(const char* name) {
+    if (!name || !*name) return 0;
+    SDL_Scancode k = SDL_GetScancodeFromName(name);
+    return k == SDL_SCANCODE_UNKNOWN ? 0 : (int)k;
+}
+
+const char* button_name(int button) {
+    if (button <= 0 || button > SDL_CONTROLLER_BUTTON_MAX) return "";
+    const char* n = SDL_GameControllerGetStringForButton((SDL_GameControllerButton)(button - 1));
+    return n ? n : "";
+}
+
+int button_from_name(const char* name) {
+    if (!name || !*name) return 0;
+    SDL_GameControllerButton b = SDL_GameControllerGetButtonFromString(name);
+    return b == SDL_CONTROLLER_BUTTON_INVALID ? 0 : button_code(b);
+}
+
+int key_reserved(int key) {
+    for (SDL_Scancode k : kReservedKeys)
+        if (k == key) return 1;
+    return 0;
+}
+
+// The d-pad moves and the guide button belongs to the system.
+int button_reserved(int button) {
+    switch (button - 1) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+    case SDL_CONTROLLER_BUTTON_GUIDE: return 1;
+    default: return 0;
+    }
+}
+
+int take_pressed_key() {
+    int k = ev().pressed_key;
+    ev().pressed_key = 0;
+    return k;
+}
+
+int take_pressed_button() {
+    int b = ev().pressed_button;
+    ev().pressed_button = 0;
+    return b;
+}
+
+void inject_key(int key, int down) {
+    auto& s = ev();
+    if (key <= 0 || key >= SDL_NUM_SCANCODES) return;
+    if (down && !s.injected_keyboard[key]) {
+        if (!s.pressed_key) s.pressed_key = key;
+        if (key == bindings().key[BIND_PAUSE]) s.pause = true;
+    }
+    s.injected_keyboard[key] = down ? 1 : 0;
+}

@@ -8,20 +8,35 @@
 #include <png.h>
 #include <jpeglib.h>
 #include <jerror.h>
+#include <zlib.h>
 
 #include "platform/platform_internal.h"
 
 namespace {
 
-// Sheets larger than this are treated as corrupt headers rather than allocated.
+// Libpng refuses sides beyond this on its own; the pixel cap below is the tighter limit.
 constexpr uint32_t kMaxSide = 16384;
+// Progressive JPEGs keep every coefficient in memory while their scans arrive: about 6 bytes a
+// pixel at most, so this never stops a picture within the pixel cap.
+constexpr long kMaxJpegMemory = long(kMaxImagePixels) * 8;
 
-ImageFormat sniff(const uint8_t* d, size_t n) {
+PictureKind sniff(const uint8_t* d, size_t n) {
     static const uint8_t png_sig[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    if (n >= 8 && std::memcmp(d, png_sig, 8) == 0) return IMAGE_PNG;
-    if (n >= 3 && d[0] == 0xFF && d[1] == 0xD8 && d[2] == 0xFF) return IMAGE_JPEG;
-    return IMAGE_UNKNOWN;
+    if (n >= 8 && std::memcmp(d, png_sig, 8) == 0) return PICTURE_PNG;
+    if (n >= 3 && d[0] == 0xFF && d[1] == 0xD8 && d[2] == 0xFF) return PICTURE_JPEG;
+    return PICTURE_UNKNOWN;
 }
+
+// The size a header declares, against the size the caller expects (0 = any) and the cap.
+bool size_allowed(uint64_t w, uint64_t h, int want_w, int want_h) {
+    if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) return false;
+    if (w * h > uint64_t(kMaxImagePixels)) return false;
+    if (want_w > 0 && w != uint64_t(want_w)) return false;
+    if (want_h > 0 && h != uint64_t(want_h)) return false;
+    return true;
+}
+
+uint32_t be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
 
 // Black becomes see-through in pictures that carry no alpha of their own.
 void key_out_black(DecodedImage& img) {
@@ -47,7 +62,7 @@ void png_read_mem(png_structp png, png_bytep out, png_size_t len) {
 void png_quiet_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void png_quiet_warning(png_structp, png_const_charp) {}
 
-bool decode_png(const uint8_t* data, size_t size, DecodedImage& out) {
+bool decode_png(const uint8_t* data, size_t size, DecodedImage& out, int want_w, int want_h) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, png_quiet_error, png_quiet_warning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -66,6 +81,7 @@ bool decode_png(const uint8_t* data, size_t size, DecodedImage& out) {
     png_read_info(png, info);
 
     png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+    if (!size_allowed(w, h, want_w, want_h)) png_error(png, "unexpected size");
     int color = png_get_color_type(png, info);
     bool has_alpha = (color & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
 
@@ -89,6 +105,32 @@ bool decode_png(const uint8_t* data, size_t size, DecodedImage& out) {
     return true;
 }
 
+// Walks the chunks without inflating anything: the header chunk first, a data chunk, every
+// checksum right, and the end chunk closing the file.
+bool probe_png(const uint8_t* d, size_t n, ImageHeader& out, int want_w, int want_h) {
+    size_t pos = 8;
+    bool header = false, pixels = false;
+    while (n - pos >= 12) {
+        uint32_t len = be32(d + pos);
+        if (len > 0x7FFFFFFFu || n - pos - 12 < len) return false;
+        const uint8_t* type = d + pos + 4;
+        if (crc32(0, type, len + 4) != be32(type + 4 + len)) return false;
+        if (!header) {
+            if (std::memcmp(type, "IHDR", 4) != 0 || len != 13) return false;
+            out.width = int(be32(type + 4));
+            out.height = int(be32(type + 8));
+            if (!size_allowed(be32(type + 4), be32(type + 8), want_w, want_h)) return false;
+            header = true;
+        } else if (std::memcmp(type, "IDAT", 4) == 0) {
+            pixels = true;
+        } else if (std::memcmp(type, "IEND", 4) == 0) {
+            return pixels;
+        }
+        pos += 12 + size_t(len);
+    }
+    return false;
+}
+
 // ---- JPEG ----
 struct QuietJpegError {
     jpeg_error_mgr mgr;
@@ -99,27 +141,58 @@ void jpeg_quiet_exit(j_common_ptr cinfo) {
     longjmp(reinterpret_cast<QuietJpegError*>(cinfo->err)->jump, 1);
 }
 void jpeg_quiet_output(j_common_ptr) {}
-// A sheet that ends early is a broken sheet, not a grey-filled picture.
+// libjpeg reports damaged or missing picture data as a warning and paints the gap grey; a
+// sheet like that is broken, not a picture. Only the notes about header details it does not
+// use pass.
 void jpeg_quiet_emit(j_common_ptr cinfo, int level) {
-    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) jpeg_quiet_exit(cinfo);
+    if (level >= 0) return;
+    int code = cinfo->err->msg_code;
+    if (code == JWRN_ADOBE_XFORM || code == JWRN_JFIF_MAJOR) return;
+    jpeg_quiet_exit(cinfo);
+}
+// Called between scans: a file that keeps starting new ones is refused.
+void jpeg_count_scans(j_common_ptr cinfo) {
+    auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+    if (d->input_scan_number > kMaxJpegScans) jpeg_quiet_exit(cinfo);
 }
 
-bool decode_jpeg(const uint8_t* data, size_t size, DecodedImage& out) {
+struct JpegReader {
     jpeg_decompress_struct cinfo;
     QuietJpegError err;
-    cinfo.err = jpeg_std_error(&err.mgr);
-    err.mgr.error_exit = jpeg_quiet_exit;
-    err.mgr.output_message = jpeg_quiet_output;
-    err.mgr.emit_message = jpeg_quiet_emit;
+    jpeg_progress_mgr progress;
+};
+
+// Sets up quiet errors and the limits; the caller has set the jump point.
+void open_jpeg(JpegReader& r, const uint8_t* data, size_t size) {
+    r.cinfo.err = jpeg_std_error(&r.err.mgr);
+    r.err.mgr.error_exit = jpeg_quiet_exit;
+    r.err.mgr.output_message = jpeg_quiet_output;
+    r.err.mgr.emit_message = jpeg_quiet_emit;
+    jpeg_create_decompress(&r.cinfo);
+    r.cinfo.mem->max_memory_to_use = kMaxJpegMemory;
+    r.progress = jpeg_progress_mgr{};
+    r.progress.progress_monitor = jpeg_count_scans;
+    r.cinfo.progress = &r.progress;
+    jpeg_mem_src(&r.cinfo, const_cast<unsigned char*>(data), (unsigned long)size);
+}
+
+// Reads the markers up to the first scan and checks the declared size.
+void read_jpeg_header(JpegReader& r, int want_w, int want_h) {
+    jpeg_read_header(&r.cinfo, TRUE);
+    if (!size_allowed(r.cinfo.image_width, r.cinfo.image_height, want_w, want_h))
+        jpeg_quiet_exit((j_common_ptr)&r.cinfo);
+}
+
+bool decode_jpeg(const uint8_t* data, size_t size, DecodedImage& out, int want_w, int want_h) {
+    JpegReader r;
     std::vector<uint8_t> row;
-    if (setjmp(err.jump)) {
-        jpeg_destroy_decompress(&cinfo);
+    if (setjmp(r.err.jump)) {
+        jpeg_destroy_decompress(&r.cinfo);
         return false;
     }
-    jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, const_cast<unsigned char*>(data), (unsigned long)size);
-    jpeg_read_header(&cinfo, TRUE);
-    if (cinfo.image_width > kMaxSide || cinfo.image_height > kMaxSide) jpeg_quiet_exit((j_common_ptr)&cinfo);
+    open_jpeg(r, data, size);
+    read_jpeg_header(r, want_w, want_h);
+    jpeg_decompress_struct& cinfo = r.cinfo;
     cinfo.out_color_space = JCS_RGB;
     jpeg_start_decompress(&cinfo);
     int w = (int)cinfo.output_width, h = (int)cinfo.output_height;
@@ -145,22 +218,55 @@ bool decode_jpeg(const uint8_t* data, size_t size, DecodedImage& out) {
     return true;
 }
 
+bool probe_jpeg(const uint8_t* data, size_t size, ImageHeader& out, int want_w, int want_h) {
+    // A file cut short has lost its end marker.
+    if (size < 4 || data[size - 2] != 0xFF || data[size - 1] != 0xD9) return false;
+    JpegReader r;
+    if (setjmp(r.err.jump)) {
+        jpeg_destroy_decompress(&r.cinfo);
+        return false;
+    }
+    open_jpeg(r, data, size);
+    read_jpeg_header(r, want_w, want_h);
+    out.width = int(r.cinfo.image_width);
+    out.height = int(r.cinfo.image_height);
+    jpeg_destroy_decompress(&r.cinfo);
+    return true;
+}
+
 }  // namespace
 
-ImageFormat sniff_image_format(const uint8_t* data, size_t size) { return sniff(data, size); }
+PictureKind sniff_image_format(const uint8_t* data, size_t size) { return sniff(data, size); }
 
-bool decode_image(const uint8_t* data, size_t size, DecodedImage& out) {
+bool decode_image(const uint8_t* data, size_t size, DecodedImage& out, int width, int height) {
     out = DecodedImage{};
     bool ok = false;
     switch (sniff(data, size)) {
-    case IMAGE_PNG: ok = decode_png(data, size, out); break;
-    case IMAGE_JPEG: ok = decode_jpeg(data, size, out); break;
+    case PICTURE_PNG: ok = decode_png(data, size, out, width, height); break;
+    case PICTURE_JPEG: ok = decode_jpeg(data, size, out, width, height); break;
     default: break;
     }
     if (!ok || out.width <= 0 || out.height <= 0) {
         out = DecodedImage{};
         return false;
     }
+    return true;
+}
+
+bool probe_image(const uint8_t* data, size_t size, ImageHeader& out, int width, int height) {
+    out = ImageHeader{};
+    PictureKind kind = data ? sniff(data, size) : PICTURE_UNKNOWN;
+    bool ok = false;
+    switch (kind) {
+    case PICTURE_PNG: ok = probe_png(data, size, out, width, height); break;
+    case PICTURE_JPEG: ok = probe_jpeg(data, size, out, width, height); break;
+    default: break;
+    }
+    if (!ok) {
+        out = ImageHeader{};
+        return false;
+    }
+    out.kind = kind;
     return true;
 }
 

@@ -10,10 +10,31 @@ struct DecodedImage {
     std::vector<uint8_t> rgba;   // width * height * 4 bytes: R, G, B, A
 };
 
-enum ImageFormat { IMAGE_UNKNOWN = 0, IMAGE_PNG, IMAGE_JPEG };
-ImageFormat sniff_image_format(const uint8_t* data, size_t size);
+enum PictureKind { PICTURE_UNKNOWN = 0, PICTURE_PNG, PICTURE_JPEG };
+PictureKind sniff_image_format(const uint8_t* data, size_t size);
+
+// No picture is ever larger than this (the largest sheet is 2048 x 3400): a header that
+// declares more is refused before a pixel buffer is allocated, so a small hostile file cannot
+// make the decoder claim gigabytes.
+constexpr int64_t kMaxImagePixels = 2048 * 4096;
+// A progressive JPEG needs a handful of scans; thousands of them are a way to burn time.
+constexpr int kMaxJpegScans = 100;
+
+// What the header says, read without decoding a pixel.
+struct ImageHeader {
+    PictureKind kind = PICTURE_UNKNOWN;
+    int width = 0;
+    int height = 0;
+};
 
 // False for an empty, truncated, corrupt or unknown image; nothing is printed and nothing leaks.
+// width and height above 0 are the size the picture must have: a header that disagrees fails
+// before any pixel memory is taken. A JPEG whose picture data is corrupt or cut short fails too
+// (libjpeg would fill the gap with grey and call it a warning).
 // Pictures without an alpha channel (every JPEG, PNGs without alpha or tRNS) get black
 // (0, 0, 0) as their transparent colour.
-bool decode_image(const uint8_t* data, size_t size, DecodedImage& out);
+bool decode_image(const uint8_t* data, size_t size, DecodedImage& out, int width = 0, int height = 0);
+// The cheap check: the header parses within the limits above (and gives width x height when
+// they are above 0) and the file is whole: a PNG's chunks run, checksums intact, to its end
+// chunk; a JPEG ends with its end marker. Decodes nothing.
+bool probe_image(const uint8_t* data, size_t size, ImageHeader& out, int width = 0, int height = 0);

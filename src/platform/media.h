@@ -13,6 +13,9 @@ void set_windowed(int on);
 void set_window_resizable(int on, int stretch);
 // A yes/no question box with a question icon; 1 = yes. Headless: always 0 (no).
 int ask_yes_no(const char* text, const char* caption);
+// An error box with the text and an OK button, for a game that cannot start. Headless, or
+// without a window system: nothing is shown.
+void show_message(const char* text, const char* caption);
 // 0 on success, -1 on failure.
 int kit_init();
 void kit_end();
@@ -32,7 +35,9 @@ int is_headless();
 
 // ---- Images ---------------------------------------------------------------------------
 // Images are told apart by content (PNG or JPEG signature), never by the file name.
-int load_image(const char* file, int kind = 0);
+// width and height above 0: the size the sheet must have (its layout row); a file that declares
+// another size fails before its pixels are decoded.
+int load_image(const char* file, int kind = 0, int width = 0, int height = 0);
 // Loads a sheet and cuts it into cols x rows cells of w x h, row by row, into table[0..count-1].
 // Returns the sheet's handle (or -1; then every table entry is -1).
 int load_image_grid(const char* file, int count, int cols, int rows, int w, int h, int* table, int kind = 0);
@@ -63,6 +68,12 @@ void flip_screen();
 // Saves the back buffer as PNG; 0 on success, -1 on failure.
 int save_screenshot(const char* path);
 
+// Drawing off (runs that only simulate): every draw call returns at once, the game skips its
+// pictures, and loading an image reads only its size from the file; its pixels are decoded the
+// first time it is drawn with drawing on again (a screenshot frame). On by default.
+void set_drawing(int on);
+int drawing_enabled();
+
 // ---- Sound ------------------------------------------------------------------------------
 void select_sound_mode(int mode);
 // .wav or .ogg (told apart by content); voices = how many copies may sound at once. -1 on
@@ -83,7 +94,7 @@ void pause_all_sound(int paused);
 // -1 once the window has been closed.
 int pump_messages();
 // Key codes as the game knows them.
-enum KeyCode { KEY_ESCAPE = 1, KEY_P = 25, KEY_SPACE = 57 };
+enum KeyCode { KEY_ESCAPE = 1, KEY_O = 24, KEY_P = 25, KEY_SPACE = 57 };
 int key_down(int key);
 // Pad bits: 1 down, 2 left, 4 right, 8 up, 16..2048 buttons 1..8.
 // which = 4097: pad 1 merged with the keyboard (cursor keys or numeric pad 2/4/6/8, then Z X C A S D Q W).
@@ -101,7 +112,7 @@ int pause_requested();
 
 // Headless input for the coming frames: bits as joypad_state gives them (low byte = InputBits),
 // keys as a set of KeyCode flags (bit 0 Escape, bit 1 Space, bit 2 P).
-enum InjectedKey { INJECT_ESCAPE = 1, INJECT_SPACE = 2, INJECT_PAUSE = 4 };
+enum InjectedKey { INJECT_ESCAPE = 1, INJECT_SPACE = 2, INJECT_PAUSE = 4, INJECT_OPTIONS = 8 };
 void set_injected_input(int pad_bits, int keys);
 void inject_window_close();
 // Headless: called at the end of every presented frame with the number of frames so far
@@ -110,6 +121,37 @@ void set_frame_hook(void (*hook)(int frame));
 // Calls the frame hook (if one is set) with the number of frames presented so far; end_frame
 // calls it last of all.
 void frame_finished();
+
+// ---- Player settings: key and button choices, window size -----------------------------------
+// Fire, special and pause each have one keyboard key and one controller button. Keys and
+// buttons are the platform's own codes (0 = none), named for the screen and the options file
+// by key_name / button_name. A key given a job loses the one it had by default (C..W as a
+// special), so each key does one thing. Directions, Escape, Space, O, F11, F12 and Enter stay.
+enum BindAction { BIND_FIRE = 0, BIND_SPECIAL = 1, BIND_PAUSE = 2, BIND_COUNT = 3 };
+void set_key_binding(int action, int key);
+int key_binding(int action);
+int default_key_binding(int action);
+void set_button_binding(int action, int button);
+int button_binding(int action);
+int default_button_binding(int action);
+// "" for an unknown code; 0 for an unknown name.
+const char* key_name(int key);
+int key_from_name(const char* name);
+const char* button_name(int button);
+int button_from_name(const char* name);
+// 1 for the keys and buttons that keep a fixed job and cannot be given another.
+int key_reserved(int key);
+int button_reserved(int button);
+// The key (or controller button) first pressed since the last call, 0 when none: how the
+// options screen learns the key a player wants.
+int take_pressed_key();
+int take_pressed_button();
+// Headless: holds (1) or lets go (0) one key; a press is also reported by take_pressed_key.
+void inject_key(int key, int down);
+// Full screen (letterboxed, aspect kept) or a window of 640 x 480 times scale (1..3).
+void set_fullscreen(int on);
+int is_fullscreen();
+void set_window_scale(int scale);
 
 // ---- Time -------------------------------------------------------------------------------
 int now_ms();

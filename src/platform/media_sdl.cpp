@@ -59,6 +59,11 @@ void set_renderer_preference(int preference) {
     if (!kit().up) kit().renderer_preference = preference;
 }
 
+void show_message(const char* text, const char* caption) {
+    if (kit().headless) return;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption ? caption : "", text ? text : "", nullptr);
+}
+
 void set_headless(int on) {
     if (!kit().up) kit().headless = on != 0;
 }
@@ -179,8 +184,10 @@ namespace {
 // One bit per pixel of a sheet, in rows of `words` 64-bit words.
 struct PixelBits {
     std::vector<uint64_t> bits;
-    int words = 0;
-    void reset(int w, int h) {
+    int words = 0, w = 0, h = 0;
+    void reset(int width, int height) {
+        w = width;
+        h = height;
         words = (w + 63) / 64;
         bits.assign((size_t)words * h, 0);
     }
@@ -206,6 +213,7 @@ struct SharedTexture {
     platform::TextureState state;
     PixelBits see_through;   // pixels not fully opaque
     PixelBits shown;         // pixels not fully transparent
+    std::string file;   // loaded with drawing off: decoded when first drawn
 };
 
 struct ImageSlot {
@@ -217,6 +225,7 @@ struct ImageSlot {
     // The part of the rectangle with any pixel that is not fully transparent (w = 0: none).
     // A blended draw leaves the rest of the picture as it was, so only this part is drawn.
     SDL_Rect shown{};
+    bool measured = false;             // opaque and shown known (the pixels are decoded)
 };
 
 // Index = handle (images and sounds share one numbering; 0 is never used). Handles are not
@@ -252,12 +261,23 @@ SDL_Rect shrink_to_bits(const PixelBits& b, SDL_Rect r) {
     return r;
 }
 
+// Notes whether a cell is opaque and which part of it shows, once its sheet's pixels are known.
+void measure_cell(ImageSlot& slot) {
+    const SharedTexture& s = *slot.pixels;
+    const SDL_Rect& r = slot.rect;
+    const bool inside = r.x + r.w <= s.see_through.w && r.y + r.h <= s.see_through.h;
+    slot.opaque = inside && !s.see_through.any(r);
+    slot.shown = inside ? shrink_to_bits(s.shown, r) : r;
+    slot.measured = true;
+}
+
 int new_image_handle(SharedTexture* s, SDL_Rect rect) {
     auto& t = images();
     int h = platform::new_handle();
     if (t.size() <= (size_t)h) t.resize((size_t)h + 1);
     s->refs++;
-    t[h] = ImageSlot{s, rect, !s->see_through.any(rect), shrink_to_bits(s->shown, rect)};
+    t[h] = ImageSlot{s, rect};
+    if (s->texture) measure_cell(t[h]);
     return h;
 }
 
@@ -290,23 +310,65 @@ void release_all_images() {
 }
 }  // namespace platform
 
-int load_image(const char* file, int kind) {
+namespace {
+
+// Decodes a sheet into a texture; width and height, when given, are the size the sheet must have.
+// `into` learns which of its pixels are see-through and which show.
+SDL_Texture* texture_from_file(const char* file, int want_w, int want_h, int* w, int* h, SharedTexture& into) {
+    std::vector<uint8_t> bytes;
+    if (!platform::read_whole_file(file, bytes)) return nullptr;
+    DecodedImage img;
+    if (!decode_image(bytes.data(), bytes.size(), img, want_w, want_h)) return nullptr;
+    prepare_pixels(img, into);
+    SDL_Texture* tex = SDL_CreateTexture(kit().renderer, platform::kPixelFormat, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
+    if (!tex) return nullptr;
+    if (SDL_UpdateTexture(tex, nullptr, img.rgba.data(), img.width * 4) != 0) {
+        SDL_DestroyTexture(tex);
+        return nullptr;
+    }
+    *w = img.width;
+    *h = img.height;
+    return tex;
+}
+
+// Drawing off: a handle with the header's size and no pixels yet (a header that disagrees with
+// the expected size is refused here too).
+int load_image_undecoded(const char* file, int want_w, int want_h) {
+    int w = 0, h = 0;
+    if (!platform::image_file_size(file, &w, &h)) return -1;
+    if ((want_w > 0 && w != want_w) || (want_h > 0 && h != want_h)) return -1;
+    auto* shared = new SharedTexture{};
+    shared->file = file;
+    return new_image_handle(shared, SDL_Rect{0, 0, w, h});
+}
+
+// The pixels of an image loaded with drawing off, decoded on its first draw (null if broken).
+// Its header passed the size check at load; the decoder's own pixel cap still holds.
+SDL_Texture* texture_of(ImageSlot* s) {
+    SharedTexture* p = s->pixels;
+    if (!p->texture && !p->file.empty()) {
+        int w = 0, h = 0;
+        p->texture = texture_from_file(p->file.c_str(), 0, 0, &w, &h, *p);
+        p->file.clear();
+    }
+    if (p->texture && !s->measured) measure_cell(*s);
+    return p->texture;
+}
+
+}  // namespace
+
+int load_image(const char* file, int kind, int width, int height) {
     auto& k = kit();
     if (!k.up || !k.renderer) return -1;
-    std::vector<uint8_t> bytes;
-    if (!platform::read_whole_file(file, bytes)) return -1;
-    DecodedImage img;
-    if (!decode_image(bytes.data(), bytes.size(), img)) return -1;
+    if (!drawing_enabled()) return load_image_undecoded(file, width, height);
+    int w = 0, h = 0;
     auto* shared = new SharedTexture{};
-    prepare_pixels(img, *shared);
-    SDL_Texture* tex = SDL_CreateTexture(k.renderer, platform::kPixelFormat, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
-    if (!tex || SDL_UpdateTexture(tex, nullptr, img.rgba.data(), img.width * 4) != 0) {
-        if (tex) SDL_DestroyTexture(tex);
+    shared->texture = texture_from_file(file, width, height, &w, &h, *shared);
+    if (!shared->texture) {
         delete shared;
         return -1;
     }
-    shared->texture = tex;
-    return new_image_handle(shared, SDL_Rect{0, 0, img.width, img.height});
+    return new_image_handle(shared, SDL_Rect{0, 0, w, h});
 }
 
 int load_image_grid(const char* file, int count, int cols, int rows, int w, int h, int* table, int kind) {
@@ -425,15 +487,18 @@ void platform::set_draw_state(SDL_BlendMode blend, uint32_t argb) {
 }
 
 void draw_image(int x, int y, int handle, int transparent) {
+    if (!drawing_enabled()) return;
     ImageSlot* s = image_slot(handle);
     if (!s || !kit().renderer) return;
+    if (!texture_of(s)) return;
     copy_cell(*s, x, y, transparent);
 }
 
 void draw_image_rotated(int x, int y, double scale, double angle, int handle, int transparent, int mirror) {
+    if (!drawing_enabled()) return;
     ImageSlot* s = image_slot(handle);
     auto& k = kit();
-    if (!s || !k.renderer || !(scale > 0)) return;
+    if (!s || !k.renderer || !(scale > 0) || !texture_of(s)) return;
     float w = (float)(s->rect.w * scale), h = (float)(s->rect.h * scale);
     SDL_FRect dst{(float)x - w / 2, (float)y - h / 2, w, h};
     double degrees = angle * 180.0 / M_PI;
@@ -462,7 +527,7 @@ void draw_image_rotated(int x, int y, double scale, double angle, int handle, in
 }
 
 void draw_box(int x1, int y1, int x2, int y2, uint32_t color, int fill) {
-    if (!kit().renderer) return;
+    if (!kit().renderer || !drawing_enabled()) return;
     if (x2 < x1) std::swap(x1, x2);
     if (y2 < y1) std::swap(y1, y2);
     prepare_color(color);
@@ -474,7 +539,7 @@ void draw_box(int x1, int y1, int x2, int y2, uint32_t color, int fill) {
 }
 
 void draw_circle(int cx, int cy, int radius, uint32_t color, int fill) {
-    if (!kit().renderer || radius < 0) return;
+    if (!kit().renderer || radius < 0 || !drawing_enabled()) return;
     prepare_color(color);
     std::vector<SDL_Point> pts;
     if (fill) {
@@ -523,7 +588,7 @@ void set_draw_target(int target) {
 
 void clear_screen() {
     auto& k = kit();
-    if (!k.renderer) return;
+    if (!k.renderer || !drawing_enabled()) return;
     platform::set_draw_state(SDL_BLENDMODE_NONE, 0xFF000000);
     SDL_RenderClear(k.renderer);
 }

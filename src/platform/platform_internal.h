@@ -109,6 +109,9 @@ int virtual_frames();
 // Reads a whole file; false when it cannot be opened or read.
 bool read_whole_file(const char* path, std::vector<uint8_t>& out);
 
+// The width and height an image file's header gives (drawing off: nothing is decoded).
+bool image_file_size(const char* path, int* w, int* h);
+
 // Writes 32-bit pixels (R, G, B, A bytes per pixel, `pitch` bytes a row) as an RGB PNG.
 int write_png_rgb(const char* path, const uint8_t* rgba, int w, int h, int pitch);
 

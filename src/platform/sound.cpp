@@ -4,6 +4,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <algorithm>
+#include <vector>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/game_session.h"
 #include "core/images.h"
@@ -78,6 +84,29 @@ static_assert(sizeof kMusicSets / sizeof kMusicSets[0] == MUSIC_DEMO + 1);
 
 bool sound_enabled() { return game.sound_on > 0; }
 
+int g_music_level = kVolumeLevels;
+int g_effects_level = kVolumeLevels;
+
+// Hundredths of a decibel taken off at each level: 20 log10(level / 10), so level 5 sounds at
+// half the amplitude.
+constexpr int kLevelDrop[kVolumeLevels + 1] = {10000, 2000, 1398, 1046, 796, 602, 444, 310, 194, 92, 0};
+
+int level_volume(int volume, int level) {
+    const int v = volume - kLevelDrop[level];
+    return v > 0 ? v : 0;
+}
+
+int clamp_level(int level) { return level < 0 ? 0 : level > kVolumeLevels ? kVolumeLevels : level; }
+
+void apply_effect_volumes() {
+    for (int n = 1; n <= kSoundEffectCount; n++)
+        set_sound_volume(level_volume(kEffects[n].volume, g_effects_level), se_handle[n]);
+}
+
+void apply_music_volumes() {
+    for (int i = 0; i < 4; i++) set_sound_volume(level_volume(10000, g_music_level), music_slot[i]);
+}
+
 int load_data_sound(const char* file) {
     const char* path = data_path(file);
     return load_sound(path ? path : file, 3, -1);
@@ -88,11 +117,15 @@ int load_data_sound(const char* file) {
 // Read like a record file: the first integer after optional white space. A missing or
 // unreadable file keeps the setting as it is (sound on).
 void read_sound_setting() {
-    FILE* f = std::fopen("soundon.txt", "r");
-    if (!f) return;
+    // Opened without waiting and read only as a regular file: a pipe in its place cannot hang
+    // the start.
+    int fd = open("soundon.txt", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat st;
     char text[64] = {};
-    size_t n = std::fread(text, 1, sizeof text - 1, f);
-    std::fclose(f);
+    ssize_t n = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? read(fd, text, sizeof text - 1) : -1;
+    close(fd);
+    if (n < 0) return;
     text[n] = 0;
     char* end = nullptr;
     errno = 0;
@@ -111,7 +144,7 @@ void load_sound_catalogue() {
     music_current = -1;
     for (int n = 1; n <= kSoundEffectCount; n++) {
         se_handle[n] = load_data_sound(kEffects[n].file);
-        set_sound_volume(kEffects[n].volume, se_handle[n]);
+        set_sound_volume(level_volume(kEffects[n].volume, g_effects_level), se_handle[n]);
         se_cooldown[n] = kEffects[n].cooldown;
         se_wait[n] = 0;
     }
@@ -130,7 +163,7 @@ void release_sound_catalogue() {
 void play_se(int n) {
     if (n < 1 || n > kSoundEffectCount) return;
     if (!sound_enabled() || se_wait[n] != 0) return;
-    play_sound(se_handle[n], PLAY_ONCE, 1);
+    if (g_effects_level > 0) play_sound(se_handle[n], PLAY_ONCE, 1);
     se_wait[n] = se_cooldown[n];
 }
 
@@ -154,7 +187,7 @@ void load_music_set(int set) {
         // With sound off no track is loaded.
         if (!row.slot[i].file || !sound_enabled()) continue;
         music_slot[i] = load_data_sound(row.slot[i].file);
-        set_sound_volume(10000, music_slot[i]);
+        set_sound_volume(level_volume(10000, g_music_level), music_slot[i]);
     }
 }
 
@@ -167,7 +200,7 @@ void play_music(int slot) {
     }
     if (slot == music_current) return;
     if (music_current >= 0 && sound_playing(music_slot[music_current])) stop_sound(music_slot[music_current]);
-    play_sound(music_slot[slot], music_mode[slot] == MUSIC_LOOP ? PLAY_LOOP : PLAY_ONCE, 1);
+    if (g_music_level > 0) play_sound(music_slot[slot], music_mode[slot] == MUSIC_LOOP ? PLAY_LOOP : PLAY_ONCE, 1);
     music_current = slot;
 }
 
@@ -175,3 +208,37 @@ void stop_music() {
     if (music_current >= 0) stop_sound(music_slot[music_current]);
     music_current = -1;
 }
+
+const char* sound_file(int index) {
+    static const std::vector<const char*> files = [] {
+        std::vector<const char*> all;
+        for (int n = 1; n <= kSoundEffectCount; n++) all.push_back(kEffects[n].file);
+        for (const MusicSetRow& row : kMusicSets)
+            for (const Track& t : row.slot) {
+                // a track shared by several sets counts once
+                auto same = [&](const char* f) { return std::strcmp(f, t.file) == 0; };
+                if (t.file && std::none_of(all.begin(), all.end(), same)) all.push_back(t.file);
+            }
+        return all;
+    }();
+    return index >= 0 && index < static_cast<int>(files.size()) ? files[static_cast<size_t>(index)] : nullptr;
+}
+void set_effects_level(int level) {
+    g_effects_level = clamp_level(level);
+    apply_effect_volumes();
+}
+
+// Silenced music stops; music turned up again picks up a looping track where the game is now.
+void set_music_level(int level) {
+    const int was = g_music_level;
+    g_music_level = clamp_level(level);
+    apply_music_volumes();
+    if (music_current < 0) return;
+    const int handle = music_slot[music_current];
+    if (g_music_level == 0 && sound_playing(handle)) stop_sound(handle);
+    if (was == 0 && g_music_level > 0 && music_mode[music_current] == MUSIC_LOOP && !sound_playing(handle))
+        play_sound(handle, PLAY_LOOP, 1);
+}
+
+int music_level() { return g_music_level; }
+int effects_level() { return g_effects_level; }

@@ -22,3 +22,14 @@ void tick_se_cooldowns();
 void load_music_set(int set);
 void play_music(int slot);
 void stop_music();
+// Every sound file the game may load, each once: the effects, then the music tracks
+// (nullptr past the last).
+const char* sound_file(int index);
+
+// The player's volume levels, 0..10: 10 plays every sound at its own volume, each step below
+// takes a little off, and 0 plays nothing at all (the gate and the music slots keep counting).
+constexpr int kVolumeLevels = 10;
+void set_music_level(int level);
+void set_effects_level(int level);
+int music_level();
+int effects_level();

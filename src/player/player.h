@@ -10,6 +10,7 @@ void damage_player(int32_t amount, GameObject* player, ObjectList* effects);
 void cycle_stock(int32_t mode);
 void update_pods();
 void run_firing();                    // reads this frame's input byte, game.input
+void update_ship_aura();              // the proximity to enemy shots and the aura, after the updates
 void draw_player();                   // the ship, its partner, the charge glow, the aura, the instruction
 void draw_pods();
 
@@ -50,6 +51,7 @@ extern ShotTable shot_table;
 bool fire_shot(int row, int32_t type, int32_t angle, int32_t x, int32_t y);
 void clear_shots();
 void update_shots();
+void settle_new_shots();              // after the updates: new shots leave their launch picture
 void draw_shots_under_ship();         // rows 0..11
 void draw_shots_over_ship();          // rows 12..115, the drill effects, then the blast areas
 // Feeds a state checksum with the shot table.

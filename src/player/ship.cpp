@@ -170,16 +170,13 @@ bool tutorial_frames() {
            game.stage_frame <= kInstructionLast;
 }
 
+bool aura_shown(const GameObject& p) {
+    return game.invuln_timer == 0 && (p.work[PROXIMITY] > 0 || tutorial_frames());
+}
+
 // The aura pulses around the ship while enemy shots come close.
-void draw_aura(GameObject& p, int sx, int sy) {
-    const int32_t proximity = p.work[PROXIMITY];
-    if (game.invuln_timer != 0 || !(proximity > 0 || tutorial_frames())) return;
-    if (proximity >= 80 || game.stage_frame % 2 == 0) {
-        p.layer_frame[0] += p.layer_frame[1];
-        if (p.layer_frame[0] > 4) p.layer_frame[1] = -1;
-        if (p.layer_frame[0] <= 1) p.layer_frame[1] = 1;
-        p.layer_angle[0] = wrap_angle(p.layer_angle[0] + p.layer_angle[1]);
-    }
+void draw_aura(const GameObject& p, int sx, int sy) {
+    if (!aura_shown(p)) return;
     const int32_t index = p.layer_frame[0];
     const int cell = std::clamp(index, 1, 4) - 1;
     const double radians = p.layer_angle[0] * (6.283185307179586 / 1024);
@@ -293,8 +290,21 @@ void damage_player(int32_t amount, GameObject* ship, ObjectList* effects) {
     spawn_explosion(effects, p.x, p.y, 0, 2, 12);
 }
 
-void draw_player() {
+// After the frame's updates: how close the nearest enemy shot came, and the aura's pulse and
+// spin (faster when the shots are very close). Not while the ship is wrecked.
+void update_ship_aura() {
     GameObject& p = player;
+    if (game.death_timer >= 2) return;
+    p.work[PROXIMITY] = std::clamp(120 - game.nearest_shot_distance, 0, 80);
+    if (!aura_shown(p) || !(p.work[PROXIMITY] >= 80 || game.stage_frame % 2 == 0)) return;
+    p.layer_frame[0] += p.layer_frame[1];
+    if (p.layer_frame[0] > 4) p.layer_frame[1] = -1;
+    if (p.layer_frame[0] <= 1) p.layer_frame[1] = 1;
+    p.layer_angle[0] = wrap_angle(p.layer_angle[0] + p.layer_angle[1]);
+}
+
+void draw_player() {
+    const GameObject& p = player;
     if (game.death_timer >= 2) return;
     const int sx = ship_screen_x();
     const int sy = ship_screen_y();
@@ -306,7 +316,6 @@ void draw_player() {
         draw_image(sx - 70, sy - 24, frame(FT_SHIP, cell));
         draw_partner(sx, sy, row);
     }
-    p.work[PROXIMITY] = std::clamp(120 - game.nearest_shot_distance, 0, 80);
     draw_charge_glow(p, sx, sy);
     if (tutorial_frames() && game.stage_frame % 4 != 0)
         draw_image(sx - 13, sy + 15, frame(FT_INSTRUCTION, 0));

@@ -469,13 +469,16 @@ void age_spent(int r) {
 
 constexpr double kRadiansPerUnit = 6.283185307179586 / 1024;
 
+// Which rows show their launch picture this frame: the picture only, never the rules.
+bool launch_shown[kShotRows];
+
 void draw_row(int r) {
     if (S.state[r] <= SHOT_FREE || S.state[r] == SHOT_BLAST) return;
     const int sx = S.x[r] / 1024 + 320;
     const int sy = S.y[r] / 1024 + 240;
+    const int32_t cell = launch_shown[r] ? 0 : S.frame[r];
     draw_image_rotated(sx, sy, S.scale[r] / 10.0, S.angle[r] * kRadiansPerUnit,
-                       frame(FT_PLAYER_SHOT, S.type[r] * 16 + S.frame[r]));
-    if (S.frame[r] == 0) S.frame[r] = S.type[r] == DRILL_SPECIAL ? 2 : 1;
+                       frame(FT_PLAYER_SHOT, S.type[r] * 16 + cell));
 }
 
 void draw_blasts() {
@@ -522,6 +525,14 @@ void update_shots() {
         case SHOT_SPENT: age_spent(r); break;
         default: break;
         }
+    }
+}
+
+// A shot shows its launch picture (cell 0) for one frame, then moves on to its flight picture.
+void settle_new_shots() {
+    for (int r = 0; r < kShotRows; ++r) {
+        launch_shown[r] = S.state[r] > SHOT_FREE && S.state[r] != SHOT_BLAST && S.frame[r] == 0;
+        if (launch_shown[r]) S.frame[r] = S.type[r] == DRILL_SPECIAL ? 2 : 1;
     }
 }
 

@@ -1,9 +1,11 @@
 // Score and progress files, and the replay buffer and files.
-// Records live in the working directory: "score0.dat".."score3.dat" (best score per difficulty),
+// Records live in the records folder: "score0.dat".."score3.dat" (best score per difficulty),
 // "start0.dat".."start3.dat" (furthest stage unlocked for stage select) and one replay per
 // difficulty. Every write goes to a temporary file beside the record and is renamed over it,
-// so a crash or a full disk never leaves a torn or empty record.
+// so a crash or a full disk never leaves a torn or empty record, and a record that could not
+// be read is moved aside rather than overwritten.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -20,29 +22,49 @@ extern uint8_t replay_buffer[kReplaySize];
 
 // Reads every score and start file into game.hiscore and game.reached_stage.
 void load_records();
-// Writes the score file of game.difficulty (the play end, after a new best).
-void save_records();
+// Writes the score file of game.difficulty (the play end, after a new best); 0 on success.
+int save_records();
 // The clear tally's unlock: outside a replay, clearing stage n < 6 raises the reached stage of
 // the difficulty to n + 1 and rewrites its start file.
 void raise_reached_stage();
-void save_score_file(int difficulty);
+int save_score_file(int difficulty);
 void save_start_file(int difficulty);
 
-// One decimal integer from a record file; 0 when the file is missing, unreadable, not a
-// number, negative or beyond 32 bits.
+// What a look at a record file found. Only a missing file means "no record": one that exists
+// but cannot be opened, is not a regular file or does not parse is damaged, and is moved aside
+// to "<file>.bad" (or the first free "<file>.bad.N") before a new record takes its place.
+enum RecordState { RECORD_MISSING = 0, RECORD_OK, RECORD_BAD };
+// Opens a record for reading without ever blocking (a pipe or device in its place is refused):
+// the descriptor, or -1 with *state telling a missing file from a damaged one.
+int open_record(const char* path, RecordState* state);
+// The first integer after optional white space; false when there is none, it is negative or
+// beyond 32 bits.
+bool parse_record_value(const char* text, size_t size, int32_t* value);
+// Reads one decimal integer from a record file into *value (0 unless RECORD_OK).
+RecordState read_record_state(const char* path, int32_t* value);
+// The value alone: 0 when the file is missing or damaged.
 int32_t read_record_value(const char* path);
-// Replaces the file with "<value>\n"; 0 on success, -1 when it could not be written (then the
-// old file is untouched).
+// Renames a damaged record to its first free ".bad" name; 0 on success.
+int move_record_aside(const char* path);
+// Replaces the file with "<value>\n", moving a damaged one aside first; 0 on success, -1 when it
+// could not be written (then the old file is untouched).
 int write_record_value(const char* path, int32_t value);
-// Replaces the file with the bytes; 0 on success, -1 (old file untouched) on failure.
+// The same for a record of raw bytes (a replay): any regular file is a sound one.
+int write_record_bytes(const char* path, const void* data, long size);
+// Replaces the file with the bytes; 0 on success, -1 (old file untouched) on failure. The
+// temporary is a unique file beside it, synced, renamed over it, and the folder synced, so two
+// copies of the game writing at once never tear it and a crash leaves the old or the new file.
 int write_file_atomically(const char* path, const void* data, long size);
+// Removes the temporary files that writers killed midway left in the records folder (never
+// one still being written by another copy of the game). load_records does it first.
+void remove_stray_temporaries();
 // Tests only: called after the temporary file is complete and before it replaces the record.
 extern void (*record_before_rename_hook)(const char* temp_path);
 
 // "replay_easy.dat".."replay_superhard.dat"; nullptr outside 0..3.
 const char* replay_file_name(int difficulty);
-// Writes the whole buffer to the replay file of game.difficulty.
-void save_replay();
+// Writes the whole buffer to the replay file of game.difficulty; 0 on success.
+int save_replay();
 // Fills the buffer from the replay file of the difficulty; bytes the file lacks read '0'.
 void load_replay(int difficulty);
 // Reads one input byte of a replay at pos, as a signed byte (0 outside the buffer).

@@ -1,10 +1,12 @@
 // The replay buffer (one input byte per play frame) and the replay file of each difficulty.
 #include "records/records.h"
 
-#include <cstdio>
+#include <cerrno>
 #include <cstring>
+#include <unistd.h>
 
 #include "app/game_session.h"
+#include "records/replay_sum.h"
 
 // Before any replay is loaded the buffer reads "0000" and zeros.
 uint8_t replay_buffer[kReplaySize] = {'0', '0', '0', '0'};
@@ -33,20 +35,30 @@ void replay_write(int pos, int value) {
 
 // The whole buffer goes out, tail included: bytes past this play's end (an earlier, longer
 // play's) are never reached in playback because this play ends first.
-void save_replay() {
+int save_replay() {
     const char* name = replay_file_name(game.difficulty);
-    if (!name || !records_enabled()) return;
-    write_file_atomically(record_path(name).c_str(), replay_buffer, kReplaySize);
+    if (!name || !records_enabled()) return -1;
+    const std::string path = record_path(name);
+    if (write_record_bytes(path.c_str(), replay_buffer, kReplaySize) != 0) return -1;
+    // The sum beside it lets a verifier tell a faithful playback from a stray one.
+    save_play_sum(sum_path_of(path));
+    return 0;
 }
 
 void load_replay(int difficulty) {
     std::memset(replay_buffer, kMissingByte, sizeof replay_buffer);
     const char* name = replay_file_name(difficulty);
     if (!name || !records_enabled()) return;
-    FILE* f = std::fopen(record_path(name).c_str(), "rb");
-    if (!f) return;
-    size_t got = std::fread(replay_buffer, 1, sizeof replay_buffer, f);
+    RecordState state;
+    int fd = open_record(record_path(name).c_str(), &state);
+    if (fd < 0) return;
     // A read error midway keeps what was read; the rest stays '0'.
-    if (got < sizeof replay_buffer) std::memset(replay_buffer + got, kMissingByte, sizeof replay_buffer - got);
-    std::fclose(f);
+    size_t got = 0;
+    while (got < sizeof replay_buffer) {
+        ssize_t n = read(fd, replay_buffer + got, sizeof replay_buffer - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    close(fd);
 }

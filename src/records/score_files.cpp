@@ -1,10 +1,16 @@
 // The best score and the furthest stage reached, one small text file each per difficulty.
 #include "records/records.h"
 
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/game_session.h"
@@ -21,6 +27,13 @@ const char* const kScoreFiles[kDifficultyCount] = {"score0.dat", "score1.dat", "
 const char* const kStartFiles[kDifficultyCount] = {"start0.dat", "start1.dat", "start2.dat", "start3.dat"};
 
 bool valid_difficulty(int d) { return d >= 0 && d < kDifficultyCount; }
+
+// Temporary files are "<record><marker>XXXXXX": the marker tells ours from anybody else's.
+constexpr const char* kTempMarker = ".zentrigon-tmp-";
+// A record holds one short number; a file that says nothing in this many bytes is damaged.
+constexpr size_t kRecordReadLimit = 4096;
+// "<file>.bad", then "<file>.bad.1".. "<file>.bad.99": damaged records are kept, never overwritten.
+constexpr int kMaxBadCopies = 100;
 
 bool is_blank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
@@ -39,6 +52,32 @@ void sync_folder(const char* path) {
     close(fd);
 }
 
+bool write_all(int fd, const void* data, long size) {
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        ssize_t n = write(fd, p, static_cast<size_t>(size));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        size -= n;
+    }
+    return true;
+}
+
+// Renames only when the new name is free (an earlier damaged copy is never replaced).
+int rename_unless_taken(const char* from, const char* to) {
+    if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return -1;
+    // A file system without the no-replace rename: look first (a race here only loses the
+    // race to another copy moving the same record, which then keeps it).
+    struct stat st;
+    if (lstat(to, &st) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return rename(from, to);
+}
+
 }  // namespace
 
 void set_records_folder(const char* folder) {
@@ -54,59 +93,181 @@ std::string record_path(const char* name) {
     return records_folder + "/" + name;
 }
 
-int32_t read_record_value(const char* path) {
-    FILE* f = std::fopen(path, "rb");
-    if (!f) return 0;
-    int c = std::getc(f);
-    while (c != EOF && is_blank(c)) c = std::getc(f);
-    bool negative = false;
-    if (c == '+' || c == '-') {
-        negative = c == '-';
-        c = std::getc(f);
+int open_record(const char* path, RecordState* state) {
+    *state = RECORD_BAD;
+    // Never waits: a pipe or a device in a record's place is refused, not read from.
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) *state = RECORD_MISSING;
+        return -1;
     }
-    int64_t value = 0;
-    int digits = 0;
-    while (c >= '0' && c <= '9') {
-        value = value * 10 + (c - '0');
-        digits++;
-        if (value > INT32_MAX) {   // no record ever grows that large: the file is damaged
-            std::fclose(f);
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return -1;
+    }
+    *state = RECORD_OK;
+    return fd;
+}
+
+bool parse_record_value(const char* text, size_t size, int32_t* value) {
+    size_t i = 0;
+    while (i < size && is_blank(static_cast<unsigned char>(text[i]))) i++;
+    bool negative = false;
+    if (i < size && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    int64_t v = 0;
+    size_t digits = 0;
+    for (; i < size && text[i] >= '0' && text[i] <= '9'; i++, digits++) {
+        v = v * 10 + (text[i] - '0');
+        if (v > INT32_MAX) return false;   // no record ever grows that large: the file is damaged
+    }
+    // Scores and stages are never negative; a minus sign means a damaged file.
+    if (digits == 0 || negative) return false;
+    *value = static_cast<int32_t>(v);
+    return true;
+}
+
+RecordState read_record_state(const char* path, int32_t* value) {
+    *value = 0;
+    RecordState state;
+    int fd = open_record(path, &state);
+    if (fd < 0) return state;
+    char text[kRecordReadLimit];
+    size_t got = 0;
+    while (got < sizeof text) {
+        ssize_t n = read(fd, text + got, sizeof text - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            close(fd);
+            return RECORD_BAD;
+        }
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    close(fd);
+    if (!parse_record_value(text, got, value)) {
+        *value = 0;
+        return RECORD_BAD;
+    }
+    return RECORD_OK;
+}
+
+int32_t read_record_value(const char* path) {
+    int32_t value = 0;
+    read_record_state(path, &value);
+    return value;
+}
+
+int move_record_aside(const char* path) {
+    // "<file>.bad", or the first free "<file>.bad.N" when earlier ones are kept there.
+    for (int n = 0; n < kMaxBadCopies; n++) {
+        std::string bad = std::string(path) + ".bad";
+        if (n > 0) bad += "." + std::to_string(n);
+        if (rename_unless_taken(path, bad.c_str()) == 0) {
+            sync_folder(path);
             return 0;
         }
-        c = std::getc(f);
+        if (errno != EEXIST) return -1;
     }
-    std::fclose(f);
-    // Scores and stages are never negative; a minus sign means a damaged file.
-    if (digits == 0 || negative) return 0;
-    return static_cast<int32_t>(value);
+    return -1;
+}
+
+namespace {
+
+// Leaves the record's place free for a new one: nothing to do for a missing or sound record,
+// a damaged one is moved aside. -1 when it could not be kept: then nothing may be written.
+int clear_place_for(const char* path, bool numeric) {
+    RecordState state;
+    if (numeric) {
+        int32_t unused;
+        state = read_record_state(path, &unused);
+    } else {
+        int fd = open_record(path, &state);
+        if (fd >= 0) close(fd);
+    }
+    if (state != RECORD_BAD) return 0;
+    return move_record_aside(path);
+}
+
+// A temporary of ours: the writer holds a lock on it until it is renamed, so one that can be
+// locked belongs to nobody any more.
+bool stray_temporary(const std::string& name) {
+    size_t at = name.rfind(kTempMarker);
+    if (at == std::string::npos || name.size() != at + std::strlen(kTempMarker) + 6) return false;
+    for (size_t i = at + std::strlen(kTempMarker); i < name.size(); i++)
+        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+    return true;
+}
+
+void remove_if_abandoned(const std::string& path) {
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat held, named;
+    // The lock proves the writer is gone; the second look proves the name is still this file.
+    if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        lstat(path.c_str(), &named) == 0 && named.st_ino == held.st_ino && named.st_dev == held.st_dev)
+        unlink(path.c_str());
+    close(fd);
+}
+
+}  // namespace
+
+void remove_stray_temporaries() {
+    if (!records_on) return;
+    DIR* dir = opendir(records_folder.c_str());
+    if (!dir) return;
+    std::vector<std::string> strays;
+    while (dirent* e = readdir(dir)) {
+        std::string name = e->d_name;
+        if (stray_temporary(name)) strays.push_back(name);
+    }
+    closedir(dir);
+    for (const std::string& name : strays) remove_if_abandoned(record_path(name.c_str()));
 }
 
 int write_file_atomically(const char* path, const void* data, long size) {
-    // Written beside the record and renamed over it: the old record survives any failure
-    // before the rename, and the rename itself is all or nothing.
-    std::string temp = std::string(path) + ".tmp";
-    FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) return -1;
-    bool ok = size <= 0 || std::fwrite(data, 1, static_cast<size_t>(size), f) == static_cast<size_t>(size);
-    ok = ok && std::fflush(f) == 0 && fsync(fileno(f)) == 0;
-    if (std::fclose(f) != 0) ok = false;
-    if (!ok) {
-        std::remove(temp.c_str());
-        return -1;
+    // Written beside the file under a name of its own (two copies of the game never share a
+    // temporary) and renamed over it: the old file survives any failure before the rename,
+    // and the rename itself is all or nothing. The lock tells start-up's clean-up that the
+    // temporary is still being written.
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 4 && fd < 0; attempt++) {
+        temp = std::string(path) + kTempMarker + "XXXXXX";
+        fd = mkostemp(temp.data(), O_CLOEXEC);
+        if (fd < 0) return -1;
+        struct stat st;
+        if (flock(fd, LOCK_EX) != 0 || fstat(fd, &st) != 0 || st.st_nlink == 0) {
+            // The clean-up of a copy starting just now took it between its birth and the lock.
+            close(fd);
+            fd = -1;
+        }
     }
-    if (record_before_rename_hook) record_before_rename_hook(temp.c_str());
-    if (std::rename(temp.c_str(), path) != 0) {
-        std::remove(temp.c_str());
-        return -1;
-    }
+    if (fd < 0) return -1;
+    // mkstemp makes the file private; a record gets the mode any new file of the user gets.
+    mode_t mask = umask(0);
+    umask(mask);
+    bool ok = fchmod(fd, 0666 & ~mask) == 0;
+    ok = ok && write_all(fd, data, size) && fsync(fd) == 0;
+    if (ok && record_before_rename_hook) record_before_rename_hook(temp.c_str());
+    ok = ok && rename(temp.c_str(), path) == 0;
+    if (!ok) unlink(temp.c_str());
+    close(fd);   // the lock goes with it, after the rename
+    if (!ok) return -1;
     sync_folder(path);
     return 0;
 }
 
 int write_record_value(const char* path, int32_t value) {
+    if (clear_place_for(path, true) != 0) return -1;
     char text[16];
     int n = std::snprintf(text, sizeof text, "%d\n", value);
     return write_file_atomically(path, text, n);
+}
+
+int write_record_bytes(const char* path, const void* data, long size) {
+    if (clear_place_for(path, false) != 0) return -1;
+    return write_file_atomically(path, data, size);
 }
 
 namespace {
@@ -121,15 +282,16 @@ int write_record(const char* name, int32_t value) {
 }  // namespace
 
 void load_records() {
+    remove_stray_temporaries();
     // Each file on its own: one damaged file leaves only its own value at 0.
     for (int d = 0; d < kDifficultyCount; d++) game.hiscore[d] = read_record(kScoreFiles[d]);
     for (int d = 0; d < kDifficultyCount; d++) game.reached_stage[d] = read_record(kStartFiles[d]);
 }
 
 // A file that cannot be written is skipped: the value in memory stays for the rest of the run.
-void save_score_file(int difficulty) {
-    if (!valid_difficulty(difficulty)) return;
-    write_record(kScoreFiles[difficulty], game.hiscore[difficulty]);
+int save_score_file(int difficulty) {
+    if (!valid_difficulty(difficulty)) return -1;
+    return write_record(kScoreFiles[difficulty], game.hiscore[difficulty]);
 }
 
 void save_start_file(int difficulty) {
@@ -137,7 +299,7 @@ void save_start_file(int difficulty) {
     write_record(kStartFiles[difficulty], game.reached_stage[difficulty]);
 }
 
-void save_records() { save_score_file(game.difficulty); }
+int save_records() { return save_score_file(game.difficulty); }
 
 void raise_reached_stage() {
     if (game.play_mode == PLAY_REPLAY) return;

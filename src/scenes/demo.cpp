@@ -66,6 +66,7 @@ void run_demo() {
         u++;
         draw_section_bars(u, sec);
         draw_section_bars(t, sec);
+        if (t < kDemoEnd - 16) draw_skip_hint(t);
         if (escape_or_closed()) {
             leave_by_escape();
             break;

@@ -17,13 +17,13 @@ const char* const kFaceFile = "data/face2.dat";
 const char* const kBackgroundFile = "data/mes1.dat";
 
 // One row per speaker (PartnerKind): text sheet and theme.
-struct Speaker { const char* text_sheet; int music_set; };
+struct Speaker { const char* text_sheet; int music_set; const char* channel; };
 constexpr Speaker kSpeakers[5] = {
-    {"data/mesH.dat", MUSIC_DIALOGUE0},   // the pilot alone
-    {"data/mesR.dat", MUSIC_DIALOGUE1},   // rocket
-    {"data/mesN.dat", MUSIC_DIALOGUE2},   // needle
-    {"data/mesT.dat", MUSIC_DIALOGUE3},   // thunder
-    {"data/mesD.dat", MUSIC_DIALOGUE4},   // drill
+    {"data/mesH.dat", MUSIC_DIALOGUE0, "PILOT CHANNEL"},     // the pilot alone
+    {"data/mesR.dat", MUSIC_DIALOGUE1, "ROCKET CHANNEL"},    // rocket
+    {"data/mesN.dat", MUSIC_DIALOGUE2, "NEEDLE CHANNEL"},    // needle
+    {"data/mesT.dat", MUSIC_DIALOGUE3, "THUNDER CHANNEL"},   // thunder
+    {"data/mesD.dat", MUSIC_DIALOGUE4, "DRILL CHANNEL"},     // drill
 };
 
 constexpr int32_t kSceneEnd = 1800;
@@ -84,6 +84,14 @@ void draw_bars_of_dialogue(int32_t old_t, int32_t t) {
     else if (old_t > kClosingFrom - 1) draw_transition_bars(t - kClosingFrom);   // and closes
 }
 
+// The channel's heading names who is speaking; it covers the background's own, which names a
+// partner even when the pilot talks alone.
+void draw_channel_heading(const Speaker& who) {
+    draw_box(24, 42, 286, 100, make_color(7, 11, 33), 1);
+    draw_compact_text(32, 56, who.channel);
+    draw_compact_text(32, 80, "SECURE LINK");
+}
+
 void load_warning_music() {
     load_scene_music(MUSIC_DEMO);
     play_music(1);
@@ -118,6 +126,7 @@ void run_dialogue() {
             break;
         }
         draw_image(0, 0, background);
+        draw_channel_heading(who);
         draw_image(30, 311, frame(FT_NAME_PLATE, speaker));
         draw_image(301, 45, frame(FT_DIALOGUE_FACE, speaker));
         bool second = t > kSecondStripAt && strips.second != 0;
@@ -127,6 +136,7 @@ void run_dialogue() {
         int32_t old_t = t;
         t++;
         draw_bars_of_dialogue(old_t, t);
+        if (t < kClosingFrom) draw_skip_hint(t);
 
         if (escape_or_closed()) {
             leave_by_escape();

@@ -43,6 +43,7 @@ void run_ending() {
             draw_image(0, 0, last_picture);
         }
         t++;
+        draw_skip_hint(t);
         if (scene_end_frame() == -1) break;
         if (escape_or_closed()) {
             leave_by_escape();

@@ -73,6 +73,7 @@ void run_opening() {
         int32_t end = kSections[section].end;
         if (t == end) draw_black_screen();
         else if (end - t < 16) draw_transition_bars(t + 16 - end);
+        draw_skip_hint(t);
 
         if (scene_end_frame() == -1) break;
         if (escape_or_closed()) {

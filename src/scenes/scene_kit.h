@@ -1,6 +1,7 @@
 // What every scene shares: the black transition bars, the menu latches, leaving on Escape.
 #pragma once
 #include <cstdint>
+#include <string>
 
 constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 480;
@@ -13,6 +14,26 @@ void draw_black_screen();
 void draw_transition_bars(int width);
 // The whole picture darkened by black at the given alpha.
 void darken_screen(int alpha);
+
+// Text in the font with its letters closer together (11 pixels a letter), for hints, labels
+// and the options.
+void draw_compact_text(int x, int y, const char* text);
+void draw_compact_text_centred(int y, const char* text);
+int compact_text_width(const char* text);
+// The line of keys at the foot of every menu, "ARROWS: CHOOSE  Z: SELECT  X/SPACE: BACK  ESC:
+// QUIT" with the fire and special keys as the player has set them, and an extra line above it.
+void draw_menu_hints(const char* extra = nullptr);
+// A key's or controller button's name as the screen shows it, in capitals ("LEFT SHIFT", "START").
+std::string key_label(int key);
+std::string button_label(int button);
+
+// "Z: SKIP" in the bottom right corner of a skippable scene, once it has run for a second.
+void draw_skip_hint(int32_t scene_clock);
+
+// A screen over the menus left by Space waits, showing its backdrop dimmed, until Space is let
+// go: the menu below would take the same Space as "back" or "give up". 1 when Escape or a
+// closed window came first.
+int wait_for_space_release(void (*draw_backdrop)());
 
 // end_frame for the scenes: they never pause, so a pause asked for here (P, Start, the
 // window losing focus) is dropped instead of freezing the next stage's first frame.

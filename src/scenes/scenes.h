@@ -7,6 +7,12 @@ void run_dialogue();
 void run_demo();
 void run_ending();
 void run_score_screen();
+// The options screen over a backdrop (the title's, or the paused stage's frozen picture).
+// Returns 1 when it was left by Escape or a closed window, 0 when the player went back.
+int run_options_screen(void (*draw_backdrop)());
+// The ten best plays of a difficulty (left and right show the others), over a backdrop.
+// Returns 1 when it was left by Escape or a closed window, 0 when the player went back.
+int run_score_table_screen(int difficulty, void (*draw_backdrop)());
 
 // The dialogue's text strips for the coming stage: by speaker (the docked partner, 0 = the
 // pilot alone), partners alive and the speaker's talk count; second 0 = no second strip.

@@ -12,6 +12,9 @@
 #include "scenes/scene_kit.h"
 #include "stage/stage.h"
 
+#include <cstdio>
+#include <cstring>
+
 namespace {
 
 const char* const kSpaceFile = "data/space.dat";
@@ -35,6 +38,7 @@ constexpr LogoPiece kLogoPieces[5] = {
 constexpr int kMainItemX = 253;
 constexpr int kMainItemY[4] = {321, 353, 384, 417};
 const char* const kDifficultyNames[4] = {"EASY", "NORMAL", "HARD", "SUPER HARD"};
+const char* const kPartnerNames[kMaxPartner + 1] = {"NO PARTNER", "ROCKET", "NEEDLE", "THUNDER", "DRILL"};
 
 struct TitleState {
     int cursor = 0;
@@ -42,7 +46,20 @@ struct TitleState {
     int title_tick = 0;
     bool leave = false;
     int space = -1;
+    bool o_held = true;     // O opens the options once it has been seen up
 };
+
+int g_space_picture = -1;   // the backdrop the options screen is drawn over
+
+void draw_title_backdrop() { draw_image(0, 0, g_space_picture); }
+
+// Escape, a closed window or the exit item: the program ends after the title.
+void quit_from_title(TitleState& s) {
+    game.stage = 0;
+    game.quit_requested = 1;
+    game.escape_flag = 1;
+    s.leave = true;
+}
 
 int wrap4(int v) { return (v + 4) % 4; }
 
@@ -64,10 +81,14 @@ bool confirm(int bits) {
     return true;
 }
 
-// Builds the logo piece by piece; returns true once it is whole.
-bool draw_logo(TitleState& s) {
+// Builds the logo piece by piece, a tick a frame; returns true once it is whole.
+bool build_logo(TitleState& s) {
     bool building = game.sub_screen == MAIN_MENU && s.title_tick < kLogoFrames;
     if (building) s.title_tick++;
+    return !building;
+}
+
+void draw_logo(const TitleState& s) {
     for (int i = 0; i < 5; i++)
         if (s.title_tick > kLogoPieces[i].after_tick)
             draw_image(kLogoPieces[i].x, kLogoPieces[i].y, frame(FT_LOGO, kLogoPiece + 1 + i));
@@ -76,7 +97,6 @@ bool draw_logo(TitleState& s) {
         draw_image(140, 5, frame(FT_LOGO, kLogoFrame + f));
         draw_image(292, 164, frame(FT_LOGO, kLogoSmall + f));
     }
-    return !building;
 }
 
 void main_menu(TitleState& s, int bits) {
@@ -102,23 +122,71 @@ void main_menu(TitleState& s, int bits) {
             game.sub_screen = DIFFICULTY_MENU;
             break;
         case ITEM_EXIT:
-            game.stage = 0;
-            game.quit_requested = 1;
-            game.escape_flag = 1;
-            s.leave = true;
+            quit_from_title(s);
             break;
         }
     }
 }
 
+// X (button B) or O opens the options over the title's backdrop.
+void open_options(TitleState& s, int bits) {
+    const bool o = key_down(KEY_O) != 0;
+    const bool o_pressed = o && !s.o_held;
+    s.o_held = o;
+    if (!menu_pressed(bits, IN_B) && !o_pressed) return;
+    play_se(kSeDecide);
+    if (run_options_screen(draw_title_backdrop)) quit_from_title(s);
+    s.o_held = true;
+}
+
 void draw_main_menu(const TitleState& s) {
     for (int i = 0; i < 4; i++) draw_image(kMainItemX, kMainItemY[i], frame(FT_TITLE, kTitleMenuItem + i));
     draw_text(237, 327 + 32 * s.cursor, ">");
-    draw_image(226, 457, frame(FT_TITLE, kTitleCaption));
+    // The hints stand where the caption cell was: they also name the options.
+    char options_hint[64];
+    std::snprintf(options_hint, sizeof options_hint, "%s OR O: OPTIONS", key_label(key_binding(BIND_SPECIAL)).c_str());
+    draw_menu_hints(options_hint);
+}
+
+bool replay_saved(int difficulty) {
+    const char* name = replay_file_name(difficulty);
+    if (!name || !records_enabled()) return false;
+    FILE* f = std::fopen(record_path(name).c_str(), "rb");
+    if (!f) return false;
+    std::fclose(f);
+    return true;
+}
+
+// Before the playback of a replay that was never saved (it holds both buttons and goes
+// nowhere), a short notice says so. Fire after a moment cuts it short; Escape quits.
+void show_no_replay_notice(TitleState& s) {
+    constexpr int kNoticeFrames = 120, kQuietFrames = 20;
+    latch_a = 1;
+    for (int t = 0; t < kNoticeFrames; t++) {
+        draw_title_backdrop();
+        darken_screen(208);
+        draw_compact_text_centred(222, "NO REPLAY SAVED FOR THIS DIFFICULTY");
+        draw_compact_text_centred(246, kDifficultyNames[game.difficulty]);
+        if (scene_end_frame() == -1 || escape_or_closed()) {
+            quit_from_title(s);
+            return;
+        }
+        if (fresh_press_a(read_menu_input()) && t > kQuietFrames) break;
+    }
+    latch_a = 1;
+}
+
+// Right on the difficulty menu opens the table of the ten best plays.
+void open_score_table(TitleState& s, int bits) {
+    if (!fresh_press(bits, IN_RIGHT, latch_right)) return;
+    play_se(kSeDecide);
+    if (run_score_table_screen(s.cursor, draw_title_backdrop)) quit_from_title(s);
 }
 
 void difficulty_menu(TitleState& s, int bits) {
     move_cursor(s, bits);
+    open_score_table(s, bits);
+    if (s.leave) return;
     // The difficulty follows the cursor at once, so what is shown is what is played.
     game.difficulty = s.cursor;
     if (confirm(bits)) {
@@ -126,6 +194,7 @@ void difficulty_menu(TitleState& s, int bits) {
         switch (game.play_mode) {
         case PLAY_REPLAY:
             load_replay(game.difficulty);
+            if (!replay_saved(game.difficulty)) show_no_replay_notice(s);
             s.leave = true;
             break;
         case PLAY_SELECT:
@@ -152,6 +221,7 @@ void draw_difficulty_menu(const TitleState& s) {
         }
     }
     draw_text(81, 64 * (s.cursor + 2), ">");
+    draw_menu_hints("RIGHT: TEN BEST PLAYS");
 }
 
 // Stages on offer: as far as this difficulty has been reached, at least the first. A damaged
@@ -211,12 +281,19 @@ void draw_stage_select(const TitleState& s) {
     draw_number(s.stage_choice + 1, 240, 160, 10);
     draw_number(game.select_rank, 240, 192, 10);
     draw_image(415, 214, frame(FT_PARTNER_PORTRAIT, game.select_partner));
+    const char* name = kPartnerNames[game.select_partner];
+    draw_compact_text(445 - compact_text_width(name) / 2, 280, name);
+    draw_compact_text_centred(312, "RANK: HOW HARD THE ENEMIES START (0-100)");
     draw_text(156, 32 * (s.cursor + 5), ">");
+    draw_menu_hints("LEFT/RIGHT: CHANGE THE STAGE, RANK OR PARTNER");
 }
+
+void back_to_main_menu(TitleState& s);
 
 void title_frame(TitleState& s) {
     draw_image(0, 0, s.space);
-    bool menus_awake = draw_logo(s);
+    bool menus_awake = build_logo(s);
+    draw_logo(s);
     if (game.sub_screen != MAIN_MENU) darken_screen(192);
     if (!menus_awake) return;   // no input while the logo builds
     int bits = read_menu_input();
@@ -224,6 +301,7 @@ void title_frame(TitleState& s) {
     switch (game.sub_screen) {
     case MAIN_MENU:
         main_menu(s, bits);
+        if (!s.leave && game.sub_screen == MAIN_MENU) open_options(s, bits);
         break;
     case DIFFICULTY_MENU:
         difficulty_menu(s, bits);
@@ -232,6 +310,8 @@ void title_frame(TitleState& s) {
         stage_select(s, bits);
         break;
     }
+    // X goes back wherever Space does.
+    if (!s.leave && game.sub_screen != MAIN_MENU && menu_pressed(bits, IN_B)) back_to_main_menu(s);
     switch (game.sub_screen) {
     case MAIN_MENU:
         draw_main_menu(s);
@@ -264,15 +344,15 @@ void run_title() {
     play_music(0);   // the title track the opening loaded
     TitleState s;
     latch_a = 1;     // a button held from the last screen does not confirm
+    menu_pressed(read_menu_input(), IN_B);   // nor does a held X open the options
     s.space = load_sheet(kSpaceFile);
+    g_space_picture = s.space;
     load_sheet(kLogoFile);
     while (!s.leave) {
         title_frame(s);
         if (scene_end_frame() == -1 || s.leave) break;
         if (escape_or_closed()) {
-            game.stage = 0;
-            game.quit_requested = 1;
-            game.escape_flag = 1;
+            quit_from_title(s);
             break;
         }
         if (key_down(KEY_SPACE)) back_to_main_menu(s);

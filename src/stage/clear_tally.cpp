@@ -8,6 +8,8 @@
 #include "platform/media.h"
 #include "platform/sound.h"
 #include "records/records.h"
+#include "scenes/scene_kit.h"
+#include "records/replay_sum.h"
 #include "stage/stage.h"
 #include "stage/stage_internal.h"
 
@@ -74,7 +76,8 @@ void repair_step() {
 
 // Fire skips to the end once the ship's repairs are done; it must be pressed anew.
 void read_skip() {
-    const int fire = (read_menu_input() & IN_A) != 0;
+    // Read live even in a replay; the replay's sum keeps what was read, for its verifier.
+    const int fire = tally_fire_input((read_menu_input() & IN_A) != 0);
     if (fire && !game.tally_fire_held && game.clear_counter >= kTallySkipFrom && game.ship_repair_pool <= 0)
         game.clear_counter = kTallySkipTo;
     game.tally_fire_held = fire;
@@ -114,24 +117,26 @@ void draw_partner_line(int kind) {
 
 }  // namespace
 
-void draw_clear_tally() {
+// `c` is the tally frame the picture shows (the counter has already moved on to the next one).
+void draw_clear_tally(int32_t c) {
     set_blend_mode(BLEND_OPAQUE, 0);
     if (game.boss_time == 0) {
         draw_image(220, 225, frame(FT_STATUS, STATUS_TIME_OVER));
         return;
     }
-    draw_image(280, 0, frame(FT_STATUS, STATUS_TALLY_HEAD));
+    // Two pixels down from the top edge, so the heading's plate shows whole.
+    draw_image(280, 2, frame(FT_STATUS, STATUS_TALLY_HEAD));
     draw_image(40, 36, frame(FT_STATUS, STATUS_TALLY_FRAME));
-    if (game.clear_counter >= kTallyTimeLine) draw_time_line();
-    if (game.clear_counter >= kTallyEnergyLine) draw_energy_line();
+    if (c >= kTallyTimeLine) draw_time_line();
+    if (c >= kTallyEnergyLine) draw_energy_line();
     for (int k = PARTNER_ROCKET; k <= PARTNER_DRILL; ++k)
-        if (game.clear_counter >= kTallyPartnerLine + 10 * (k - 1)) draw_partner_line(k);
+        if (c >= kTallyPartnerLine + 10 * (k - 1)) draw_partner_line(k);
+    if (c >= kTallySkipFrom && game.ship_repair_pool <= 0) draw_skip_hint(c);
 }
 
-void run_clear_tally() {
+void update_clear_tally() {
     read_skip();
     if (game.boss_time == 0) {   // time ran out: the boss left, nothing is awarded
-        draw_clear_tally();
         game.clear_counter += 1;
         return;
     }
@@ -141,7 +146,6 @@ void run_clear_tally() {
     if (c == kTallyTimeLine || c == kTallyEnergyLine ||
         (c >= kTallyPartnerLine && c <= kTallyPartnerLine + 30 && c % 10 == 0))
         play_se(kSeHit);
-    draw_clear_tally();
     repair_step();
     game.clear_counter += 1;
 }

@@ -10,8 +10,8 @@ void release_stage_assets();
 void advance_scroll_and_script();
 // frame
 void start_stage(int stage);          // runs the stage to its end
-void run_stage_frames();              // one updating frame of the stage (no drawing)
-void draw_stage();
+void run_stage_frames();              // every rule of one stage frame (no drawing)
+void draw_stage();                    // the frame's picture; reads the game and changes nothing
 // scenery
 void lay_out_scenery();
 void update_scenery();
@@ -27,6 +27,9 @@ void draw_status_display();
 // Called at the end of every stage (cleared, game over or abandoned), before the next scene;
 // the runner reports each stage end from here. May be null.
 extern void (*stage_end_hook)();
+// Called after every stage frame (before it is presented); the runner's verifier checks and
+// stops plays from here. May be null.
+extern void (*play_frame_hook)();
 
 // Cells the stage draws from the common sheets; the layout table cuts them at these indices.
 // Status sheet (FT_STATUS): the ship panel, the boss gauge and the clear tally.
@@ -38,7 +41,7 @@ enum StatusCell : int {
     STATUS_PARTNER_ICON = 4,    // 4..7: icons of partners 1..4 (kind - 1)
     STATUS_SPECIAL_SPENT = 8,   // the special is used up
     STATUS_SPECIAL_READY = 9,   // the special may be used
-    STATUS_TALLY_HEAD = 10,     // the tally's heading, drawn at (280, 0)
+    STATUS_TALLY_HEAD = 10,     // the tally's heading, drawn at (280, 2)
     STATUS_TALLY_FRAME = 11,    // the tally's frame, drawn at (40, 36)
     STATUS_TIME_OVER = 12,      // "time over", drawn at (220, 225)
     STATUS_TALLY_TIME = 13,     // the time line's title

@@ -1,6 +1,9 @@
 // The stage picture, back to front: background layers, scenery, bosses, enemies, effects,
 // the ship and its shots, enemy shots, overlays and the status display.
+#include <algorithm>
+
 #include "app/game_session.h"
+#include "app/options.h"
 #include "bosses/bosses.h"
 #include "core/game_object.h"
 #include "core/images.h"
@@ -18,6 +21,8 @@ constexpr int kFarColumnWidth = 160;
 constexpr int kNearColumnWidth = 80;
 constexpr int kStage5FarDrop = 51;        // stage 5 hangs its far layer below a fixed skyline
 constexpr int kStage6WideTile = 7;        // stage 6's far tile 7 is drawn narrower, lower
+constexpr int kFarVisible = 5;           // columns of each layer that can be on screen
+constexpr int kNearVisible = 9;
 constexpr int32_t kTallyStart = 200;
 
 int32_t column_code(const BackgroundLayer& layer, int32_t index) {
@@ -40,36 +45,44 @@ void draw_far_tile(int stage, int tile, int x, int y) {
         draw_image(x - 80, y, frame(FT_FAR_TILE, tile - 1));
 }
 
-void draw_far_layer(int stage, int advance) {
+// The x of column k of a layer and its code, scrolled by `scroll` with columns `width` wide.
+struct ColumnAt {
+    int x;
+    int32_t code;
+};
+ColumnAt column_at(const BackgroundLayer& layer, int32_t scroll, int width, int k) {
+    return {width / 2 - scroll % width + width * k, column_code(layer, scroll / width + k)};
+}
+
+void draw_far_layer(int stage) {
     const BackgroundLayer& layer = far_layer(stage);
     const int drop = stage == 5 ? kStage5FarDrop : 0;
-    for (int k = 0; k < 5; ++k) {
-        const int x = 80 - game.scroll_half % kFarColumnWidth + kFarColumnWidth * k;
-        const int32_t code = column_code(layer, game.scroll_half / kFarColumnWidth + k);
-        if (code == kColumnEnd) {
-            if (x <= 720 && advance) game.scroll_speed = 0;   // the final stage's journey ends here
-            continue;
-        }
-        const int8_t* tiles = column_tiles(layer, code);
+    for (int k = 0; k < kFarVisible; ++k) {
+        const ColumnAt c = column_at(layer, game.scroll_half, kFarColumnWidth, k);
+        const int8_t* tiles = c.code == kColumnEnd ? nullptr : column_tiles(layer, c.code);
         if (!tiles) continue;
-        for (int row = 0; row < kFarRows; ++row) draw_far_tile(stage, tiles[row], x, row * 160 + drop);
+        for (int row = 0; row < kFarRows; ++row) draw_far_tile(stage, tiles[row], c.x, row * 160 + drop);
     }
 }
 
-void draw_near_layer(int stage, int advance) {
+void draw_near_layer(int stage) {
     const BackgroundLayer& layer = near_layer(stage);
-    for (int k = 0; k < 9; ++k) {
-        const int x = 40 - game.scroll_pos % kNearColumnWidth + kNearColumnWidth * k;
-        const int32_t code = column_code(layer, game.scroll_pos / kNearColumnWidth + k);
-        if (code == kColumnEnd) {
-            if (x <= 680 && advance) game.scroll_speed = 0;
-            continue;
-        }
-        const int8_t* tiles = column_tiles(layer, code);
+    for (int k = 0; k < kNearVisible; ++k) {
+        const ColumnAt c = column_at(layer, game.scroll_pos, kNearColumnWidth, k);
+        const int8_t* tiles = c.code == kColumnEnd ? nullptr : column_tiles(layer, c.code);
         if (!tiles) continue;
         for (int row = 0; row < kNearRows; ++row)
-            if (tiles[row] > 0) draw_image(x - 40, row * 80, frame(FT_NEAR_TILE, tiles[row] - 1));
+            if (tiles[row] > 0) draw_image(c.x - 40, row * 80, frame(FT_NEAR_TILE, tiles[row] - 1));
     }
+}
+
+// True when the layer's end column has come within `reach` of the left edge.
+bool end_column_in_view(const BackgroundLayer& layer, int32_t scroll, int width, int visible, int reach) {
+    for (int k = 0; k < visible; ++k) {
+        const ColumnAt c = column_at(layer, scroll, width, k);
+        if (c.code == kColumnEnd && c.x <= reach) return true;
+    }
+    return false;
 }
 
 // Stages 3..5 (and the final stage once its wall stands) set their scenery behind the bosses.
@@ -97,22 +110,30 @@ void draw_lethal_ring() {
     set_blend_mode(BLEND_OPAQUE, 0);
 }
 
-void draw_white_flash(int advance) {
-    if (game.white_flash > 0) {
-        set_blend_mode(BLEND_ALPHA, game.white_flash);
-        draw_box(0, 0, 639, 479, make_color(255, 255, 255), 1);
-        set_blend_mode(BLEND_OPAQUE, 0);
-    }
-    if (advance) {
-        game.white_flash -= 8;
-        if (game.white_flash < 0) game.white_flash = 0;
-    }
+void draw_white_flash() {
+    if (game.white_flash <= 0) return;
+    set_blend_mode(BLEND_ALPHA, game.white_flash);
+    draw_box(0, 0, 639, 479, make_color(255, 255, 255), 1);
+    set_blend_mode(BLEND_OPAQUE, 0);
 }
 
-void draw_scene(int advance) {
+// The ship's hit circle made visible: a bright dot with a dark rim at its centre, sized with
+// the circle, while anything can hit the ship. Drawing only: it changes nothing in the play.
+void draw_hit_marker() {
+    if (!options.hit_marker || game.death_timer != 0 || game.invuln_timer != 0 || player.hp <= 0) return;
+    if (game.dock_timer > 19) return;   // the cut-in holds the play still
+    const int x = player.x / kSubPixel + 320 + player.box1_dx;
+    const int y = player.y / kSubPixel + 240 + player.box1_dy;
+    const int dot = std::max(player.box1_hw / 2, 1);
+    set_blend_mode(BLEND_OPAQUE, 0);
+    draw_circle(x, y, dot + 1, make_color(20, 10, 40), 1);
+    draw_circle(x, y, dot, make_color(255, 255, 255), 1);
+}
+
+void draw_scene() {
     const int stage = game.stage;
     set_blend_mode(BLEND_OPAQUE, 0);
-    draw_background(advance);
+    draw_background();
     if (scenery_behind_bosses(stage)) draw_scenery();
     draw_bosses();
     draw_boss_parts();
@@ -130,17 +151,18 @@ void draw_scene(int advance) {
     draw_flashes();
     draw_pods();
     draw_markers();
+    draw_hit_marker();
     set_blend_mode(BLEND_OPAQUE, 0);
-    if (game.dock_timer > 19) draw_docking_cutin(advance);
+    if (game.dock_timer > 19) draw_docking_cutin();
     draw_lethal_ring();
-    draw_white_flash(advance);
+    draw_white_flash();
     draw_status_display();
     draw_stage_title();
 }
 
 }  // namespace
 
-void draw_background(int advance) {
+void draw_background() {
     const int stage = game.stage;
     if (stage < 1 || stage > kStageCount) return;
     set_blend_mode(BLEND_OPAQUE, 0);
@@ -151,8 +173,8 @@ void draw_background(int advance) {
         draw_image(0, 0, frame(FT_FAR_TILE, 0));
         draw_image(480, 0, frame(FT_FAR_TILE, 1));
     }
-    draw_far_layer(stage, advance);
-    draw_near_layer(stage, advance);
+    draw_far_layer(stage);
+    draw_near_layer(stage);
 }
 
 int32_t wrap_column(int32_t index, int loop_start, int loop_length) {
@@ -161,18 +183,21 @@ int32_t wrap_column(int32_t index, int loop_start, int loop_length) {
     return index;
 }
 
-void draw_stage() {
-    if (game.clear_counter > kTallyStart) {
-        run_clear_tally();
-        return;
-    }
-    draw_scene(1);
-    if (game.boss_phase == 0 && game.death_timer == 0) game.clear_counter += 1;
+// The final stage's journey ends where its background does: the scroll stops once the end
+// column of either layer comes into view.
+void stop_scroll_at_background_end() {
+    const int stage = game.stage;
+    if (stage < 1 || stage > kStageCount) return;
+    if (end_column_in_view(far_layer(stage), game.scroll_half, kFarColumnWidth, kFarVisible, 720) ||
+        end_column_in_view(near_layer(stage), game.scroll_pos, kNearColumnWidth, kNearVisible, 680))
+        game.scroll_speed = 0;
 }
 
-void draw_stage_frozen() {
-    if (game.clear_counter > kTallyStart)
-        draw_clear_tally();
+void draw_stage() {
+    // Once the boss is down the counter steps every frame, so the frame shown is one behind it.
+    const int32_t shown = game.clear_counter - 1;
+    if (shown > kTallyStart)
+        draw_clear_tally(shown);
     else
-        draw_scene(0);
+        draw_scene();
 }

@@ -1,5 +1,7 @@
 // A stage from its start to its end: the resets, the loading picture, the frame loop with its
 // fixed order of updates, the pause, and the stage end after the clear tally.
+#include <cstdio>
+
 #include "app/game_session.h"
 #include "bosses/bosses.h"
 #include "core/game_object.h"
@@ -13,11 +15,14 @@
 #include "platform/sound.h"
 #include "player/player.h"
 #include "records/records.h"
+#include "scenes/scene_kit.h"
+#include "records/replay_sum.h"
 #include "scenes/scenes.h"
 #include "stage/stage.h"
 #include "stage/stage_internal.h"
 
 void (*stage_end_hook)() = nullptr;
+void (*play_frame_hook)() = nullptr;
 
 namespace {
 
@@ -126,17 +131,55 @@ void end_stage_cleared() {
     }
 }
 
-// The paused frames: the picture stays frozen with "PAUSE" over it until the pause key or a new press of
-// fire. Nothing of the game is updated and no play input is read, so replays are unaffected.
+void leave_by_escape_from_pause() {
+    if (game.window_closed) return;   // end_frame has already stopped the play
+    game.escape_flag = 1;
+    game.stage_over = 1;
+    game.stage = 0;
+}
+
+// The frozen picture dimmed, with what each key does while paused.
+void draw_pause_overlay() {
+    draw_stage();
+    set_blend_mode(BLEND_ALPHA, 128);
+    draw_box(0, 0, 639, 479, make_color(0, 0, 0), 1);
+    set_blend_mode(BLEND_ALPHA, 200);
+    draw_box(150, 140, 489, 320, make_color(0, 0, 0), 1);
+    set_blend_mode(BLEND_OPAQUE, 0);
+    draw_box(150, 140, 489, 320, make_color(120, 220, 255), 0);
+    char resume[64];
+    std::snprintf(resume, sizeof resume, "%s OR %s: RESUME", key_label(key_binding(BIND_PAUSE)).c_str(),
+                  button_label(button_binding(BIND_PAUSE)).c_str());
+    const char* const lines[] = {resume, "O: OPTIONS", "SPACE: GIVE UP THE PLAY", "ESC: QUIT"};
+    draw_text(320 - 18 * 5 / 2, 160, "PAUSE");
+    int y = 204;
+    for (const char* line : lines) {
+        draw_compact_text_centred(y, line);
+        y += 26;
+    }
+}
+
+// The paused frames: the picture stays frozen under the pause overlay until the pause key or a
+// new press of fire; O opens the options over it. Nothing of the game is updated and no play
+// input is read, so replays are unaffected.
 void run_paused_frames() {
     int fire_was_down = 1;   // fire held when pausing must be let go before it resumes
+    int o_was_down = 1;
     for (;;) {
-        draw_stage_frozen();
-        set_blend_mode(BLEND_OPAQUE, 0);
-        draw_text(320 - 18 * 5 / 2, 240 - 6, "PAUSE");
+        draw_pause_overlay();
         if (end_frame() < 0) return;
         if (key_down(KEY_ESCAPE) || key_down(KEY_SPACE)) return;   // handled by the loop
         if (pause_requested()) return;
+        const int o_down = key_down(KEY_O) != 0;
+        if (o_down && !o_was_down) {
+            if (run_options_screen(draw_stage)) {
+                leave_by_escape_from_pause();
+                return;
+            }
+            pause_requested();   // a pause key pressed among the options does not resume
+            fire_was_down = 1;
+        }
+        o_was_down = o_down;
         const int fire_down = (read_menu_input() & IN_A) != 0;
         if (fire_down && !fire_was_down) return;
         fire_was_down = fire_down;
@@ -207,7 +250,10 @@ void reset_stage_values(int stage) {
     place_ship();
 }
 
-void run_stage_frames() {
+namespace {
+
+// The frame's rules proper: nothing during the docking cut-in's freeze and the clear tally.
+void run_stage_updates() {
     game.nearest_shot_distance = 640;
     if (game.dock_timer > 0) {
         if (game.dock_timer > 19) game.freeze_timer = 2;
@@ -218,7 +264,7 @@ void run_stage_frames() {
         game.freeze_timer -= 1;   // the docking cut-in holds everything still
         return;
     }
-    if (game.clear_counter > kTallyStart) return;   // the tally runs inside the draw
+    if (game.clear_counter > kTallyStart) return;   // the tally has the frame to itself
     run_updaters();
     if (game.music_change) switch_to_boss_music();
     count_down_boss_time();
@@ -226,9 +272,33 @@ void run_stage_frames() {
     if (game.invuln_timer > 0) game.invuln_timer -= 1;
 }
 
+// What every frame does after the updates, frozen or not, in this order: the scroll's end, the
+// new shots, the aura, the cut-in and the flash, and the clear counter; or, once it is past 200, the tally.
+void finish_stage_frame() {
+    if (game.clear_counter > kTallyStart) {
+        update_clear_tally();
+        return;
+    }
+    stop_scroll_at_background_end();
+    settle_new_shots();
+    update_ship_aura();
+    step_docking_cutin();
+    fade_white_flash();
+    if (game.boss_phase == 0 && game.death_timer == 0) game.clear_counter += 1;
+}
+
+}  // namespace
+
+void run_stage_frames() {
+    run_stage_updates();
+    finish_stage_frame();
+}
+
 void step_stage_frame() {
     run_stage_frames();
-    draw_stage();
+    if (drawing_enabled()) draw_stage();
+    note_play_frame();
+    if (play_frame_hook) play_frame_hook();
 }
 
 int stage_ended() {
@@ -256,5 +326,6 @@ void start_stage(int stage) {
         check_leave_keys();
         stage_ended();
     }
+    note_stage_end();
     if (stage_end_hook) stage_end_hook();
 }

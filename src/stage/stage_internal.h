@@ -67,11 +67,14 @@ ScenePattern scenery_pattern(int stage, int32_t value);
 
 // ---- Internal operations shared between the stage's files ------------------------------------
 void reset_stage_values(int stage);       // everything start_stage resets, without media calls
-void draw_background(int advance);      // advance 0: no scroll stop at the end column
-void draw_stage_frozen();              // the same picture without advancing anything (pause)
+// Drawing only reads the game; every change of state is made by the frame's rules below.
+void draw_background();
 void draw_stage_title();
-void draw_docking_cutin(int advance);   // advance 0: draw without stepping the slides
-void run_clear_tally();                 // one tally frame: awards, repairs, skip, drawing
-void draw_clear_tally();                // the tally's picture only
-void step_stage_frame();                  // one frame of the loop without presenting it
+void draw_docking_cutin();
+void draw_clear_tally(int32_t shown_counter);
+void stop_scroll_at_background_end();   // the final stage stops where its background ends
+void step_docking_cutin();              // one step of the cut-in's slides and flashes
+void fade_white_flash();
+void update_clear_tally();              // one tally frame: awards, repairs, skip
+void step_stage_frame();                  // one frame of the loop (drawn unless drawing is off)
 int stage_ended();                        // the loop's end tests after a frame

@@ -107,50 +107,27 @@ void draw_previous_partner() {
     }
 }
 
-void draw_cutin_strips(int advance) {
-    const int t = game.dock_timer;
-    if (t == 190 && advance) {
-        game.cutin_strip_a = 480;
-        game.cutin_strip_b = 0;
-    }
+void draw_cutin_strips() {
     for (int y = 0; y < 480; y += 120) draw_image(170, y, frame(FT_DOCKING, DOCK_BACKING));
     draw_image(170, game.cutin_strip_a, frame(FT_DOCKING, DOCK_STRIP));
     draw_image(170, game.cutin_strip_b, frame(FT_DOCKING, DOCK_STRIP));
-    if (!advance) return;
-    game.cutin_strip_a -= 40;
-    game.cutin_strip_b -= 40;
-    if (game.cutin_strip_a < -480) game.cutin_strip_a = 480;
-    if (game.cutin_strip_b < -480) game.cutin_strip_b = 480;
 }
 
-void draw_new_partner(int advance) {
+void draw_new_partner() {
     const int t = game.dock_timer;
     const int kind = game.docked_partner;
-    if (t == 150 && advance) {
-        game.white_flash = 255;
-        play_se(kSeDocking);
-    }
     if (kind >= PARTNER_ROCKET && kind <= PARTNER_DRILL)
         draw_image(192, 54, frame(FT_PANEL, PANEL_PARTNER_LARGE + kind - 1));
     if (t > 100) draw_image(340, 300, frame(FT_DOCKING, DOCK_CAPTION_2));
     set_blend_mode(BLEND_ADD, game.white_flash);
     draw_box(170, 0, 470, 479, make_color(255, 255, 255), 1);
     set_blend_mode(BLEND_OPAQUE, 0);
-    if (advance) {
-        game.white_flash -= 8;
-        if (game.white_flash < 0) game.white_flash = 0;
-    }
 }
 
-void draw_side_panels(int advance) {
+void draw_side_panels() {
     const int t = game.dock_timer;
     const int kind = game.docked_partner;
-    if (t == 160 && advance) game.cutin_slide = 200;
     if (t < 20 || t > 160) return;
-    if (advance) {
-        game.cutin_slide -= 20;
-        if (game.cutin_slide < 0) game.cutin_slide = 0;
-    }
     draw_image(-game.cutin_slide, 185, frame(FT_DOCKING, DOCK_SHIP_PANEL));
     if (kind >= PARTNER_ROCKET && kind <= PARTNER_DRILL)
         draw_image(game.cutin_slide + 444, 185, frame(FT_PANEL, PANEL_PARTNER_SIDE + kind - 1));
@@ -182,18 +159,51 @@ void draw_stage_title() {
     }
 }
 
-void draw_docking_cutin(int advance) {
+void draw_docking_cutin() {
     const int t = game.dock_timer;
     if (t <= 19) return;
-    draw_cutin_strips(advance);
+    draw_cutin_strips();
     if (t > 150) draw_previous_partner();
     if (t >= 101 && t <= 170) draw_image(180, 300, frame(FT_DOCKING, DOCK_CAPTION));
-    if (t <= 150) draw_new_partner(advance);
-    draw_side_panels(advance);
+    if (t <= 150) draw_new_partner();
+    draw_side_panels();
     if (t <= 100) {
         const int kind = game.docked_partner;
         if (kind >= PARTNER_ROCKET && kind <= PARTNER_DRILL)
             draw_image(186, 350, frame(FT_PANEL, PANEL_PARTNER_NAME + kind - 1));
     }
-    if (t == 20 && advance) game.white_flash = 255;
+}
+
+// The cut-in's moving parts, one step a frame while it shows: the strips slide up, the new
+// partner arrives in a flash, the side panels slide in, and a last flash as it closes.
+void step_docking_cutin() {
+    const int t = game.dock_timer;
+    if (t <= 19) return;
+    if (t == 190) {
+        game.cutin_strip_a = 480;
+        game.cutin_strip_b = 0;
+    }
+    game.cutin_strip_a -= 40;
+    game.cutin_strip_b -= 40;
+    if (game.cutin_strip_a < -480) game.cutin_strip_a = 480;
+    if (game.cutin_strip_b < -480) game.cutin_strip_b = 480;
+    if (t <= 150) {
+        if (t == 150) {
+            game.white_flash = 255;
+            play_se(kSeDocking);
+        }
+        fade_white_flash();
+    }
+    if (t == 160) game.cutin_slide = 200;
+    if (t >= 20 && t <= 160) {
+        game.cutin_slide -= 20;
+        if (game.cutin_slide < 0) game.cutin_slide = 0;
+    }
+    if (t == 20) game.white_flash = 255;
+}
+
+// The full-screen flash fades by 8 a frame.
+void fade_white_flash() {
+    game.white_flash -= 8;
+    if (game.white_flash < 0) game.white_flash = 0;
 }

@@ -1,6 +1,7 @@
 // The game flow: play start values, the stage loop with its dialogue and demo, the records
 // and replay written only on a new best of a normal play, and the scenes after a play.
 #include "app/app.h"
+#include "app/install_check.h"
 #include "app/frontend_fixture.h"
 #include "scenes/scene_kit.h"
 #include "stage/stage.h"
@@ -206,6 +207,8 @@ TEST_F(AppStartUp, ReadsRecordsSetsValuesAndLatchesHeldKeys) {
     write_file("score3.dat", "4321\r\n");
     write_file("start1.dat", "5\n");
     write_file("soundon.txt", "0\n");
+    set_data_dir(ZENTRIGON_DATA_DIR);   // start-up checks the install first
+    set_install_check_depth(INSTALL_CHECK_HEADERS);
     game.difficulty = HARD;
     game.boss_hp_max[6] = 1;
     set_injected_input(IN_A | IN_UP, 0);   // held while the program starts
@@ -220,6 +223,7 @@ TEST_F(AppStartUp, ReadsRecordsSetsValuesAndLatchesHeldKeys) {
     EXPECT_EQ(latch_down, 0);
     EXPECT_EQ(game.sound_on, 0);
     EXPECT_EQ(presented, 1);   // the loading picture, shown once
+    set_install_check_depth(INSTALL_CHECK_DECODE);
 }
 
 }  // namespace

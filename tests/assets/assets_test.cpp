@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +20,7 @@
 #include <jpeglib.h>
 
 #include "core/sheet_layout.h"
+#include "stage/stage_internal.h"
 
 namespace {
 
@@ -259,4 +264,351 @@ TEST(AssetsBaked, DataStaysUnderItsSizeBudget) {
     for (const auto& e : std::filesystem::directory_iterator(ZENTRIGON_DATA_DIR))
         if (e.is_regular_file()) total += e.file_size();
     EXPECT_LT(total, 40u * 1024 * 1024);
+}
+
+// ---- Background layers as the stage draws them -----------------------------------------------
+
+namespace {
+
+// A tile as drawn: a cut of a decoded sheet. Sheets without alpha see through pure black.
+struct TileView {
+    const Picture* pic = nullptr;
+    Cut cut{};
+    bool valid() const { return pic != nullptr; }
+    // rgba of the tile's pixel; alpha 0 where the game would draw nothing
+    void at(int x, int y, unsigned char out[4]) const {
+        const unsigned char* p = &pic->rgba[(static_cast<size_t>(cut.y + y) * pic->w + cut.x + x) * 4];
+        std::memcpy(out, p, 4);
+        if (!pic->alpha && (p[0] | p[1] | p[2]) == 0) out[3] = 0;
+    }
+};
+
+// The decoded sheets of one stage and its tiles by table entry.
+struct StageTiles {
+    std::vector<Picture> pics;  // kept whole while the views point into them
+    std::vector<TileView> far, near;
+};
+
+StageTiles load_stage_tiles(int stage) {
+    StageTiles st;
+    st.pics.reserve(kSheetCount);
+    st.far.resize(kFrameTableCapacity[FT_FAR_TILE]);
+    st.near.resize(kFrameTableCapacity[FT_NEAR_TILE]);
+    for (int i = 0; i < kSheetCount; ++i) {
+        const SheetLayout& s = kSheets[i];
+        if (s.group != SHEET_STAGE || !(s.stage_mask & (1 << stage))) continue;
+        bool wanted = false;
+        for (int r = 0; r < s.rule_count; ++r)
+            wanted |= s.rules[r].table == FT_FAR_TILE || s.rules[r].table == FT_NEAR_TILE;
+        if (!wanted) continue;
+        st.pics.emplace_back();
+        Picture& pic = st.pics.back();
+        const std::string path = data_file(s);
+        if (!(s.format == FORMAT_PNG ? decode_png(path, pic) : decode_jpeg(path, pic))) {
+            ADD_FAILURE() << "cannot decode " << path;
+            continue;
+        }
+        for (int r = 0; r < s.rule_count; ++r) {
+            const CellRule& rule = s.rules[r];
+            std::vector<TileView>* group = rule.table == FT_FAR_TILE ? &st.far : rule.table == FT_NEAR_TILE ? &st.near : nullptr;
+            if (!group) continue;
+            for (int k = 0; k < rule.count; ++k) (*group)[rule.first + k] = {&pic, cell_of(rule, k)};
+        }
+    }
+    return st;
+}
+
+// An RGBA strip the width of one column, painted over transparent.
+struct Strip {
+    int w, h;
+    std::vector<unsigned char> rgba;
+    Strip(int w_, int h_) : w(w_), h(h_), rgba(static_cast<size_t>(w_) * h_ * 4, 0) {}
+    unsigned char* px(int x, int y) { return &rgba[(static_cast<size_t>(y) * w + x) * 4]; }
+    void fill_rows(int y0, int y1, const unsigned char rgb[3]) {
+        for (int y = std::max(0, y0); y < std::min(h, y1); ++y)
+            for (int x = 0; x < w; ++x) {
+                std::memcpy(px(x, y), rgb, 3);
+                px(x, y)[3] = 255;
+            }
+    }
+    // source-over, as the game's drawing blends
+    void draw(const TileView& t, int x0, int y0) {
+        for (int y = 0; y < t.cut.h; ++y)
+            for (int x = 0; x < t.cut.w; ++x) {
+                const int dx = x0 + x, dy = y0 + y;
+                if (dx < 0 || dy < 0 || dx >= w || dy >= h) continue;
+                unsigned char s[4];
+                t.at(x, y, s);
+                unsigned char* d = px(dx, dy);
+                for (int c = 0; c < 3; ++c) d[c] = static_cast<unsigned char>((s[c] * s[3] + d[c] * (255 - s[3])) / 255);
+                d[3] = static_cast<unsigned char>(std::max<int>(d[3], s[3]));
+            }
+    }
+};
+
+// The far column of one code, 160 pixels wide and the screen's height, as the stage draws it
+// (tile 7 of the final stage is the small piece placed lower and narrower). `behind` adds what
+// every stage draws under the far layer across the whole width.
+Strip far_column(int stage, const StageTiles& st, int32_t code, bool behind) {
+    Strip s(160, 480);
+    const int drop = stage == 5 ? 51 : 0;
+    if (behind && stage == 2) {
+        const unsigned char sky[3] = {141, 154, 245};
+        s.fill_rows(0, 160, sky);
+    }
+    if (behind && stage == 5) s.draw(st.far[1], 0, 0);  // the fixed backdrop's right end
+    const BackgroundLayer& layer = far_layer(stage);
+    if (code <= 0 || code >= layer.code_count) return s;
+    for (int row = 0; row < kFarRows; ++row) {
+        const int tile = layer.tiles[code][row];
+        if (tile <= 0 || !st.far[tile - 1].valid()) continue;
+        if (stage == 6 && tile == 7)
+            s.draw(st.far[tile - 1], 40, row * 160 + drop + 80);
+        else
+            s.draw(st.far[tile - 1], 0, row * 160 + drop);
+    }
+    return s;
+}
+
+// The biggest 4-connected patch of pixels that show nothing or pure black.
+int biggest_hole(Strip& s) {
+    std::vector<char> seen(static_cast<size_t>(s.w) * s.h, 0);
+    auto hole = [&](int x, int y) {
+        const unsigned char* p = s.px(x, y);
+        return p[3] == 0 || std::max({p[0], p[1], p[2]}) <= 2;
+    };
+    int biggest = 0;
+    std::vector<std::pair<int, int>> stack;
+    for (int y = 0; y < s.h; ++y)
+        for (int x = 0; x < s.w; ++x) {
+            if (seen[y * s.w + x] || !hole(x, y)) continue;
+            int size = 0;
+            stack.push_back({x, y});
+            seen[y * s.w + x] = 1;
+            while (!stack.empty()) {
+                const auto [cx, cy] = stack.back();
+                stack.pop_back();
+                ++size;
+                const int nx[4] = {cx - 1, cx + 1, cx, cx}, ny[4] = {cy, cy, cy - 1, cy + 1};
+                for (int k = 0; k < 4; ++k) {
+                    if (nx[k] < 0 || ny[k] < 0 || nx[k] >= s.w || ny[k] >= s.h) continue;
+                    if (seen[ny[k] * s.w + nx[k]] || !hole(nx[k], ny[k])) continue;
+                    seen[ny[k] * s.w + nx[k]] = 1;
+                    stack.push_back({nx[k], ny[k]});
+                }
+            }
+            biggest = std::max(biggest, size);
+        }
+    return biggest;
+}
+
+// Every column index the scroll can show, in order, with its right-hand neighbour: the stretch
+// before the loop, the loop and its wrap, or up to the final stage's end column.
+std::set<std::pair<int32_t, int32_t>> neighbouring_codes(const BackgroundLayer& layer) {
+    std::set<std::pair<int32_t, int32_t>> pairs;
+    const int last = layer.loop_length > 0 ? layer.loop_start + layer.loop_length : layer.column_count - 1;
+    for (int i = 0; i < last; ++i) {
+        const int32_t a = layer.codes[wrap_column(i, layer.loop_start, layer.loop_length)];
+        const int32_t b = layer.codes[wrap_column(i + 1, layer.loop_start, layer.loop_length)];
+        if (a == kColumnEnd) break;
+        if (b == kColumnEnd) {
+            pairs.insert({a, 0});
+            break;
+        }
+        pairs.insert({a, b});
+    }
+    return pairs;
+}
+
+constexpr int kMaxHolePixels = 12;  // a few pixels of dark detail at most
+
+}  // namespace
+
+// The far layer is the stage's backdrop: every column the tables show covers the whole screen
+// height, and no tile has a see-through or pure-black patch that would read as a missing tile.
+TEST(AssetsBaked, BackgroundsHaveNoHoles) {
+    if (!std::filesystem::is_directory(ZENTRIGON_DATA_DIR)) GTEST_SKIP() << "no baked data in " << ZENTRIGON_DATA_DIR;
+    for (int stage = 1; stage <= 6; ++stage) {
+        const StageTiles st = load_stage_tiles(stage);
+        for (size_t t = 0; t < st.far.size(); ++t) {
+            if (!st.far[t].valid()) continue;
+            Strip s(st.far[t].cut.w, st.far[t].cut.h);
+            s.draw(st.far[t], 0, 0);
+            EXPECT_LE(biggest_hole(s), kMaxHolePixels) << "stage " << stage << " far tile " << t + 1;
+        }
+        const BackgroundLayer& layer = far_layer(stage);
+        for (const auto& [code, next] : neighbouring_codes(layer)) {
+            (void)next;
+            Strip s = far_column(stage, st, code, true);
+            EXPECT_LE(biggest_hole(s), kMaxHolePixels) << "stage " << stage << " far column code " << code;
+        }
+    }
+}
+
+// Neighbouring far columns meet without a jump: down their shared border, the last pixel column
+// of the left one and the first of the right one agree within a tolerance in every band of
+// eight rows (bands, so a single stray pixel of texture does not count but a cut stripe does).
+TEST(AssetsBaked, BackgroundColumnsMeetWithoutSeams) {
+    if (!std::filesystem::is_directory(ZENTRIGON_DATA_DIR)) GTEST_SKIP() << "no baked data in " << ZENTRIGON_DATA_DIR;
+    constexpr int kBand = 8, kTolerance = 24;
+    for (int stage = 1; stage <= 6; ++stage) {
+        const StageTiles st = load_stage_tiles(stage);
+        for (const auto& [a, b] : neighbouring_codes(far_layer(stage))) {
+            if (b == 0) continue;  // the end of the final stage's journey
+            Strip left = far_column(stage, st, a, false), right = far_column(stage, st, b, false);
+            int worst = 0, worst_y = 0;
+            for (int y0 = 0; y0 < 480; y0 += kBand) {
+                int sum = 0;
+                for (int y = y0; y < y0 + kBand; ++y)
+                    for (int c = 0; c < 4; ++c) sum += std::abs(left.px(159, y)[c] - right.px(0, y)[c]);
+                if (sum / (kBand * 3) > worst) {
+                    worst = sum / (kBand * 3);
+                    worst_y = y0;
+                }
+            }
+            EXPECT_LE(worst, kTolerance) << "stage " << stage << " far codes " << a << " | " << b << " differ by "
+                                         << worst << " at rows " << worst_y << "..";
+        }
+    }
+}
+
+// ---- Contrast of the things a player must follow ---------------------------------------------
+
+namespace {
+
+double linear(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
+// Relative luminance of an sRGB colour given as 0..255 floats.
+double luminance(const double rgb[3]) {
+    return 0.2126 * linear(rgb[0] / 255) + 0.7152 * linear(rgb[1] / 255) + 0.0722 * linear(rgb[2] / 255);
+}
+double contrast_ratio(double la, double lb) { return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05); }
+
+// The mean colour behind the play: the far columns the tables show (with what lies under them),
+// and over them the near columns.
+double background_luminance(int stage, const StageTiles& st) {
+    double far[3] = {0, 0, 0};
+    int strips = 0;
+    for (const auto& [code, next] : neighbouring_codes(far_layer(stage))) {
+        (void)next;
+        Strip s = far_column(stage, st, code, true);
+        for (size_t i = 0; i < s.rgba.size(); i += 4)
+            for (int c = 0; c < 3; ++c) far[c] += s.rgba[i + c];
+        ++strips;
+    }
+    for (double& c : far) c /= static_cast<double>(strips) * 160 * 480;
+    double sum[3] = {0, 0, 0};
+    int columns = 0;
+    for (const auto& [code, next] : neighbouring_codes(near_layer(stage))) {
+        (void)next;
+        const BackgroundLayer& layer = near_layer(stage);
+        if (code <= 0 || code >= layer.code_count) continue;
+        for (int row = 0; row < kNearRows; ++row) {
+            const int tile = layer.tiles[code][row];
+            for (int y = 0; y < 80; ++y)
+                for (int x = 0; x < 80; ++x) {
+                    unsigned char p[4] = {0, 0, 0, 0};
+                    if (tile > 0 && st.near[tile - 1].valid()) st.near[tile - 1].at(x, y, p);
+                    for (int c = 0; c < 3; ++c) sum[c] += (p[c] * p[3] + far[c] * (255 - p[3])) / 255.0;
+                }
+        }
+        ++columns;
+    }
+    for (double& c : sum) c /= static_cast<double>(columns) * 80 * 480;
+    return luminance(sum);
+}
+
+// Mean luminance of a sprite's visible pixels (weighted by their opacity); -1 for an empty cell.
+double sprite_luminance(const Picture& pic, const Cut& c) {
+    double sum[3] = {0, 0, 0}, weight = 0;
+    for (int y = c.y; y < c.y + c.h; ++y)
+        for (int x = c.x; x < c.x + c.w; ++x) {
+            const unsigned char* p = &pic.rgba[(static_cast<size_t>(y) * pic.w + x) * 4];
+            const double a = pic.alpha ? p[3] / 255.0 : ((p[0] | p[1] | p[2]) ? 1.0 : 0.0);
+            for (int k = 0; k < 3; ++k) sum[k] += p[k] * a;
+            weight += a;
+        }
+    if (weight < 1) return -1;
+    for (double& v : sum) v /= weight;
+    return luminance(sum);
+}
+
+// One sprite the contrast is measured for: a table's entries as one mean each.
+struct SpriteGroup {
+    const char* name;
+    FrameTable table;
+    int first, count, step;  // entries first + step * k, k < count
+    int cells;               // cells of each entry averaged together (frames)
+};
+
+struct Measured {
+    std::string what;
+    double ratio;
+};
+
+std::vector<Measured> measure_contrast() {
+    static const SpriteGroup kGroups[] = {
+        {"ship", FT_SHIP, 4, 1, 1, 2},
+        {"ship shot", FT_PLAYER_SHOT, 0, 19, 16, 8},
+        {"enemy shot", FT_ENEMY_SHOT, 16, 51, 16, 7},
+    };
+    // every cut of the common sheets, decoded once
+    std::vector<Picture> pics(kSheetCount);
+    std::vector<std::pair<const Picture*, Cut>> cut_of[FT_COUNT];
+    for (auto& v : cut_of) v.clear();
+    for (FrameTable t : {FT_SHIP, FT_PLAYER_SHOT, FT_ENEMY_SHOT}) cut_of[t].assign(kFrameTableCapacity[t], {nullptr, Cut{}});
+    for (int i = 0; i < kSheetCount; ++i) {
+        const SheetLayout& s = kSheets[i];
+        if (s.group != SHEET_COMMON) continue;
+        bool wanted = false;
+        for (int r = 0; r < s.rule_count; ++r)
+            wanted |= !cut_of[s.rules[r].table].empty();
+        if (!wanted) continue;
+        const std::string path = data_file(s);
+        if (!(s.format == FORMAT_PNG ? decode_png(path, pics[i]) : decode_jpeg(path, pics[i]))) continue;
+        for (int r = 0; r < s.rule_count; ++r)
+            if (!cut_of[s.rules[r].table].empty())
+                for (int k = 0; k < s.rules[r].count; ++k)
+                    cut_of[s.rules[r].table][s.rules[r].first + k] = {&pics[i], cell_of(s.rules[r], k)};
+    }
+    std::vector<Measured> out;
+    for (int stage = 1; stage <= 6; ++stage) {
+        const StageTiles st = load_stage_tiles(stage);
+        const double bg = background_luminance(stage, st);
+        if (std::getenv("ZENTRIGON_CONTRAST_REPORT")) std::printf("stage %d background luminance %.3f\n", stage, bg);
+        for (const SpriteGroup& g : kGroups)
+            for (int k = 0; k < g.count; ++k) {
+                double sum = 0;
+                int n = 0;
+                for (int f = 0; f < g.cells; ++f) {
+                    const auto& [pic, cut] = cut_of[g.table][g.first + g.step * k + f];
+                    if (!pic) continue;
+                    const double l = sprite_luminance(*pic, cut);
+                    if (l < 0) continue;
+                    sum += l;
+                    ++n;
+                }
+                if (n == 0) continue;
+                char lum[32];
+                std::snprintf(lum, sizeof lum, " (%.3f)", sum / n);
+                out.push_back({"stage " + std::to_string(stage) + " " + g.name + " " + std::to_string(k) + lum,
+                               contrast_ratio(sum / n, bg)});
+            }
+    }
+    std::sort(out.begin(), out.end(), [](const Measured& a, const Measured& b) { return a.ratio < b.ratio; });
+    return out;
+}
+
+}  // namespace
+
+// The ship, its shots and the enemy shots keep a clear difference in brightness from every
+// stage's background, so none of them melts into the scenery.
+// ZENTRIGON_CONTRAST_REPORT=1 prints every figure, worst first.
+TEST(AssetsBaked, ShipAndShotsStandOutFromEveryBackground) {
+    if (!std::filesystem::is_directory(ZENTRIGON_DATA_DIR)) GTEST_SKIP() << "no baked data in " << ZENTRIGON_DATA_DIR;
+    constexpr double kMinimumRatio = 2.0;
+    const std::vector<Measured> all = measure_contrast();
+    ASSERT_FALSE(all.empty());
+    if (std::getenv("ZENTRIGON_CONTRAST_REPORT"))
+        for (const Measured& m : all) std::printf("%6.2f  %s\n", m.ratio, m.what.c_str());
+    for (const Measured& m : all) EXPECT_GE(m.ratio, kMinimumRatio) << m.what;
 }

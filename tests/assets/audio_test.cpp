@@ -205,12 +205,16 @@ TEST(AssetsAudioBaked, EveryEffectIsAShortSixteenBitWavThatSoundsWithoutClipping
         EXPECT_GE(seconds, 0.05);
         EXPECT_LE(seconds, 1.5);
         int peak = 0, at_rail = 0;
+        int64_t sum = 0;
         for (int16_t s : w.samples) {
             peak = std::max(peak, std::abs(static_cast<int>(s)));
             if (s >= 32767 || s <= -32767) ++at_rail;
+            sum += s;
         }
         EXPECT_GT(peak, 32768 / 4) << "too quiet or silent";
         EXPECT_EQ(at_rail, 0) << "clipped samples";
+        // no DC offset: it would thump when the effect starts and stops, and waste headroom
+        EXPECT_LT(std::abs(static_cast<double>(sum) / static_cast<double>(w.samples.size())), 32768 * 0.002) << "DC offset";
         // it ends on silence, so it never stops with a click
         EXPECT_LT(std::abs(static_cast<int>(w.samples.back())), 32768 / 100);
     }
@@ -227,6 +231,7 @@ TEST(AssetsAudioBaked, EveryTrackIsAWholeOggVorbisStreamOfAFittingLength) {
         const Ogg o = parse_ogg(bytes);
         ASSERT_TRUE(o.ok) << o.why;
         EXPECT_EQ(o.channels, 2);
+        EXPECT_EQ(o.rate, 44100) << "the music keeps the whole audible band";
         ASSERT_GT(o.rate, 0);
         const double seconds = static_cast<double>(o.samples) / o.rate;
         EXPECT_GE(seconds, t.min_s);

@@ -28,6 +28,10 @@ static std::vector<bool> member_bytes() {
     for (size_t i = 0; i < sizeof(GameSession::hiscore); ++i) used[offsetof(GameSession, hiscore) + i] = false;
     for (size_t i = 0; i < sizeof(GameSession::reached_stage); ++i)
         used[offsetof(GameSession, reached_stage) + i] = false;
+    // Nor is the sound setting from that folder.
+    for (size_t i = 0; i < sizeof(GameSession::sound_on); ++i) used[offsetof(GameSession, sound_on) + i] = false;
+    // The input counts by its byte alone (the low one, on this little-endian layout).
+    for (size_t i = 1; i < sizeof(GameSession::input); ++i) used[offsetof(GameSession, input) + i] = false;
     return used;
 }
 
@@ -107,5 +111,19 @@ TEST_F(CoreChecksum, PlayModeAndRecordsDoNotCount) {
     // Records left in the working folder by an earlier run must not change a play's checksum.
     game.hiscore[1] = 123450;
     game.reached_stage[1] = 6;
+    game.sound_on = 0;
     EXPECT_EQ(state_checksum(), normal);
+}
+
+// Live play keeps the device's value (160 for bit 7 with fire and special, and buttons above the
+// byte); a replay widens the signed byte (-96). Both are the same frame's input.
+TEST_F(CoreChecksum, InputHashesAsItsByte) {
+    game.input = 0xB0;
+    const uint32_t live = state_checksum();
+    game.input = static_cast<int8_t>(0xB0);
+    EXPECT_EQ(state_checksum(), live);
+    game.input = 0x800 | 0xB0;
+    EXPECT_EQ(state_checksum(), live);
+    game.input = 0x30;
+    EXPECT_NE(state_checksum(), live);
 }

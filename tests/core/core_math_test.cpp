@@ -50,7 +50,7 @@ TEST(CoreAngles, WrapAngle) {
 
 TEST(CoreAngles, AngleTo) {
     const struct { int32_t dx, dy, angle; const char* note; } rows[] = {
-        {0, 0, 0, "target on the origin: dx taken as 1"},
+        {0, 0, 0, "target on the origin"},
         {5000, 0, 0, "right"},
         {0, 5000, 256, "straight down"},
         {-5000, 0, 512, "left"},
@@ -60,6 +60,13 @@ TEST(CoreAngles, AngleTo) {
         {-1000, -1000, 640, "up-left"},
         {1000, -1000, 896, "up-right"},
         {100000, -1, 0, "a hair above right wraps to 0, never 1024"},
+        // Truncated toward zero, not rounded: 4.89 units is 4, and -4.89 is -4 before the turn.
+        {1000, 30, 4, "just below right"},
+        {1000, -30, 1020, "just above right"},
+        {-1000, 30, 508, "just below left"},
+        {-1000, -30, 516, "just above left"},
+        {1, 5000, 255, "a hair right of straight down"},
+        {-1, 5000, 257, "a hair left of straight down"},
     };
     for (const auto& r : rows) {
         EXPECT_EQ(angle_to(px(50) + r.dx, px(-20) + r.dy, px(50), px(-20)), r.angle) << r.note;

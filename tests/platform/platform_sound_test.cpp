@@ -232,3 +232,31 @@ TEST_F(PlatformSound, SoundSettingFile) {
     }
     std::filesystem::current_path(cwd);
 }
+
+// The player's volume levels: 0 plays nothing, yet the gate and the music slots keep their
+// bookkeeping, and music turned up again picks up its looping track.
+TEST_F(PlatformSound, VolumeZeroPlaysNothing) {
+    se_handle[1] = sound_file("hit.wav", wav_bytes(300));
+    se_cooldown[1] = 1;
+    music_slot[0] = sound_file("loop.ogg", ogg_bytes(2000));
+    music_mode[0] = MUSIC_LOOP;
+
+    set_effects_level(0);
+    play_se(1);
+    EXPECT_EQ(sound_playing(se_handle[1]), 0) << "an effect at volume 0 must not sound";
+    EXPECT_EQ(se_wait[1], 1) << "the gate still counts the request";
+    next_frame();
+    set_effects_level(10);
+    play_se(1);
+    EXPECT_EQ(sound_playing(se_handle[1]), 1);
+
+    set_music_level(0);
+    play_music(0);
+    EXPECT_EQ(sound_playing(music_slot[0]), 0) << "music at volume 0 must not sound";
+    EXPECT_EQ(music_current, 0) << "the slot is still the current one";
+    set_music_level(4);
+    EXPECT_EQ(sound_playing(music_slot[0]), 1) << "turned up, the looping track plays again";
+    set_music_level(0);
+    EXPECT_EQ(sound_playing(music_slot[0]), 0) << "turned down to 0, it stops";
+    set_music_level(10);
+}

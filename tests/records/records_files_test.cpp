@@ -1,8 +1,10 @@
 // Score, start and replay files: readers that survive any content, writers that never lose
 // the old record.
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "app/app.h"
 #include "app/frontend_fixture.h"
 
 namespace frontend_test {
@@ -63,60 +65,81 @@ TEST_F(RecordsFiles, WriterReplacesTheWholeFileAndLeavesNoTemporary) {
     game.hiscore[HARD] = 1234;
     save_records();
     EXPECT_EQ(read_file("score2.dat"), "1234\n");
-    EXPECT_FALSE(exists("score2.dat.tmp"));
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(".")) files += e.is_regular_file();
+    EXPECT_EQ(files, 1) << "the record alone: no temporary left";
+    mode_t mask = umask(022);
+    struct stat st;
+    ASSERT_EQ(stat("score2.dat", &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0666u & ~mask) << "the mode of any new file, not the temporary's private one";
+    umask(mask);
     game.hiscore[HARD] = 0;
     load_records();
     EXPECT_EQ(game.hiscore[HARD], 1234);
 }
 
 TEST_F(RecordsFiles, UnwritableFileIsSkippedAndMemoryKeepsTheValue) {
-    write_file("score1.dat", "500\n");
-    // The temporary file cannot be made: a folder already has its name.
-    std::filesystem::create_directory("score1.dat.tmp");
+    // The records folder is gone: nothing can be written there.
+    set_records_folder("no/such/folder");
     game.difficulty = NORMAL;
     game.hiscore[NORMAL] = 900;
-    save_records();
+    EXPECT_EQ(save_records(), -1);
     EXPECT_EQ(game.hiscore[NORMAL], 900);
-    EXPECT_EQ(read_file("score1.dat"), "500\n");
+    set_records_folder(".");
     EXPECT_EQ(write_record_value("no/such/folder/score1.dat", 5), -1);
+    // A folder in the record's place cannot be replaced by a file, nor moved aside over a
+    // folder already holding the ".bad" name: the old contents stay.
+    std::filesystem::create_directories("score1.dat/inside");
+    std::filesystem::create_directories("score1.dat.bad/inside");
+    for (int n = 1; n < 100; n++) std::filesystem::create_directories("score1.dat.bad." + std::to_string(n));
+    EXPECT_EQ(save_records(), -1);
+    EXPECT_TRUE(exists("score1.dat/inside"));
 }
 
-// The writer is killed after the new record is complete in its temporary file but before it
-// replaces the old one: the old record must still be there, whole.
+// The writer is killed after a new file is complete in its temporary but before it replaces
+// the old one: the old file must still be there, whole. The replay goes first: killed there,
+// the old best and the old replay stay together; killed at the score, the new replay waits
+// beside the old best, never the other way round.
 TEST_F(RecordsFiles, KillBeforeRenameKeepsTheOldRecord) {
-    write_file("score1.dat", "500\n");
-    write_file("replay_normal.dat", std::string(kReplaySize, 'x'));
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        record_before_rename_hook = [](const char*) { _exit(0); };
-        game.difficulty = NORMAL;
-        game.hiscore[NORMAL] = 900;
-        save_records();
-        _exit(1);   // not reached: the hook ends the process
+    struct Row { const char* what; int killed_at_rename; const char* score; char replay; };
+    const Row rows[] = {
+        {"killed before the replay's rename", 1, "500\n", 'x'},
+        {"killed before the score's rename", 2, "500\n", 'y'},
+        {"not killed", 0, "900\n", 'y'},
+    };
+    for (const Row& r : rows) {
+        write_file("score1.dat", "500\n");
+        write_file("replay_normal.dat", std::string(kReplaySize, 'x'));
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            static int renames = 0, kill_at = 0;
+            kill_at = r.killed_at_rename;
+            record_before_rename_hook = [](const char*) {
+                if (++renames == kill_at) _exit(0);
+            };
+            load_records();
+            game.difficulty = NORMAL;
+            game.play_mode = PLAY_NORMAL;
+            game.result = RESULT_GAME_OVER;
+            game.total_score = 900;
+            std::memset(replay_buffer, 'y', kReplaySize);
+            inject_window_close();
+            end_play();
+            _exit(kill_at == 0 ? 0 : 1);   // 1: the hook never fired
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << r.what;
+        EXPECT_EQ(read_file("score1.dat"), r.score) << r.what;
+        EXPECT_EQ(read_file("replay_normal.dat"), std::string(kReplaySize, r.replay)) << r.what;
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the writer reached the rename";
-    EXPECT_EQ(read_file("score1.dat"), "500\n");
-    load_records();
-    EXPECT_EQ(game.hiscore[NORMAL], 500);
-    // The next write goes through over the leftover temporary file.
-    game.hiscore[NORMAL] = 900;
-    save_records();
-    EXPECT_EQ(read_file("score1.dat"), "900\n");
-
-    child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        record_before_rename_hook = [](const char*) { _exit(0); };
-        game.difficulty = NORMAL;
-        save_replay();
-        _exit(1);
-    }
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_EQ(read_file("replay_normal.dat"), std::string(kReplaySize, 'x'));
+    // The next write goes through beside the leftover temporary files.
+    game.difficulty = NORMAL;
+    game.hiscore[NORMAL] = 950;
+    EXPECT_EQ(save_records(), 0);
+    EXPECT_EQ(read_file("score1.dat"), "950\n");
 }
 
 TEST_F(RecordsFiles, ReachedStageRises) {

@@ -2,6 +2,7 @@
 #include <map>
 
 #include "app/frontend_fixture.h"
+#include "app/options.h"
 #include "scenes/scenes.h"
 
 namespace frontend_test {
@@ -80,6 +81,36 @@ TEST_F(SceneTitle, ReplayItemWithoutAFilePlaysBackBothButtons) {
     EXPECT_EQ(game.stage, 1);
     EXPECT_EQ(game.difficulty, NORMAL);
     for (int pos : {0, 33, 1000, kReplaySize - 1}) EXPECT_EQ(replay_read(pos), IN_A | IN_B) << pos;
+}
+
+// Without a saved replay a notice stands for two seconds before the playback; with one the
+// playback starts at once.
+TEST_F(SceneTitle, ReplayNoticeOnlyWithoutASavedReplay) {
+    for (bool saved : {false, true}) {
+        game = GameSession{};
+        if (saved) write_file("replay_normal.dat", std::string(100, 'A'));
+        script(taps({{kAwake + 1, IN_DOWN}, {kAwake + 3, IN_DOWN}, {kAwake + 5, IN_A}, {kAwake + 7, IN_A}}), 400);
+        run_title();
+        EXPECT_EQ(game.play_mode, PLAY_REPLAY);
+        EXPECT_EQ(game.quit_requested, 0);
+        EXPECT_EQ(presented, kAwake + 8 + (saved ? 0 : 120)) << (saved ? "saved" : "missing");
+    }
+}
+
+// X goes back wherever Space does, and on the main menu opens the options: there left turns
+// the music down (kept in the options file at once) and X leaves them again.
+TEST_F(SceneTitle, XGoesBackAndOpensTheOptions) {
+    const int main_again = 2 * kAwake + 4;   // the logo builds again after going back
+    script(taps({{kAwake + 1, IN_A}, {kAwake + 3, IN_B}, {main_again + 2, IN_B}, {main_again + 6, IN_LEFT},
+                 {main_again + 10, IN_B}, {main_again + 14, IN_A}}),
+           main_again + 30);
+    run_title();
+    EXPECT_EQ(options.music_volume, 9);
+    EXPECT_NE(read_file("options.txt").find("music_volume = 9"), std::string::npos);
+    EXPECT_EQ(game.sub_screen, 1) << "back on the main menu after the options, fire opens the difficulty menu";
+    EXPECT_EQ(game.play_mode, PLAY_NORMAL);
+    options = default_options();
+    apply_options();
 }
 
 TEST_F(SceneTitle, SpaceGoesBackToTheMainMenuAndTheLogoReplays) {

@@ -130,11 +130,11 @@ TEST_F(StageFrame, InvulnerabilityCountsDown) {
 TEST_F(StageFrame, ClearCounterStartsWhenTheBossFallsWithTheShipAlive) {
     game.boss_phase = 0;
     game.death_timer = 3;
-    draw_stage();
+    run_stage_frames();
     EXPECT_EQ(game.clear_counter, 0) << "a dying ship does not clear the stage";
     game.death_timer = 0;
-    draw_stage();
-    draw_stage();
+    run_stage_frames();
+    run_stage_frames();
     EXPECT_EQ(game.clear_counter, 2);
 }
 
@@ -146,7 +146,7 @@ TEST_F(StageFrame, BackgroundEndStopsTheFinalStageOnly) {
         game.scroll_speed = 512;
         game.scroll_pos = 79 * 80;   // far past every stage's table: the loops wrap it
         game.scroll_half = game.scroll_pos / 2;
-        draw_stage();
+        stop_scroll_at_background_end();
         EXPECT_EQ(game.scroll_speed, stage == 6 ? 0 : 512);
     }
 }
@@ -168,12 +168,12 @@ protected:
         set_injected_input(0, 0);
     }
     void tally_until(int32_t counter) {
-        while (game.clear_counter < counter) draw_stage();
+        while (game.clear_counter < counter) run_stage_frames();
     }
 };
 
 TEST_F(StageTally, BonusesForTimeEnergyAndLivingPartners) {
-    draw_stage();
+    run_stage_frames();
     EXPECT_EQ(game.clear_counter, 202);
     EXPECT_EQ(game.tally_time_bonus, 24 * 10000);
     EXPECT_EQ(game.tally_energy_bonus, 50 * 15000 / 3);
@@ -194,7 +194,7 @@ TEST_F(StageTally, DifficultyFactorScalesTheEnergyBonus) {
         SCOPED_TRACE(d);
         game.difficulty = d;
         game.clear_counter = 201;
-        draw_stage();
+        run_stage_frames();
         EXPECT_EQ(game.tally_energy_bonus, 50 * factors[d] / 3);
     }
 }
@@ -224,9 +224,9 @@ TEST_F(StageTally, ShipEnergyStopsAtNinety) {
 TEST_F(StageTally, FireSkipsOnlyAfterTheShipsRepairs) {
     tally_until(320);
     set_injected_input(IN_A, 0);   // pressed while the ship is still being repaired
-    draw_stage();
+    run_stage_frames();
     set_injected_input(0, 0);
-    draw_stage();
+    run_stage_frames();
     EXPECT_EQ(game.clear_counter, 322);
     tally_until(390);
     EXPECT_EQ(game.ship_repair_pool, 2);
@@ -235,15 +235,15 @@ TEST_F(StageTally, FireSkipsOnlyAfterTheShipsRepairs) {
     EXPECT_EQ(game.ship_repair_pool, -2);
     EXPECT_LT(game.clear_counter, 598) << "held since before the pool emptied: no new press";
     set_injected_input(0, 0);
-    draw_stage();
+    run_stage_frames();
     set_injected_input(IN_A, 0);
-    draw_stage();
+    run_stage_frames();
     EXPECT_EQ(game.clear_counter, 599);
 }
 
 TEST_F(StageTally, TimeOverAwardsNothing) {
     game.boss_time = 0;
-    draw_stage();
+    run_stage_frames();
     EXPECT_EQ(game.total_score, 1000);
     EXPECT_EQ(game.clear_counter, 202);
     tally_until(601);

@@ -67,13 +67,14 @@ const int8_t kFarTiles5[][kNearRows] = {
 const int32_t kFarCodes5[kFarColumns] = {
     1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
 };
-// Stage 6: space and the enemy fortress; tile 7 is the small beacon piece.
+// Stage 6: space and the enemy fortress. Tile 7, the small beacon piece, fills only a quarter
+// of its slot, so no column uses it: a column with it would show the void around it.
 const int8_t kFarTiles6[][kNearRows] = {
     {0, 0, 0},
     {1, 4, 8},
     {2, 5, 9},
     {3, 6, 1},
-    {8, 7, 9},
+    {8, 5, 9},
 };
 const int32_t kFarCodes6[kFarColumns] = {
     1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 10000, 0, 0, 0, 0, 0, 0, 0, 0, 0,

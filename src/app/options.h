@@ -1,0 +1,41 @@
+// The player's options: volumes, window, hit marker, keys and buttons, renderer. Kept in
+// "options.txt" in the records folder as "key = value" lines; read at start-up, written at
+// once whenever the options screen changes something. None of them touches a rule of play.
+#pragma once
+#include <string>
+
+#include "platform/media.h"
+
+enum FullScreenChoice { FULLSCREEN_ASK = -1, FULLSCREEN_OFF = 0, FULLSCREEN_ON = 1 };
+
+struct Options {
+    int music_volume = 10;             // 0..10
+    int effects_volume = 10;           // 0..10
+    int fullscreen = FULLSCREEN_ASK;   // ask at start-up until the player picks one here
+    int window_scale = 1;              // 1..3 times 640 x 480
+    int hit_marker = 1;                // the dot over the ship's hit circle
+    int keys[BIND_COUNT] = {};         // platform key codes of fire, special, pause
+    int buttons[BIND_COUNT] = {};      // platform controller buttons of fire, special, pause
+    std::string renderer = "auto";     // auto | gpu | software
+};
+
+extern Options options;
+
+// Everything at its default: today's keys and buttons, full volume, the hit marker on.
+Options default_options();
+// Reads "key = value" lines onto `out`. Unknown keys, broken lines and values out of range are
+// skipped (the value already in `out` stays); keys that would clash fall back to the defaults.
+void parse_options(const std::string& text, Options& out);
+std::string format_options(const Options& o);
+
+// "options.txt" of the records folder into `options` (defaults when missing or records are off).
+void load_options();
+// Writes `options` atomically; 0 on success, -1 when it could not be written.
+int save_options();
+// Hands the options to the platform: volumes, window size, keys and buttons.
+void apply_options();
+
+// A key for an action: refused (0) when it is reserved or another action has it already.
+int assign_key(Options& o, int action, int key);
+int assign_button(Options& o, int action, int button);
+void default_keys_and_buttons(Options& o);

@@ -1,0 +1,199 @@
+// The replay's ".sum" file: noted while a play runs, written beside the replay, read back by the
+// verifier.
+#include "records/replay_sum.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <sstream>
+
+#include "app/game_session.h"
+#include "core/checksum.h"
+#include "records/records.h"
+
+namespace {
+
+constexpr const char* kSumMagic = "zentrigon-sum 1";
+
+ReplaySum current;
+int32_t stage_start_frames = 0;
+int32_t tally_fire_noted = 0;                     // the last fire bit noted for the tally
+const std::vector<int32_t>* tally_script = nullptr;
+
+// The fire bit a recorded tally held at play frame f: it toggles at every noted change.
+int scripted_fire(int32_t f) {
+    int fire = 0;
+    for (int32_t change : *tally_script) {
+        if (change > f) break;
+        fire = !fire;
+    }
+    return fire;
+}
+
+}  // namespace
+
+const ReplaySum& play_sum() { return current; }
+
+void begin_play_sum() {
+    current = ReplaySum{};
+    current.difficulty = game.difficulty;
+    current.invulnerable = game.invulnerable_cheat;
+    stage_start_frames = 0;
+    tally_fire_noted = 0;
+}
+
+void note_play_frame() {
+    current.frames += 1;
+    if (current.frames % kSumWindow == 0) current.windows.push_back(state_checksum());
+}
+
+void note_stage_end() {
+    // The window closing while the next stage's loading picture shows ends a run without a frame
+    // of that stage: the run's last stage end stays the one before.
+    if (game.window_closed && current.frames == stage_start_frames && current.frames > 0) return;
+    current.stopped = game.window_closed ? 1 : 0;
+    current.score = game.total_score;
+    current.result = game.result;
+    current.checksum = state_checksum();
+    stage_start_frames = current.frames;
+}
+
+int tally_fire_input(int live_fire) {
+    const int32_t f = current.frames + 1;   // the frame being played
+    if (tally_script) return scripted_fire(f);
+    const int fire = live_fire ? 1 : 0;
+    if (fire != tally_fire_noted) {
+        current.tally_fire.push_back(f);
+        tally_fire_noted = fire;
+    }
+    return fire;
+}
+
+void set_tally_fire_script(const std::vector<int32_t>* changes) { tally_script = changes; }
+
+int read_regular_file(const char* path, long limit, std::vector<uint8_t>* out, const char** reason) {
+    out->clear();
+    FILE* f = std::fopen(path, "rb");
+    if (!f) {
+        const bool missing = errno == ENOENT;
+        *reason = missing ? "no such file" : "unreadable";
+        return missing ? -1 : -2;
+    }
+    struct stat st {};
+    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
+        std::fclose(f);
+        *reason = "not a regular file";
+        return -2;
+    }
+    const long want = st.st_size < limit ? long(st.st_size) : limit;
+    out->resize(size_t(want));
+    const size_t got = want > 0 ? std::fread(out->data(), 1, size_t(want), f) : 0;
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) {
+        *reason = "unreadable";
+        return -2;
+    }
+    out->resize(got);
+    return 0;
+}
+
+std::string sum_path_of(const std::string& replay_path) { return replay_path + ".sum"; }
+
+std::string format_replay_sum(const ReplaySum& s) {
+    std::ostringstream o;
+    o << kSumMagic << "\n";
+    o << "difficulty " << s.difficulty << "\n";
+    o << "invulnerable " << s.invulnerable << "\n";
+    o << "frames " << s.frames << "\n";
+    o << "stopped " << s.stopped << "\n";
+    o << "score " << s.score << "\n";
+    o << "result " << s.result << "\n";
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%08" PRIx32, s.checksum);
+    o << "checksum " << hex << "\n";
+    o << "tally_fire " << s.tally_fire.size();
+    for (int32_t f : s.tally_fire) o << " " << f;
+    o << "\nwindows " << s.windows.size();
+    for (uint32_t w : s.windows) {
+        std::snprintf(hex, sizeof hex, "%08" PRIx32, w);
+        o << " " << hex;
+    }
+    o << "\n";
+    return o.str();
+}
+
+namespace {
+
+bool read_field(std::istream& in, const char* name, int32_t low, int32_t high, int32_t* out) {
+    std::string key;
+    long long v = 0;
+    if (!(in >> key >> v) || key != name || v < low || v > high) return false;
+    *out = int32_t(v);
+    return true;
+}
+
+bool read_hex(std::istream& in, uint32_t* out) {
+    std::string word;
+    if (!(in >> word) || word.size() != 8) return false;
+    uint32_t v = 0;
+    for (char c : word) {
+        int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        if (d < 0) return false;
+        v = v * 16 + uint32_t(d);
+    }
+    *out = v;
+    return true;
+}
+
+}  // namespace
+
+bool parse_replay_sum(const std::string& text, ReplaySum* out) {
+    std::istringstream in(text);
+    std::string magic;
+    if (!std::getline(in, magic) || magic != kSumMagic) return false;
+    ReplaySum s;
+    constexpr int32_t kMax = INT32_MAX;
+    if (!read_field(in, "difficulty", 0, 3, &s.difficulty) || !read_field(in, "invulnerable", 0, 1, &s.invulnerable) ||
+        !read_field(in, "frames", 0, kMax, &s.frames) || !read_field(in, "stopped", 0, 1, &s.stopped) ||
+        !read_field(in, "score", INT32_MIN, kMax, &s.score) || !read_field(in, "result", 0, 2, &s.result))
+        return false;
+    std::string key;
+    if (!(in >> key) || key != "checksum" || !read_hex(in, &s.checksum)) return false;
+    int32_t count = 0;
+    // Every tally change and every window lies within the play's frames.
+    if (!read_field(in, "tally_fire", 0, s.frames, &count)) return false;
+    int32_t last = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        int32_t f = 0;
+        if (!(in >> f) || f <= last || f > s.frames) return false;
+        s.tally_fire.push_back(f);
+        last = f;
+    }
+    if (!read_field(in, "windows", 0, s.frames / kSumWindow, &count)) return false;
+    s.windows.resize(size_t(count));
+    for (uint32_t& w : s.windows)
+        if (!read_hex(in, &w)) return false;
+    if (in >> key) return false;   // nothing may follow
+    *out = std::move(s);
+    return true;
+}
+
+int save_play_sum(const std::string& path) {
+    const std::string text = format_replay_sum(current);
+    if (write_file_atomically(path.c_str(), text.data(), long(text.size())) == 0) return 0;
+    // An older play's sum must not stay beside the new replay: it would fail a faithful playback.
+    std::remove(path.c_str());
+    return -1;
+}
+
+int load_replay_sum(const std::string& path, ReplaySum* out) {
+    std::vector<uint8_t> bytes;
+    const char* reason = nullptr;
+    const int r = read_regular_file(path.c_str(), kSumFileLimit + 1, &bytes, &reason);
+    if (r != 0) return r == -1 ? 0 : -1;
+    if (long(bytes.size()) > kSumFileLimit) return -1;
+    return parse_replay_sum(std::string(bytes.begin(), bytes.end()), out) ? 1 : -1;
+}

@@ -1,0 +1,54 @@
+// The ".sum" file saved beside every replay: what a verifier needs to tell whether a playback
+// is the play that was recorded. The replay holds only the input bytes; the sum adds the
+// difficulty, the test switch, the fire presses the clear tally read live (they are not in the
+// replay), the state checksum every 300 play frames and the totals at the play's last stage end.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+constexpr int kSumWindow = 300;          // play frames between two checksums
+constexpr long kSumFileLimit = 1 << 20;  // a sum file is a few kilobytes; nothing larger is read
+
+struct ReplaySum {
+    int32_t difficulty = 1;
+    int32_t invulnerable = 0;            // the runner's test switch was on
+    int32_t frames = 0;                  // play frames (stage frames) up to the last stage end
+    int32_t stopped = 0;                 // 1: the window closed during the last frame (a cut run)
+    int32_t score = 0;
+    int32_t result = 0;
+    uint32_t checksum = 0;               // the state at the last stage end
+    std::vector<uint32_t> windows;       // the state after play frames 300, 600, ...
+    std::vector<int32_t> tally_fire;     // play frames at which fire, read by the tally, changed
+};
+
+// The current play's sum, kept as it goes.
+const ReplaySum& play_sum();
+// Play start: a fresh sum for game.difficulty and the test switch.
+void begin_play_sum();
+// After every stage frame: counts it and takes the checksum at each window's end.
+void note_play_frame();
+// At every stage end: the totals so far.
+void note_stage_end();
+// The fire bit the clear tally reads this frame: the live one, noted in the sum; while a
+// verification replays a recorded tally (set_tally_fire_script), the recorded one instead.
+int tally_fire_input(int live_fire);
+// Replays the tally's fire presses of a recorded sum (nullptr: read live again). The vector must
+// outlive the play.
+void set_tally_fire_script(const std::vector<int32_t>* changes);
+
+// Reads at most `limit` bytes of a regular file (never a device or a pipe, which could be
+// endless). 0 on success; -1 when there is no such file, -2 when it is not a regular file or
+// cannot be read; `reason` then says which in a few words.
+int read_regular_file(const char* path, long limit, std::vector<uint8_t>* out, const char** reason);
+
+// "<replay path>.sum"
+std::string sum_path_of(const std::string& replay_path);
+// The sum as text; and back (false for anything malformed).
+std::string format_replay_sum(const ReplaySum& sum);
+bool parse_replay_sum(const std::string& text, ReplaySum* out);
+// Writes the current play's sum atomically; 0 on success, -1 on failure (then no sum is left
+// at the path, rather than an older play's).
+int save_play_sum(const std::string& path);
+// 1 read, 0 no such file, -1 unreadable, not a regular file, too large or malformed.
+int load_replay_sum(const std::string& path, ReplaySum* out);

@@ -1,0 +1,107 @@
+#include "records/score_table.h"
+
+#include <cstring>
+#include <ctime>
+#include <sstream>
+
+#include "app/game_session.h"
+#include "records/text_records.h"
+
+ScoreTable score_table;
+
+namespace {
+
+const char* const kScoreTableFile = "scores.txt";
+
+bool valid_date(const std::string& d) {
+    if (d.size() != 10 || d[4] != '-' || d[7] != '-') return false;
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (d[i] < '0' || d[i] > '9') return false;
+    return true;
+}
+
+// One line as a play, or false when any field is missing, out of range or followed by more.
+bool read_row(const std::string& line, int& difficulty, ScoreRow& row) {
+    std::istringstream in(line);
+    long long d, score, stage, partner;
+    std::string date, extra;
+    if (!(in >> d >> score >> stage >> partner >> date) || (in >> extra)) return false;
+    if (d < 0 || d > 3 || score < 0 || score > INT32_MAX || stage < 1 || stage > kAllClearStage || partner < 0 ||
+        partner > PARTNER_DRILL || !valid_date(date))
+        return false;
+    difficulty = (int)d;
+    row.score = (int32_t)score;
+    row.stage = (int32_t)stage;
+    row.partner = (int32_t)partner;
+    std::memcpy(row.date, date.c_str(), sizeof row.date);
+    return true;
+}
+
+void today(char (&out)[11]) {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    std::strftime(out, sizeof out, "%Y-%m-%d", &tm);
+}
+
+}  // namespace
+
+int add_to_score_table(ScoreTable& table, int difficulty, const ScoreRow& row) {
+    if (difficulty < 0 || difficulty > 3) return -1;
+    ScoreRow* rows = table.rows[difficulty];
+    int& count = table.count[difficulty];
+    int place = 0;
+    while (place < count && rows[place].score >= row.score) place++;
+    if (place >= kScoreTableRows) return -1;
+    const int last = count < kScoreTableRows ? count : kScoreTableRows - 1;
+    for (int i = last; i > place; i--) rows[i] = rows[i - 1];
+    rows[place] = row;
+    if (count < kScoreTableRows) count++;
+    return place;
+}
+
+void parse_score_table(const std::string& text, ScoreTable& out) {
+    out = ScoreTable{};
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        int difficulty = 0;
+        ScoreRow row;
+        if (read_row(line, difficulty, row)) add_to_score_table(out, difficulty, row);
+    }
+}
+
+std::string format_score_table(const ScoreTable& table) {
+    std::ostringstream out;
+    out << "# ZENTRIGON best plays: difficulty score stage partner date\n";
+    for (int d = 0; d < 4; d++)
+        for (int i = 0; i < table.count[d]; i++) {
+            const ScoreRow& r = table.rows[d][i];
+            out << d << ' ' << r.score << ' ' << r.stage << ' ' << r.partner << ' ' << r.date << '\n';
+        }
+    return out.str();
+}
+
+void load_score_table() {
+    score_table = ScoreTable{};
+    std::string text;
+    // Forty plays take two kilobytes; a far bigger file is not ours and is read only in part.
+    if (read_text_record(kScoreTableFile, 256 * 1024, text)) parse_score_table(text, score_table);
+}
+
+int save_score_table() { return write_text_record(kScoreTableFile, format_score_table(score_table)); }
+
+void record_play_in_score_table() {
+    if (game.play_mode != PLAY_NORMAL) return;
+    if (game.result != RESULT_GAME_OVER && game.result != RESULT_ALL_CLEAR) return;
+    ScoreRow row;
+    row.score = game.total_score;
+    const bool all_clear = game.result == RESULT_ALL_CLEAR;
+    row.stage = all_clear ? kAllClearStage : game.loaded_stage;
+    // The partner flying at the end; a ship destroyed with its partner names the partner.
+    row.partner = all_clear ? game.docked_partner : (game.lost_partner > 0 ? game.lost_partner : 0);
+    if (row.stage < 1 || row.stage > kAllClearStage) row.stage = 1;
+    if (row.partner < 0 || row.partner > PARTNER_DRILL) row.partner = 0;
+    today(row.date);
+    if (add_to_score_table(score_table, game.difficulty, row) >= 0) save_score_table();
+}

@@ -1,0 +1,250 @@
+// The options screen: volumes, window, hit marker, and the keys and controller buttons of fire,
+// special and pause. Every change applies at once and is written to the options file at once.
+// It is reached from the title and from the pause; nothing here touches the game state.
+#include "scenes/scenes.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/game_session.h"
+#include "app/options.h"
+#include "core/spawn.h"
+#include "platform/input.h"
+#include "platform/media.h"
+#include "platform/sound.h"
+#include "scenes/scene_kit.h"
+
+namespace {
+
+enum ItemKind { ITEM_MUSIC, ITEM_EFFECTS, ITEM_FULLSCREEN, ITEM_WINDOW, ITEM_MARKER, ITEM_KEY, ITEM_BUTTON,
+                ITEM_DEFAULTS, ITEM_BACK };
+struct Item {
+    ItemKind kind;
+    int action;   // BindAction of a key or button row
+    const char* label;
+};
+constexpr Item kItems[] = {
+    {ITEM_MUSIC, 0, "MUSIC VOLUME"},
+    {ITEM_EFFECTS, 0, "EFFECTS VOLUME"},
+    {ITEM_FULLSCREEN, 0, "FULL SCREEN"},
+    {ITEM_WINDOW, 0, "WINDOW SIZE"},
+    {ITEM_MARKER, 0, "HIT MARKER"},
+    {ITEM_KEY, BIND_FIRE, "FIRE KEY"},
+    {ITEM_KEY, BIND_SPECIAL, "SPECIAL KEY"},
+    {ITEM_KEY, BIND_PAUSE, "PAUSE KEY"},
+    {ITEM_BUTTON, BIND_FIRE, "FIRE BUTTON"},
+    {ITEM_BUTTON, BIND_SPECIAL, "SPECIAL BUTTON"},
+    {ITEM_BUTTON, BIND_PAUSE, "PAUSE BUTTON"},
+    {ITEM_DEFAULTS, 0, "DEFAULT KEYS AND BUTTONS"},
+    {ITEM_BACK, 0, "BACK"},
+};
+constexpr int kItemCount = sizeof kItems / sizeof kItems[0];
+
+constexpr int kSeMove = 7;
+constexpr int kSeDecide = 31;
+constexpr int kTop = 78, kRowStep = 26;
+constexpr int kLabelX = 140, kValueX = 380;
+constexpr int kMessageFrames = 120;
+constexpr int kWaitFrames = 60 * 10;   // a key not given in ten seconds cancels the wait
+
+enum Waiting { WAIT_NONE, WAIT_KEY, WAIT_BUTTON };
+
+struct OptionsScreen {
+    int cursor = 0;
+    int waiting = WAIT_NONE;
+    int wait_frames = 0;
+    const char* message = nullptr;
+    int message_frames = 0;
+    bool done = false;
+    bool space_held = true;   // Space counts once it has been seen up
+    bool settling = false;    // a key just given a job is held: it must not act on this screen
+};
+
+void changed() {
+    apply_options();
+    save_options();
+}
+
+void say(OptionsScreen& s, const char* message) {
+    s.message = message;
+    s.message_frames = kMessageFrames;
+}
+
+// Left and right step a value; fire steps it forward too where that makes sense.
+void step_value(const Item& item, int step) {
+    switch (item.kind) {
+    case ITEM_MUSIC:
+        options.music_volume = std::clamp(options.music_volume + step, 0, kVolumeLevels);
+        break;
+    case ITEM_EFFECTS:
+        options.effects_volume = std::clamp(options.effects_volume + step, 0, kVolumeLevels);
+        break;
+    case ITEM_FULLSCREEN:
+        options.fullscreen = is_fullscreen() ? FULLSCREEN_OFF : FULLSCREEN_ON;
+        set_fullscreen(options.fullscreen);
+        break;
+    case ITEM_WINDOW:
+        options.window_scale = (options.window_scale - 1 + step + 3) % 3 + 1;
+        break;
+    case ITEM_MARKER:
+        options.hit_marker = !options.hit_marker;
+        break;
+    default:
+        return;
+    }
+    changed();
+    play_se(kSeMove);   // heard at the new effects volume
+}
+
+void start_waiting(OptionsScreen& s, int what) {
+    s.waiting = what;
+    s.wait_frames = 0;
+    take_pressed_key();   // only presses from now on count
+    take_pressed_button();
+    say(s, what == WAIT_KEY ? "PRESS A KEY  (SPACE: CANCEL)" : "PRESS A BUTTON  (SPACE: CANCEL)");
+    s.message_frames = kWaitFrames;
+}
+
+void finish_waiting(OptionsScreen& s, int ok, const char* refused) {
+    s.waiting = WAIT_NONE;
+    s.settling = true;
+    if (ok) {
+        changed();
+        play_se(kSeDecide);
+        say(s, nullptr);
+    } else {
+        say(s, refused);
+    }
+}
+
+void wait_for_choice(OptionsScreen& s, bool space_pressed) {
+    const Item& item = kItems[s.cursor];
+    const int key = take_pressed_key();
+    const int button = take_pressed_button();
+    if (space_pressed || ++s.wait_frames > kWaitFrames) {
+        s.waiting = WAIT_NONE;
+        say(s, nullptr);
+        return;
+    }
+    if (s.waiting == WAIT_KEY && key) {
+        if (key_reserved(key))
+            finish_waiting(s, 0, "THAT KEY HAS A FIXED JOB");
+        else
+            finish_waiting(s, assign_key(options, item.action, key), "THAT KEY IS TAKEN");
+    } else if (s.waiting == WAIT_BUTTON && button) {
+        if (button_reserved(button))
+            finish_waiting(s, 0, "THAT BUTTON HAS A FIXED JOB");
+        else
+            finish_waiting(s, assign_button(options, item.action, button), "THAT BUTTON IS TAKEN");
+    }
+}
+
+void choose(OptionsScreen& s) {
+    const Item& item = kItems[s.cursor];
+    switch (item.kind) {
+    case ITEM_KEY: start_waiting(s, WAIT_KEY); break;
+    case ITEM_BUTTON: start_waiting(s, WAIT_BUTTON); break;
+    case ITEM_DEFAULTS:
+        default_keys_and_buttons(options);
+        changed();
+        play_se(kSeDecide);
+        say(s, "KEYS AND BUTTONS AS AT FIRST");
+        break;
+    case ITEM_BACK: s.done = true; break;
+    case ITEM_MUSIC:
+    case ITEM_EFFECTS: break;
+    default: step_value(item, 1); break;
+    }
+}
+
+void handle_input(OptionsScreen& s, int bits) {
+    const bool space = key_down(KEY_SPACE) != 0;
+    const bool space_pressed = space && !s.space_held;
+    s.space_held = space;
+    if (s.waiting != WAIT_NONE) {
+        wait_for_choice(s, space_pressed);
+        return;
+    }
+    if (s.settling) {
+        if (bits & (IN_A | IN_B)) {
+            latch_a = 1;
+            menu_pressed(bits, IN_B);   // only latches it
+            return;
+        }
+        s.settling = false;
+    }
+    if (fresh_press(bits, IN_UP, latch_up)) {
+        s.cursor = (s.cursor + kItemCount - 1) % kItemCount;
+        play_se(kSeMove);
+    }
+    if (fresh_press(bits, IN_DOWN, latch_down)) {
+        s.cursor = (s.cursor + 1) % kItemCount;
+        play_se(kSeMove);
+    }
+    if (fresh_press(bits, IN_LEFT, latch_left)) step_value(kItems[s.cursor], -1);
+    if (fresh_press(bits, IN_RIGHT, latch_right)) step_value(kItems[s.cursor], 1);
+    if (fresh_press(bits, IN_A, latch_a)) choose(s);
+    if (menu_pressed(bits, IN_B) || space_pressed) s.done = true;
+}
+
+void draw_volume(int y, int level) {
+    for (int i = 0; i < kVolumeLevels; i++) {
+        const int x = kValueX + i * 12;
+        draw_box(x, y + 1, x + 9, y + 12, i < level ? make_color(185, 255, 255) : make_color(40, 60, 80), 1);
+    }
+    char n[8];
+    std::snprintf(n, sizeof n, "%d", level);
+    draw_compact_text(kValueX + 128, y, n);
+}
+
+void draw_value(const Item& item, int y, const OptionsScreen& s, bool selected) {
+    char text[32] = "";
+    switch (item.kind) {
+    case ITEM_MUSIC: draw_volume(y, options.music_volume); return;
+    case ITEM_EFFECTS: draw_volume(y, options.effects_volume); return;
+    case ITEM_FULLSCREEN: std::snprintf(text, sizeof text, "%s", is_fullscreen() ? "ON" : "OFF"); break;
+    case ITEM_WINDOW: std::snprintf(text, sizeof text, "%dX", options.window_scale); break;
+    case ITEM_MARKER: std::snprintf(text, sizeof text, "%s", options.hit_marker ? "ON" : "OFF"); break;
+    case ITEM_KEY:
+        if (selected && s.waiting == WAIT_KEY) std::snprintf(text, sizeof text, "...");
+        else std::snprintf(text, sizeof text, "%s", key_label(options.keys[item.action]).c_str());
+        break;
+    case ITEM_BUTTON:
+        if (selected && s.waiting == WAIT_BUTTON) std::snprintf(text, sizeof text, "...");
+        else std::snprintf(text, sizeof text, "%s", button_label(options.buttons[item.action]).c_str());
+        break;
+    default: return;
+    }
+    draw_compact_text(kValueX, y, text);
+}
+
+void draw_options(const OptionsScreen& s) {
+    draw_text(320 - 18 * 7 / 2, 36, "OPTIONS");   // the heading in the wide letters
+    for (int i = 0; i < kItemCount; i++) {
+        const int y = kTop + kRowStep * i;
+        draw_compact_text(kLabelX, y, kItems[i].label);
+        draw_value(kItems[i], y, s, i == s.cursor);
+    }
+    draw_compact_text(kLabelX - 16, kTop + kRowStep * s.cursor, ">");
+    if (s.message && s.message_frames > 0) draw_compact_text_centred(kTop + kRowStep * kItemCount + 8, s.message);
+    draw_menu_hints("LEFT/RIGHT: CHANGE  CHANGES ARE KEPT AT ONCE");
+}
+
+}  // namespace
+
+int run_options_screen(void (*draw_backdrop)()) {
+    OptionsScreen s;
+    latch_a = 1;   // the press that opened the screen does not choose
+    for (;;) {
+        if (draw_backdrop) draw_backdrop();
+        darken_screen(208);
+        const int bits = read_menu_input();
+        release_latches(bits);
+        handle_input(s, bits);
+        if (s.message_frames > 0) s.message_frames--;
+        draw_options(s);
+        if (scene_end_frame() == -1 || escape_or_closed()) return 1;
+        if (s.done) break;
+    }
+    return wait_for_space_release(draw_backdrop);
+}
