@@ -14,8 +14,8 @@
 # --shots DIR saves a picture of the screen (ImageMagick's import) on the title, in play and in
 # Starfighter's play, to see that the script played what it measured.
 #
-# Needs Xvfb, xdotool and xwininfo (scripts/install-deps.sh does not install them: apt-get
-# install xvfb xdotool x11-utils). The game is build/release/zentrigon unless --game says otherwise.
+# Needs Xvfb, xdotool, xwininfo and ImageMagick's import (scripts/install-deps.sh does not install
+# them: apt-get install xvfb xdotool x11-utils imagemagick). The game is build/release/zentrigon unless --game says otherwise.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -38,7 +38,7 @@ while [ $# -gt 0 ]; do
         *) sed -n '2,13p' "$0" >&2; exit 2 ;;
     esac
 done
-for tool in Xvfb xdotool xwininfo; do
+for tool in Xvfb xdotool xwininfo import; do
     command -v "$tool" > /dev/null || { echo "cpu_compare: $tool is missing" >&2; exit 1; }
 done
 [ -x "$game" ] || { echo "cpu_compare: no game at $game (build it first)" >&2; exit 1; }
@@ -104,6 +104,16 @@ wait_window() {   # the id of the first top-level window whose name holds $1
     done
     return 1
 }
+# The red, green and blue of one pixel of a window.
+pixel() {
+    import -window "$1" -crop "1x1+$2+$3" -depth 8 txt:- 2> /dev/null |
+        sed -n 's/^[^(]*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' | tail -n 1
+}
+on_title() {
+    set -- $(pixel "$window" 260 80) $(pixel "$window" 280 335)
+    [ $# = 6 ] && [ "$1" -le 130 ] && [ "$2" -ge 160 ] && [ "$3" -ge 230 ] && [ "$4" -ge 240 ] && [ "$5" -ge 240 ] &&
+        [ "$6" -ge 240 ]
+}
 idle() {
     sleep "$(awk -v s="$1" 'BEGIN { print s / 2 }')"
     shot zentrigon-title
@@ -140,9 +150,11 @@ xdotool windowfocus --sync "$box" 2> /dev/null || true
 press Escape
 window="$(wait_window 'ZENTRIGON"')" || { echo "cpu_compare: the game window never opened" >&2; exit 1; }
 xdotool windowfocus --sync "$window" 2> /dev/null || true
-sleep 6          # sounds load behind the loading picture, then the opening starts
-press z          # skips the opening
-sleep 3          # the title's logo builds
+# Z skips the opening (and does nothing while the sounds load or the title's logo builds), until
+# the title shows: its logo's light blue letters and its white menu.
+for _ in $(seq 60); do on_title && break; press z; sleep 2; done
+on_title || { echo "cpu_compare: the title never showed" >&2; exit 1; }
+sleep 1
 title="$(measure "$app_pid" "$title_seconds" idle "$title_seconds")"
 press z          # new game
 sleep 0.5
