@@ -4,11 +4,14 @@
 #include "app/game_session.h"
 #include "core/game_object.h"
 #include "core/rng.h"
+#include "platform/input.h"
+#include "platform/media.h"
 #include "player/player.h"
 #include "platform/sound.h"
 #include "records/records.h"
 #include "records/score_table.h"
 #include "records/replay_sum.h"
+#include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
 #include "stage/stage.h"
 
@@ -94,17 +97,47 @@ void end_play() {
     }
 }
 
+namespace {
+
+// One pass of the main loop: the opening (unless skipped), the title and a play with its end.
+void run_pass(bool with_opening) {
+    game.escape_flag = 0;
+    game.sub_screen = 0;
+    if (with_opening) run_opening();
+    if (leaving_program()) return;
+    run_title();
+    if (leaving_program() || game.quit_requested) return;
+    start_play();
+    run_play_stages();
+    end_play();
+}
+
+// Escape and the title's exit item end the program. A browser page cannot close itself, so
+// there they lead back to the title instead, once Escape is let go.
+bool back_to_title() {
+#ifdef __EMSCRIPTEN__
+    if (game.window_closed) return false;
+    game.quit_requested = 0;
+    game.escape_flag = 0;
+    while (key_down(KEY_ESCAPE))
+        if (end_frame() < 0) return false;
+    load_scene_music(MUSIC_TITLE);   // the opening would have loaded it
+    return true;
+#else
+    return false;
+#endif
+}
+
+}  // namespace
+
 void run_game() {
+    bool with_opening = true;
     while (!game.quit_requested) {
-        game.escape_flag = 0;
-        game.sub_screen = 0;
-        run_opening();
-        if (leaving_program()) break;
-        run_title();
-        if (leaving_program() || game.quit_requested) break;
-        start_play();
-        run_play_stages();
-        end_play();
-        if (leaving_program()) break;
+        run_pass(with_opening);
+        with_opening = true;
+        if (leaving_program() || game.quit_requested) {
+            if (!back_to_title()) break;
+            with_opening = false;
+        }
     }
 }

@@ -21,6 +21,11 @@ constexpr int32_t kBossHpMax[kStageCount + 1] = {0, 50000, 60000, 45000, 60000, 
 
 // Until the player picks full screen or a window among the options, the game asks at every start.
 void ask_screen_mode() {
+#ifdef __EMSCRIPTEN__
+    // A page has its own full-screen button; the picture keeps the canvas's 640 x 480.
+    set_windowed(1);
+    return;
+#endif
     const bool full = options.fullscreen == FULLSCREEN_ASK ? ask_yes_no("FULL SCREEN GO", "フルスクリーンで起動しますか？") == 1
                                                            : options.fullscreen == FULLSCREEN_ON;
     if (!full) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/platform_internal.h"
+#include "platform/web_page.h"
 
 namespace {
 
@@ -96,6 +97,9 @@ void screenshot_key() {
     struct stat st;
     for (int n = 2; stat(name, &st) == 0 && n < 100; n++) std::snprintf(name, sizeof name, "screenshot-%s-%d.png", stamp, n);
     save_screenshot(name);
+#ifdef __EMSCRIPTEN__
+    web_offer_download(name);   // the browser saves it where the player keeps downloads
+#endif
 }
 
 void handle_event(const SDL_Event& e) {

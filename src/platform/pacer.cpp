@@ -7,6 +7,7 @@
 
 #include "platform/media.h"
 #include "platform/platform_internal.h"
+#include "platform/web_page.h"
 
 uint64_t FramePacer::next_deadline(uint64_t now) {
     if (!started) {
@@ -79,6 +80,10 @@ void wait_frame() {
     if (c.freq <= 1) platform::clock_reset();
     uint64_t deadline = c.pacer.next_deadline(SDL_GetPerformanceCounter());
     c.last_deadline = deadline;
+#ifdef __EMSCRIPTEN__
+    web_wait_until(deadline, c.freq);   // a browser page must not block: the wait yields to it
+    return;
+#endif
     uint64_t window = (uint64_t)(kYieldWindowMs * c.freq / 1000);
     // Sleep most of the way, then yield the last fraction of a millisecond so the wake-up
     // lands on the deadline; the whole frame is never spun.

@@ -66,8 +66,10 @@ bool write_all(int fd, const void* data, long size) {
 
 // Renames only when the new name is free (an earlier damaged copy is never replaced).
 int rename_unless_taken(const char* from, const char* to) {
+#ifndef __EMSCRIPTEN__   // the browser's file system has no no-replace rename
     if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS) return -1;
+#endif
     // A file system without the no-replace rename: look first (a race here only loses the
     // race to another copy moving the same record, which then keeps it).
     struct stat st;

@@ -8,11 +8,13 @@
 #include "platform/input.h"
 #include "platform/media.h"
 #include "platform/sound.h"
+#include "platform/web_page.h"
 #include "records/records.h"
 #include "scenes/scene_kit.h"
 #include "stage/stage.h"
 
 #include <cstdio>
+#include <unistd.h>
 #include <cstring>
 
 namespace {
@@ -151,9 +153,10 @@ void draw_main_menu(const TitleState& s) {
 bool replay_saved(int difficulty) {
     const char* name = replay_file_name(difficulty);
     if (!name || !records_enabled()) return false;
-    FILE* f = std::fopen(record_path(name).c_str(), "rb");
-    if (!f) return false;
-    std::fclose(f);
+    RecordState state;   // opened without waiting: a pipe in its place is no saved replay
+    int fd = open_record(record_path(name).c_str(), &state);
+    if (fd < 0) return false;
+    close(fd);
     return true;
 }
 
@@ -295,6 +298,10 @@ void title_frame(TitleState& s) {
     bool menus_awake = build_logo(s);
     draw_logo(s);
     if (game.sub_screen != MAIN_MENU) darken_screen(192);
+#ifdef __EMSCRIPTEN__
+    // Browsers hold sound back until the player presses a key or clicks.
+    if (!web_sound_started()) draw_text(320 - 18 * 30 / 2, 12, "PRESS A KEY OR CLICK FOR SOUND");
+#endif
     if (!menus_awake) return;   // no input while the logo builds
     int bits = read_menu_input();
     release_latches(bits);

@@ -1,0 +1,107 @@
+// The browser build's ties to its page (see web_page.h).
+#ifdef __EMSCRIPTEN__
+#include "platform/web_page.h"
+
+#include <SDL2/SDL.h>
+#include <emscripten.h>
+
+namespace {
+
+constexpr const char* kRecordsFolder = "/records";
+
+// Loads the store into the folder, and wraps the file system's rename: every save ends by
+// renaming its finished temporary file over the record, which is the moment to copy the folder
+// back. Copies never overlap; a save during one is copied right after it. `saves` counts the
+// finished copies (the page and its test read it).
+EM_JS(void, start_loading_records, (const char* folder), {
+    var dir = UTF8ToString(folder);
+    try { FS.mkdir(dir); } catch (e) {}
+    FS.mount(IDBFS, {}, dir);
+    var state = {loaded: false, busy: false, again: false, saves: 0};
+    Module.zentrigonRecords = state;
+    function copy_back() {
+        if (state.busy) { state.again = true; return; }
+        state.busy = true;
+        FS.syncfs(false, function(err) {
+            if (err) console.warn('ZENTRIGON: records not kept', err);
+            else state.saves++;
+            state.busy = false;
+            if (state.again) { state.again = false; copy_back(); }
+        });
+    }
+    var rename = FS.rename;
+    FS.rename = function(from, to) {
+        rename(from, to);
+        if (to.indexOf(dir + '/') === 0) copy_back();
+    };
+    FS.syncfs(true, function(err) {
+        if (err) console.warn('ZENTRIGON: records not read', err);
+        state.loaded = true;
+    });
+});
+
+// For the page's frame statistics, the last 65536 frames: when each ended (ms, the page's
+// clock) and how long the game worked on it before its wait.
+EM_JS(void, note_frame_work, (), {
+    var f = Module.zentrigonFrames;
+    if (!f) f = Module.zentrigonFrames = {times: new Float64Array(65536), work: new Float64Array(65536), count: 0};
+    var i = f.count % 65536;
+    f.work[i] = performance.now() - (f.count > 0 ? f.times[(f.count - 1) % 65536] : 0);
+});
+EM_JS(void, note_frame_time, (), {
+    var f = Module.zentrigonFrames;
+    f.times[f.count % 65536] = performance.now();
+    f.count++;
+});
+
+EM_JS(void, download_file, (const char* path), {
+    var name = UTF8ToString(path);
+    var data;
+    try { data = FS.readFile(name); FS.unlink(name); } catch (e) { return; }   // the shot failed
+    var link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([data], {type: 'image/png'}));
+    link.download = name.substring(name.lastIndexOf('/') + 1);
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function() { URL.revokeObjectURL(link.href); }, 60000);
+});
+
+}  // namespace
+
+const char* web_open_records_folder() {
+    start_loading_records(kRecordsFolder);
+    while (!EM_ASM_INT({ return Module.zentrigonRecords.loaded ? 1 : 0; })) emscripten_sleep(10);
+    return kRecordsFolder;
+}
+
+void web_prepare_platform() { SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0"); }
+
+void web_wait_until(uint64_t deadline, uint64_t freq) {
+    // The browser shows the picture and delivers keys only while the game waits, so the wait
+    // always hands over control, even when the frame is late.
+    note_frame_work();
+    bool yielded = false;
+    for (;;) {
+        uint64_t now = SDL_GetPerformanceCounter();
+        if (now >= deadline && yielded) break;
+        // Rounded up: waking a little after the deadline costs less than a second, short wait
+        // (the browser stretches short timers to 4 ms).
+        uint64_t left_ms = now < deadline ? ((deadline - now) * 1000 + freq - 1) / freq : 0;
+        emscripten_sleep((unsigned)left_ms);
+        yielded = true;
+    }
+    note_frame_time();
+}
+
+int web_sound_started() {
+    return EM_ASM_INT({
+        var sdl = Module.SDL2;
+        if (!sdl || !sdl.audioContext) return 1;
+        return sdl.audioContext.state === 'running' ? 1 : 0;
+    });
+}
+
+void web_offer_download(const char* path) { download_file(path); }
+
+#endif
