@@ -514,7 +514,9 @@ void draw_image_rotated(int x, int y, double scale, double angle, int handle, in
     SDL_Texture* turned = nullptr;
     SDL_Rect from{}, place{};
     platform::TextureState* state = nullptr;
-    if (k.software && transparent &&
+    // Only scaled, SDL scales as it blends, with no memory of its own; turned or mirrored, it
+    // comes from the cache.
+    if (k.software && transparent && (angle != 0.0 || mirror) &&
         platform::cached_rotation(s->pixels->texture, s->pixels->state, s->rect, dst, degrees, mirror != 0, &turned,
                                   &from, &place, &state)) {
         prepare_texture(turned, *state, transparent, false);

@@ -90,6 +90,7 @@ const Draw kDraws[] = {
     {{5, 4, 33, 27}, BLEND_ALPHA, 200, 1, 450, 330, 0.75, 5.5, 0, "translucent, turned"},
     {{5, 4, 33, 27}, BLEND_OPAQUE, 255, 0, 560, 60, 1.5, 2.2, 0, "turned with black"},
     {{5, 4, 33, 27}, BLEND_OPAQUE, 255, 1, 77, 88, 1.0, 0, 0, "centred at scale 1"},
+    {{0, 0, 60, 60}, BLEND_OPAQUE, 255, 1, 320, 240, 3.0, 0, 0, "scaled only"},
 };
 
 class PlatformDrawShortcuts : public HeadlessKit {
@@ -197,11 +198,11 @@ TEST_F(PlatformDrawShortcuts, CacheStaysWithinItsBudget) {
     int sheet = load_sheet_pair(test_sheet(2), "sheet.png");
     int cell = cut_image(0, 0, 60, 60, sheet);
     set_blend_mode(BLEND_OPAQUE, 255);
-    for (int i = 0; i < 400; i++) draw_image_rotated(320, 240, 3.0 + i / 1000.0, i * 0.001, cell);
+    for (int i = 0; i < 150; i++) draw_image_rotated(320, 240, 3.0 + i / 1000.0, i * 0.001, cell);
     EXPECT_LE(platform::cached_cell_pixels(), 4L << 20);
     EXPECT_GT(platform::cached_cell_pixels(), 3L << 20) << "the cache was filled";
     free_handle(cell);
-    const Draw first{{0, 0, 60, 60}, BLEND_OPAQUE, 255, 1, 320, 240, 3.0, 0.0, 0, "evicted long ago"};
+    const Draw first{{0, 0, 60, 60}, BLEND_OPAQUE, 255, 1, 320, 240, 3.0 + 1 / 1000.0, 0.001, 0, "evicted long ago"};
     draw_background();
     draw_both(first, sheet);
     EXPECT_EQ(differing_pixels(), 0);
