@@ -4,6 +4,7 @@
 
 #include <SDL2/SDL.h>
 #include <emscripten.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -70,6 +71,9 @@ EM_JS(void, download_file, (const char* path), {
 }  // namespace
 
 const char* web_open_records_folder() {
+    // This runtime starts with every permission masked, which would leave each record written
+    // through a private temporary file unreadable; a new file gets the usual 0644 instead.
+    umask(022);
     start_loading_records(kRecordsFolder);
     while (!EM_ASM_INT({ return Module.zentrigonRecords.loaded ? 1 : 0; })) emscripten_sleep(10);
     return kRecordsFolder;
