@@ -377,9 +377,15 @@ void paint_score_chara(const Cell& c) {
     cairo_line_to(cr, c.w * 0.92, c.h);
     cairo_close_path(cr);
     fill_vgrad(cr, c.h * 0.45, c.h, darken(col, 0.2), darken(col, 0.7));
+    // The bust sits high on the coat; in the pilot's wider cell the figure is drawn larger, so it
+    // comes down as far as it must to keep the head inside the picture.
+    const double box_h = c.h * 0.85;
+    const double figure_h = 120 * std::min(c.w / 100.0, box_h / 120.0);
+    const double top = box_h - figure_h - c.h * 0.35;
+    const double lift = top < 0 ? c.h * 0.35 + top - 6 : c.h * 0.35;
     cairo_save(cr);
-    cairo_translate(cr, 0, -c.h * 0.35);
-    draw_character(cr, kind, c.w, c.h * 0.85, 3);
+    cairo_translate(cr, 0, -lift);
+    draw_character(cr, kind, c.w, box_h, 3);
     cairo_restore(cr);
 }
 

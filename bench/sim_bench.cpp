@@ -19,6 +19,7 @@
 #include "app/app.h"
 #include "autopilot.h"
 #include "app/game_session.h"
+#include "app/install_check.h"
 #include "core/game_object.h"
 #include "platform/media.h"
 #include "records/records.h"
@@ -59,6 +60,7 @@ bool start_game() {
     set_headless(1);
     set_drawing(0);
     set_frame_hook(on_frame);
+    set_install_check_depth(INSTALL_CHECK_HEADERS);   // as the runner: no picture decoded at start
     if (start_up() != 0) return false;
     fresh_game = game;
     started = true;
@@ -133,7 +135,7 @@ void BM_BossFrameCost(benchmark::State& state) {
     state.counters["fight_frames"] = double(fight_frame_us.size()) / double(state.iterations());
     state.counters["median_us"] = percentile(fight_frame_us, 0.5);
     state.counters["p99_us"] = percentile(fight_frame_us, 0.99);
-    state.counters["max_us"] = fight_frame_us.empty() ? 0 : *std::max_element(fight_frame_us.begin(), fight_frame_us.end());
+    state.counters["max_us"] = percentile(fight_frame_us, 1.0);
 }
 BENCHMARK(BM_BossFrameCost)->DenseRange(1, 6)->ArgName("stage")->Iterations(3)->Unit(benchmark::kMillisecond);
 

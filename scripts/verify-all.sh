@@ -16,7 +16,8 @@ run="${ZENTRIGON_RUN:-$root/build/release/zentrigon-run}"
 drawn=1
 if [ "${1:-}" = "--undrawn-only" ]; then drawn=0; shift; fi
 difficulties=("${@:-0 1 2 3}")
-work=$(mktemp -d)
+mkdir -p "$root/build"
+work=$(mktemp -d "$root/build/verify-all.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
@@ -30,8 +31,9 @@ for d in ${difficulties[@]}; do
     if [ "$drawn" = 1 ]; then
         "$run" "${play[@]}" >"$work/drawn$d.txt"
         echo "difficulty $d drawn:   $(tail -1 "$work/drawn$d.txt")"
-        if diff <(stage_ends "$work/drawn$d.txt") <(stage_ends "$work/undrawn$d.txt") >/dev/null; then
-            echo "difficulty $d: drawn and undrawn agree at all $(stage_ends "$work/drawn$d.txt" | wc -l) stage ends"
+        ends=$(stage_ends "$work/drawn$d.txt" | wc -l)
+        if [ "$ends" -gt 0 ] && diff <(stage_ends "$work/drawn$d.txt") <(stage_ends "$work/undrawn$d.txt") >/dev/null; then
+            echo "difficulty $d: drawn and undrawn agree at all $ends stage ends"
         else
             fail "difficulty $d: drawn and undrawn stage ends differ"
             diff <(stage_ends "$work/drawn$d.txt") <(stage_ends "$work/undrawn$d.txt") || true

@@ -34,9 +34,11 @@ void ask_screen_mode() {
     }
 }
 
-// The renderer the player chose ("auto", "gpu" or "software") goes to the platform here, before
-// the window opens, once the platform takes a choice of renderer; until then "auto" is what runs.
-void hand_over_renderer_choice(const std::string& renderer) { (void)renderer; }
+// The renderer the player chose ("auto", "gpu" or "software") goes to the platform before the
+// window opens; anything else is "auto".
+void hand_over_renderer_choice(const std::string& renderer) {
+    set_renderer_preference(renderer == "gpu" ? RENDERER_GPU : renderer == "software" ? RENDERER_SOFTWARE : RENDERER_AUTO);
+}
 
 // Loading the sound effects takes a moment, so the loading picture goes up first.
 void set_up_sound() {

@@ -9,6 +9,8 @@
 #include <jpeglib.h>
 #include <jerror.h>
 #include <zlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/platform_internal.h"
 
@@ -287,10 +289,20 @@ bool read_whole_file(const char* path, std::vector<uint8_t>& out) {
 
 int write_png_rgb(const char* path, const uint8_t* rgba, int w, int h, int pitch) {
     if (!path || !rgba || w <= 0 || h <= 0) return -1;
-    // Written beside the target and renamed over it, so a failed write leaves no torn file.
-    std::string tmp = std::string(path) + ".tmp";
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return -1;
+    // Written beside the target under a name of its own and renamed over it, so a failed write
+    // leaves no torn file and two writers never share a temporary.
+    std::string tmp = std::string(path) + ".tmp-XXXXXX";
+    int fd = mkstemp(tmp.data());
+    if (fd < 0) return -1;
+    mode_t mask = umask(0);   // the mode any new file gets, not mkstemp's private one
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+    FILE* f = fdopen(fd, "wb");
+    if (!f) {
+        close(fd);
+        unlink(tmp.c_str());
+        return -1;
+    }
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, png_quiet_error, png_quiet_warning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     std::vector<uint8_t> row((size_t)w * 3);

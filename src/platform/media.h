@@ -21,6 +21,13 @@ int kit_init();
 void kit_end();
 int set_screen_mode(int width, int height, int bits, int hz);
 
+// Which renderer draws a window; call before kit_init. AUTO takes the GPU's renderer unless its
+// OpenGL runs on the CPU (no GPU: llvmpipe, softpipe, swrast), and then SDL's software renderer;
+// GPU keeps the GPU's renderer whatever it runs on; SOFTWARE always takes SDL's. Headless runs
+// always draw in software.
+enum RendererPreference { RENDERER_AUTO = 0, RENDERER_GPU = 1, RENDERER_SOFTWARE = 2 };
+void set_renderer_preference(int preference);
+
 // Headless mode: call before kit_init. No window, no audio device, a virtual clock that
 // advances one frame (1000/60 ms) at every frame wait, and input taken from set_injected_input.
 void set_headless(int on);

@@ -3,7 +3,9 @@
 // with SDL's software renderer into an offscreen surface and never touch a display.
 #include "platform/media.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "platform/image_decode.h"
@@ -53,6 +55,10 @@ int ask_yes_no(const char* text, const char* caption) {
     return chosen == 1 ? 1 : 0;
 }
 
+void set_renderer_preference(int preference) {
+    if (!kit().up) kit().renderer_preference = preference;
+}
+
 void show_message(const char* text, const char* caption) {
     if (kit().headless) return;
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption ? caption : "", text ? text : "", nullptr);
@@ -66,16 +72,15 @@ int is_headless() { return kit().headless ? 1 : 0; }
 
 namespace {
 
-int init_headless() {
+// SDL's software renderer drawing into a 640 x 480 picture in memory: headless, and in a window
+// without a GPU (which then only shows the picture).
+int init_picture_in_memory() {
     auto& k = kit();
-    k.surface = SDL_CreateRGBSurfaceWithFormat(0, kScreenW, kScreenH, 32, SDL_PIXELFORMAT_RGBA32);
+    k.surface = SDL_CreateRGBSurfaceWithFormat(0, kScreenW, kScreenH, 32, platform::kPixelFormat);
     if (!k.surface) return -1;
     k.renderer = SDL_CreateSoftwareRenderer(k.surface);
-    if (!k.renderer) {
-        SDL_FreeSurface(k.surface);
-        k.surface = nullptr;
-        return -1;
-    }
+    if (!k.renderer) return -1;
+    k.software = true;
     return 0;
 }
 
@@ -92,16 +97,19 @@ int init_window() {
     k.window = SDL_CreateWindow(k.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenW, kScreenH, flags);
     if (!k.window) return -1;
     // No vsync: the frame pacer keeps time.
-    k.renderer = SDL_CreateRenderer(k.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (!k.renderer) k.renderer = SDL_CreateRenderer(k.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-    if (!k.renderer) return -1;
-    SDL_RenderSetLogicalSize(k.renderer, kScreenW, kScreenH);
-    // The picture is drawn into its own 640 x 480 texture so screenshots and scaling see the
-    // same pixels whatever the window size.
+    bool software = false;
+    k.presenter = platform::create_window_renderer(k.window, k.renderer_preference, &software);
+    if (!k.presenter) return -1;
+    SDL_RenderSetLogicalSize(k.presenter, kScreenW, kScreenH);
+    // The picture is drawn into its own 640 x 480 texture (on a GPU) or memory (in software),
+    // so screenshots and scaling see the same pixels whatever the window size.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    k.back = SDL_CreateTexture(k.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, kScreenW, kScreenH);
+    k.back = SDL_CreateTexture(k.presenter, platform::kPixelFormat,
+                               software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_TARGET, kScreenW, kScreenH);
     if (!k.back) return -1;
     SDL_SetTextureScaleMode(k.back, SDL_ScaleModeLinear);
+    if (software) return init_picture_in_memory();
+    k.renderer = k.presenter;
     SDL_SetRenderTarget(k.renderer, k.back);
     return 0;
 }
@@ -112,7 +120,7 @@ int kit_init() {
     auto& k = kit();
     if (k.up) return 0;
     platform::clock_reset();
-    int r = k.headless ? init_headless() : init_window();
+    int r = k.headless ? init_picture_in_memory() : init_window();
     if (r != 0) {
         k.up = true;   // let kit_end release whatever was made
         kit_end();
@@ -122,6 +130,9 @@ int kit_init() {
     k.frames_presented = 0;
     k.blend_mode = BLEND_OPAQUE;
     k.blend_amount = 255;
+    k.draw_blend = -1;
+    k.draw_color = -1;
+    k.back_state = platform::TextureState{};
     platform::events_open();
     platform::audio_open();
     clear_screen();
@@ -134,14 +145,18 @@ void kit_end() {
     platform::audio_close();
     platform::events_close();
     platform::release_all_images();
+    platform::clear_cell_cache();
     if (k.back) SDL_DestroyTexture(k.back);
     if (k.renderer) SDL_DestroyRenderer(k.renderer);
+    if (k.presenter && k.presenter != k.renderer) SDL_DestroyRenderer(k.presenter);
     if (k.window) SDL_DestroyWindow(k.window);
     if (k.surface) SDL_FreeSurface(k.surface);
     k.back = nullptr;
     k.renderer = nullptr;
+    k.presenter = nullptr;
     k.window = nullptr;
     k.surface = nullptr;
+    k.software = false;
     if (k.sdl_subsystems) SDL_Quit();
     k.sdl_subsystems = false;
     k.frame_hook = nullptr;
@@ -166,15 +181,51 @@ void platform::toggle_fullscreen() {
 
 namespace {
 
+// One bit per pixel of a sheet, in rows of `words` 64-bit words.
+struct PixelBits {
+    std::vector<uint64_t> bits;
+    int words = 0, w = 0, h = 0;
+    void reset(int width, int height) {
+        w = width;
+        h = height;
+        words = (w + 63) / 64;
+        bits.assign((size_t)words * h, 0);
+    }
+    void set(int x, int y) { bits[(size_t)y * words + x / 64] |= 1ull << (x % 64); }
+    // True when any bit of the rectangle is set.
+    bool any(SDL_Rect r) const {
+        for (int y = r.y; y < r.y + r.h; y++) {
+            const uint64_t* row = bits.data() + (size_t)y * words;
+            for (int x = r.x; x < r.x + r.w;) {
+                const int bit = x % 64, n = std::min(64 - bit, r.x + r.w - x);
+                const uint64_t mask = (n == 64 ? ~0ull : ((1ull << n) - 1)) << bit;
+                if (row[x / 64] & mask) return true;
+                x += n;
+            }
+        }
+        return false;
+    }
+};
+
 struct SharedTexture {
     SDL_Texture* texture = nullptr;
     int refs = 0;
+    platform::TextureState state;
+    PixelBits see_through;   // pixels not fully opaque
+    PixelBits shown;         // pixels not fully transparent
     std::string file;   // loaded with drawing off: decoded when first drawn
 };
 
 struct ImageSlot {
     SharedTexture* pixels = nullptr;   // null = free
     SDL_Rect rect{};
+    // Every pixel of the rectangle fully opaque: copied, not blended, for the same pixels at a
+    // fraction of the work.
+    bool opaque = false;
+    // The part of the rectangle with any pixel that is not fully transparent (w = 0: none).
+    // A blended draw leaves the rest of the picture as it was, so only this part is drawn.
+    SDL_Rect shown{};
+    bool measured = false;             // opaque and shown known (the pixels are decoded)
 };
 
 // Index = handle (images and sounds share one numbering; 0 is never used). Handles are not
@@ -192,9 +243,32 @@ ImageSlot* image_slot(int handle) {
 
 void drop_texture(SharedTexture* s) {
     if (--s->refs == 0) {
+        platform::forget_cached_cells(s->texture);
         if (s->texture) SDL_DestroyTexture(s->texture);
         delete s;
     }
+}
+
+// The smallest part of r holding every set bit (w = 0 when none is).
+SDL_Rect shrink_to_bits(const PixelBits& b, SDL_Rect r) {
+    auto row = [&](int y) { return SDL_Rect{r.x, y, r.w, 1}; };
+    auto column = [&](int x) { return SDL_Rect{x, r.y, 1, r.h}; };
+    while (r.h > 0 && !b.any(row(r.y))) r.y++, r.h--;
+    while (r.h > 0 && !b.any(row(r.y + r.h - 1))) r.h--;
+    if (r.h == 0) return SDL_Rect{r.x, r.y, 0, 0};
+    while (!b.any(column(r.x))) r.x++, r.w--;
+    while (!b.any(column(r.x + r.w - 1))) r.w--;
+    return r;
+}
+
+// Notes whether a cell is opaque and which part of it shows, once its sheet's pixels are known.
+void measure_cell(ImageSlot& slot) {
+    const SharedTexture& s = *slot.pixels;
+    const SDL_Rect& r = slot.rect;
+    const bool inside = r.x + r.w <= s.see_through.w && r.y + r.h <= s.see_through.h;
+    slot.opaque = inside && !s.see_through.any(r);
+    slot.shown = inside ? shrink_to_bits(s.shown, r) : r;
+    slot.measured = true;
 }
 
 int new_image_handle(SharedTexture* s, SDL_Rect rect) {
@@ -203,7 +277,24 @@ int new_image_handle(SharedTexture* s, SDL_Rect rect) {
     if (t.size() <= (size_t)h) t.resize((size_t)h + 1);
     s->refs++;
     t[h] = ImageSlot{s, rect};
+    if (s->texture) measure_cell(t[h]);
     return h;
+}
+
+// Turns decoded R, G, B, A bytes into the picture's format in place, noting which pixels are
+// see-through and which show.
+void prepare_pixels(DecodedImage& img, SharedTexture& s) {
+    s.see_through.reset(img.width, img.height);
+    s.shown.reset(img.width, img.height);
+    uint8_t* p = img.rgba.data();
+    for (int y = 0; y < img.height; y++)
+        for (int x = 0; x < img.width; x++, p += 4) {
+            const uint32_t a = p[3];
+            const uint32_t argb = a << 24 | (uint32_t)p[0] << 16 | (uint32_t)p[1] << 8 | p[2];
+            std::memcpy(p, &argb, 4);
+            if (a != 255) s.see_through.set(x, y);
+            if (a != 0) s.shown.set(x, y);
+        }
 }
 
 }  // namespace
@@ -222,18 +313,19 @@ void release_all_images() {
 namespace {
 
 // Decodes a sheet into a texture; width and height, when given, are the size the sheet must have.
-SDL_Texture* texture_from_file(const char* file, int want_w, int want_h, int* w, int* h) {
+// `into` learns which of its pixels are see-through and which show.
+SDL_Texture* texture_from_file(const char* file, int want_w, int want_h, int* w, int* h, SharedTexture& into) {
     std::vector<uint8_t> bytes;
     if (!platform::read_whole_file(file, bytes)) return nullptr;
     DecodedImage img;
     if (!decode_image(bytes.data(), bytes.size(), img, want_w, want_h)) return nullptr;
-    SDL_Texture* tex = SDL_CreateTexture(kit().renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
+    prepare_pixels(img, into);
+    SDL_Texture* tex = SDL_CreateTexture(kit().renderer, platform::kPixelFormat, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
     if (!tex) return nullptr;
     if (SDL_UpdateTexture(tex, nullptr, img.rgba.data(), img.width * 4) != 0) {
         SDL_DestroyTexture(tex);
         return nullptr;
     }
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     *w = img.width;
     *h = img.height;
     return tex;
@@ -245,7 +337,9 @@ int load_image_undecoded(const char* file, int want_w, int want_h) {
     int w = 0, h = 0;
     if (!platform::image_file_size(file, &w, &h)) return -1;
     if ((want_w > 0 && w != want_w) || (want_h > 0 && h != want_h)) return -1;
-    return new_image_handle(new SharedTexture{nullptr, 0, file}, SDL_Rect{0, 0, w, h});
+    auto* shared = new SharedTexture{};
+    shared->file = file;
+    return new_image_handle(shared, SDL_Rect{0, 0, w, h});
 }
 
 // The pixels of an image loaded with drawing off, decoded on its first draw (null if broken).
@@ -254,9 +348,10 @@ SDL_Texture* texture_of(ImageSlot* s) {
     SharedTexture* p = s->pixels;
     if (!p->texture && !p->file.empty()) {
         int w = 0, h = 0;
-        p->texture = texture_from_file(p->file.c_str(), 0, 0, &w, &h);
+        p->texture = texture_from_file(p->file.c_str(), 0, 0, &w, &h, *p);
         p->file.clear();
     }
+    if (p->texture && !s->measured) measure_cell(*s);
     return p->texture;
 }
 
@@ -267,9 +362,12 @@ int load_image(const char* file, int kind, int width, int height) {
     if (!k.up || !k.renderer) return -1;
     if (!drawing_enabled()) return load_image_undecoded(file, width, height);
     int w = 0, h = 0;
-    SDL_Texture* tex = texture_from_file(file, width, height, &w, &h);
-    if (!tex) return -1;
-    auto* shared = new SharedTexture{tex, 0, {}};
+    auto* shared = new SharedTexture{};
+    shared->texture = texture_from_file(file, width, height, &w, &h, *shared);
+    if (!shared->texture) {
+        delete shared;
+        return -1;
+    }
     return new_image_handle(shared, SDL_Rect{0, 0, w, h});
 }
 
@@ -322,49 +420,111 @@ SDL_BlendMode sdl_blend(int mode) {
     }
 }
 
-// The blend mode in force applies to every image draw; `transparent` 0 draws black too.
-void prepare_texture(SDL_Texture* tex, int transparent) {
+// The blend mode in force applies to every image draw; `transparent` 0 draws black too, and so
+// does an opaque cell (it has no see-through pixel to skip), at the cost of a copy. Returns
+// false for a copy, true for a blend (which leaves the picture as it was under fully
+// transparent pixels).
+bool prepare_texture(SDL_Texture* tex, platform::TextureState& state, int transparent, bool opaque) {
     auto& k = kit();
     if (k.blend_mode == BLEND_OPAQUE) {
-        SDL_SetTextureBlendMode(tex, transparent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-        SDL_SetTextureAlphaMod(tex, 255);
-    } else {
-        SDL_SetTextureBlendMode(tex, sdl_blend(k.blend_mode));
-        SDL_SetTextureAlphaMod(tex, (Uint8)k.blend_amount);
+        const bool blends = transparent && !opaque;
+        platform::set_texture_state(tex, state, blends ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE, 255);
+        return blends;
     }
+    platform::set_texture_state(tex, state, sdl_blend(k.blend_mode), k.blend_amount);
+    return true;
+}
+
+// Additive draws at full amount into the picture in memory are added by the cell cache.
+bool adds_in_memory() {
+    auto& k = kit();
+    return k.surface && k.blend_mode == BLEND_ADD && k.blend_amount == 255;
+}
+
+// An unscaled, unturned draw of a cell with its top-left corner at (x, y).
+void copy_cell(ImageSlot& s, int x, int y, int transparent) {
+    const SDL_FRect at{(float)x, (float)y, (float)s.rect.w, (float)s.rect.h};
+    if (adds_in_memory() && platform::add_cell(s.pixels->texture, s.pixels->state, s.rect, at, 0.0, false)) return;
+    auto copy = [&](const SDL_Rect& src) {
+        SDL_Rect dst{x + src.x - s.rect.x, y + src.y - s.rect.y, src.w, src.h};
+        SDL_RenderCopy(kit().renderer, s.pixels->texture, &src, &dst);
+    };
+    const bool blends = prepare_texture(s.pixels->texture, s.pixels->state, transparent, s.opaque);
+    const SDL_Rect& src = blends ? s.shown : s.rect;
+    if (src.w > 0) copy(src);
 }
 
 void prepare_color(uint32_t color) {
     auto& k = kit();
-    Uint8 a = k.blend_mode == BLEND_OPAQUE ? 255 : (Uint8)k.blend_amount;
-    SDL_SetRenderDrawBlendMode(k.renderer, k.blend_mode == BLEND_OPAQUE ? SDL_BLENDMODE_NONE : sdl_blend(k.blend_mode));
-    SDL_SetRenderDrawColor(k.renderer, (color >> 16) & 255, (color >> 8) & 255, color & 255, a);
+    uint32_t a = k.blend_mode == BLEND_OPAQUE ? 255 : (uint32_t)k.blend_amount;
+    platform::set_draw_state(k.blend_mode == BLEND_OPAQUE ? SDL_BLENDMODE_NONE : sdl_blend(k.blend_mode),
+                             (a << 24) | (color & 0xFFFFFF));
 }
 
 }  // namespace
+
+void platform::set_texture_state(SDL_Texture* texture, TextureState& state, SDL_BlendMode blend, int alpha) {
+    if (state.blend != (int)blend) {
+        SDL_SetTextureBlendMode(texture, blend);
+        state.blend = (int)blend;
+    }
+    if (state.alpha != alpha) {
+        SDL_SetTextureAlphaMod(texture, (Uint8)alpha);
+        state.alpha = alpha;
+    }
+}
+
+void platform::set_draw_state(SDL_BlendMode blend, uint32_t argb) {
+    auto& k = kit();
+    if (k.draw_blend != (int)blend) {
+        SDL_SetRenderDrawBlendMode(k.renderer, blend);
+        k.draw_blend = (int)blend;
+    }
+    if (k.draw_color != (int64_t)argb) {
+        SDL_SetRenderDrawColor(k.renderer, (argb >> 16) & 255, (argb >> 8) & 255, argb & 255, argb >> 24);
+        k.draw_color = argb;
+    }
+}
 
 void draw_image(int x, int y, int handle, int transparent) {
     if (!drawing_enabled()) return;
     ImageSlot* s = image_slot(handle);
     if (!s || !kit().renderer) return;
-    SDL_Texture* tex = texture_of(s);
-    if (!tex) return;
-    prepare_texture(tex, transparent);
-    SDL_Rect dst{x, y, s->rect.w, s->rect.h};
-    SDL_RenderCopy(kit().renderer, tex, &s->rect, &dst);
+    if (!texture_of(s)) return;
+    copy_cell(*s, x, y, transparent);
 }
 
 void draw_image_rotated(int x, int y, double scale, double angle, int handle, int transparent, int mirror) {
     if (!drawing_enabled()) return;
     ImageSlot* s = image_slot(handle);
-    if (!s || !kit().renderer || !(scale > 0)) return;
-    SDL_Texture* tex = texture_of(s);
-    if (!tex) return;
-    prepare_texture(tex, transparent);
+    auto& k = kit();
+    if (!s || !k.renderer || !(scale > 0) || !texture_of(s)) return;
     float w = (float)(s->rect.w * scale), h = (float)(s->rect.h * scale);
     SDL_FRect dst{(float)x - w / 2, (float)y - h / 2, w, h};
     double degrees = angle * 180.0 / M_PI;
-    SDL_RenderCopyExF(kit().renderer, tex, &s->rect, &dst, degrees, nullptr,
+    // Unscaled and unturned, it is a plain copy at the corner SDL would truncate dst's to.
+    if (k.software && scale == 1.0 && angle == 0.0 && !mirror) {
+        copy_cell(*s, (int)dst.x, (int)dst.y, transparent);
+        return;
+    }
+    // SDL's software renderer turns and scales a cell anew, into fresh memory, on every draw:
+    // there the turned cell comes from the cache. A GPU does it for free.
+    if (adds_in_memory() && platform::add_cell(s->pixels->texture, s->pixels->state, s->rect, dst, degrees, mirror != 0))
+        return;
+    SDL_Texture* turned = nullptr;
+    SDL_Rect from{}, place{};
+    platform::TextureState* state = nullptr;
+    // Only scaled, SDL scales as it blends, with no memory of its own; turned or mirrored, it
+    // comes from the cache.
+    if (k.software && transparent && (angle != 0.0 || mirror) &&
+        platform::cached_rotation(s->pixels->texture, s->pixels->state, s->rect, dst, degrees, mirror != 0, &turned,
+                                  &from, &place, &state)) {
+        prepare_texture(turned, *state, transparent, false);
+        if (from.w > 0) SDL_RenderCopy(k.renderer, turned, &from, &place);
+        return;
+    }
+    prepare_texture(s->pixels->texture, s->pixels->state, transparent, false);
+    SDL_RenderCopyExF(k.renderer, s->pixels->texture, &s->rect, &dst, degrees, nullptr,
                       mirror ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }
 
@@ -425,14 +585,13 @@ void set_blend_mode(int mode, int amount) {
 void set_draw_target(int target) {
     auto& k = kit();
     if (target != DRAW_TARGET_BACK || !k.renderer) return;
-    if (k.back) SDL_SetRenderTarget(k.renderer, k.back);
+    if (k.back && !k.surface) SDL_SetRenderTarget(k.renderer, k.back);
 }
 
 void clear_screen() {
     auto& k = kit();
     if (!k.renderer || !drawing_enabled()) return;
-    SDL_SetRenderDrawBlendMode(k.renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(k.renderer, 0, 0, 0, 255);
+    platform::set_draw_state(SDL_BLENDMODE_NONE, 0xFF000000);
     SDL_RenderClear(k.renderer);
 }
 
@@ -440,30 +599,31 @@ void flip_screen() {
     auto& k = kit();
     if (!k.renderer) return;
     k.frames_presented++;
-    if (!k.back) return;   // headless: the surface is the picture
-    SDL_SetRenderTarget(k.renderer, nullptr);
-    SDL_SetRenderDrawColor(k.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(k.renderer);   // the bars beside a kept aspect
-    SDL_SetTextureBlendMode(k.back, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(k.renderer, k.back, nullptr, nullptr);
-    SDL_RenderPresent(k.renderer);
-    SDL_SetRenderTarget(k.renderer, k.back);
+    if (!k.presenter) return;   // headless: the surface is the picture
+    if (k.surface) {
+        SDL_RenderFlush(k.renderer);
+        SDL_UpdateTexture(k.back, nullptr, k.surface->pixels, k.surface->pitch);
+    } else {
+        SDL_SetRenderTarget(k.presenter, nullptr);
+    }
+    SDL_SetRenderDrawBlendMode(k.presenter, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(k.presenter, 0, 0, 0, 255);
+    SDL_RenderClear(k.presenter);   // the bars beside a kept aspect
+    platform::set_texture_state(k.back, k.back_state, SDL_BLENDMODE_NONE, 255);
+    SDL_RenderCopy(k.presenter, k.back, nullptr, nullptr);
+    SDL_RenderPresent(k.presenter);
+    if (!k.surface) SDL_SetRenderTarget(k.renderer, k.back);
+    k.draw_blend = -1;   // the presenter may be the drawing renderer
+    k.draw_color = -1;
 }
 
 int save_screenshot(const char* path) {
     auto& k = kit();
     if (!k.renderer || !path) return -1;
-    if (k.surface) {
-        SDL_RenderFlush(k.renderer);
-        if (SDL_LockSurface(k.surface) != 0) return -1;
-        int r = platform::write_png_rgb(path, (const uint8_t*)k.surface->pixels, k.surface->w, k.surface->h,
-                                        k.surface->pitch);
-        SDL_UnlockSurface(k.surface);
-        return r;
-    }
+    // In software the surface itself is the target; on a GPU the back texture is.
     std::vector<uint8_t> pixels((size_t)kScreenW * kScreenH * 4);
     SDL_Texture* was = SDL_GetRenderTarget(k.renderer);
-    SDL_SetRenderTarget(k.renderer, k.back);
+    SDL_SetRenderTarget(k.renderer, k.surface ? nullptr : k.back);
     int r = SDL_RenderReadPixels(k.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), kScreenW * 4);
     SDL_SetRenderTarget(k.renderer, was);
     if (r != 0) return -1;

@@ -36,7 +36,9 @@ bool jpeg_size(const uint8_t* d, size_t n, int* w, int* h) {
             continue;
         }
         const size_t length = big_endian(d + i + 2, 2);
-        const bool start_of_frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        // SOF0..SOF15, except the Huffman table (C4), JPG (C8) and arithmetic table (CC) markers
+        const bool start_of_frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (start_of_frame) {
             *h = int(big_endian(d + i + 5, 2));
             *w = int(big_endian(d + i + 7, 2));

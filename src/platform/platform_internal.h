@@ -10,21 +10,37 @@ namespace platform {
 
 constexpr int kScreenW = 640;
 constexpr int kScreenH = 480;
+// The picture's and every image's pixel format: the one SDL's software renderer blends fastest.
+constexpr Uint32 kPixelFormat = SDL_PIXELFORMAT_ARGB8888;
+
+// What a texture was last told to do, so a draw only changes what differs (-1 = not known).
+struct TextureState {
+    int blend = -1;   // SDL_BlendMode
+    int alpha = -1;
+};
 
 struct Kit {
     // Choices made before kit_init.
     bool headless = false;
     bool windowed = false;
     bool resizable = false;
+    int renderer_preference = 0;   // RendererPreference
     std::string title = "ZENTRIGON";
 
     bool up = false;               // kit_init succeeded
     bool sdl_subsystems = false;   // SDL_Init was called (real window)
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* back = nullptr;   // the 640 x 480 picture (window mode)
-    SDL_Surface* surface = nullptr;   // the 640 x 480 picture (headless)
+    SDL_Renderer* renderer = nullptr;    // draws the picture
+    SDL_Renderer* presenter = nullptr;   // shows it in the window (the same one on a GPU)
+    SDL_Texture* back = nullptr;   // the 640 x 480 picture in the window's renderer
+    SDL_Surface* surface = nullptr;   // the 640 x 480 picture in memory (headless, or software)
     bool fullscreen = false;
+    bool software = false;         // SDL's software renderer draws (headless, or a window without a GPU)
+
+    // What the renderer's box and circle drawing was last set to (-1 = not known).
+    int draw_blend = -1;
+    int64_t draw_color = -1;       // 0xAARRGGBB
+    TextureState back_state;
 
     int blend_mode = 0;            // BlendMode
     int blend_amount = 255;
@@ -38,6 +54,39 @@ int new_handle();
 
 // Images: releases every image handle (kit_end).
 void release_all_images();
+
+// Sets a texture's blend mode and alpha modulation where they differ from its last ones.
+void set_texture_state(SDL_Texture* texture, TextureState& state, SDL_BlendMode blend, int alpha);
+// The renderer's own drawing state (boxes, circles, clears), set only where it differs.
+void set_draw_state(SDL_BlendMode blend, uint32_t argb);
+
+// Turned, scaled and additive cells for SDL's software renderer (cell_cache.cpp), which would
+// otherwise turn, scale and allocate on every draw. A cell turned by `angle` degrees (centred,
+// as SDL_RenderCopyExF with no centre turns it) and scaled to dst's size is drawn once and kept;
+// the least recently used go first when the cache is full. Both return false when the draw is
+// not worth caching (too large): draw it directly then.
+//
+// Blended draws: on success, blending *from of *texture at *place gives the same pixels as
+// SDL's own blended draw at `dst` (*from holds only the part that shows; w = 0 when none does),
+// and *state is that texture's state.
+bool cached_rotation(SDL_Texture* sheet, TextureState& sheet_state, const SDL_Rect& src, const SDL_FRect& dst,
+                     double angle, bool mirror, SDL_Texture** texture, SDL_Rect* from, SDL_Rect* place,
+                     TextureState** state);
+// Additive draws at full amount into the picture in memory: adds the cell as SDL's additive
+// blend would.
+bool add_cell(SDL_Texture* sheet, TextureState& sheet_state, const SDL_Rect& src, const SDL_FRect& dst,
+              double angle, bool mirror);
+// Drops every cached cell cut from this sheet (the sheet is going away).
+void forget_cached_cells(SDL_Texture* sheet);
+void clear_cell_cache();
+// The pixels the cache holds (it never holds more than its budget of 4M).
+long cached_cell_pixels();
+
+// Renderer choice for a window: the GPU's renderer unless it runs on the CPU or the player chose
+// otherwise; then SDL's software renderer. Tells the player on stderr which one draws.
+SDL_Renderer* create_window_renderer(SDL_Window* window, int preference, bool* software);
+// True when an OpenGL driver of this name ("llvmpipe (LLVM 15.0.6, 256 bits)") draws on the CPU.
+bool is_software_gl(const std::string& gl_name);
 
 // Sound: opening and closing the audio device; releases every sound handle on close.
 void audio_open();

@@ -1,6 +1,6 @@
 #include "records/text_records.h"
 
-#include <cstdio>
+#include <unistd.h>
 
 #include "records/records.h"
 
@@ -8,12 +8,14 @@ bool read_text_record(const char* name, size_t limit, std::string& out) {
     out.clear();
     const std::string path = record_path(name);
     if (path.empty()) return false;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
+    // Opened as every record is: without waiting, regular files only (a pipe cannot hang us).
+    RecordState state;
+    int fd = open_record(path.c_str(), &state);
+    if (fd < 0) return false;
     char buf[4096];
-    size_t n;
-    while (out.size() < limit && (n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-    std::fclose(f);
+    ssize_t n;
+    while (out.size() < limit && (n = read(fd, buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
+    close(fd);
     if (out.size() > limit) out.resize(limit);
     return true;
 }

@@ -14,6 +14,7 @@
 #include "stage/stage.h"
 
 #include <cstdio>
+#include <unistd.h>
 #include <cstring>
 
 namespace {
@@ -152,9 +153,10 @@ void draw_main_menu(const TitleState& s) {
 bool replay_saved(int difficulty) {
     const char* name = replay_file_name(difficulty);
     if (!name || !records_enabled()) return false;
-    FILE* f = std::fopen(record_path(name).c_str(), "rb");
-    if (!f) return false;
-    std::fclose(f);
+    RecordState state;   // opened without waiting: a pipe in its place is no saved replay
+    int fd = open_record(record_path(name).c_str(), &state);
+    if (fd < 0) return false;
+    close(fd);
     return true;
 }
 

@@ -390,9 +390,18 @@ TEST_F(BossStage2, ThirdInterceptorsSpeedFollowsItsAim) {
     GameObject* c = add(&boss_list, kInterceptorC, 0, 0, 512);
     frame();
     for (const Case& k : cases) {
-        const double a = (512 + k.off) * 2 * M_PI / 1024;
-        park_ship(static_cast<int32_t>(std::lround(150 * std::cos(a) * 1024)),
-                  static_cast<int32_t>(std::lround(150 * std::sin(a) * 1024)));
+        // 150 pixels away, nudged along the circle until the aim reads exactly that angle (aims
+        // truncate, so the nearest whole position may read one unit off).
+        const int32_t aim = wrap_angle(512 + k.off);
+        int32_t sx = 0, sy = 0;
+        for (int nudge = 0; nudge < 64; ++nudge) {
+            const double a = (512 + k.off + (nudge % 2 ? 1 : -1) * (nudge / 2) / 64.0) * 2 * M_PI / 1024;
+            sx = static_cast<int32_t>(std::lround(150 * std::cos(a) * 1024));
+            sy = static_cast<int32_t>(std::lround(150 * std::sin(a) * 1024));
+            if (angle_to(sx, sy, 0, 0) == aim) break;
+        }
+        ASSERT_EQ(angle_to(sx, sy, 0, 0), aim) << "off " << k.off;
+        park_ship(sx, sy);
         for (int32_t probe : {k.want - 1, k.want, k.want + 1}) {
             if (probe < 0) continue;
             SCOPED_TRACE(testing::Message() << "off " << k.off << ", speed " << probe);

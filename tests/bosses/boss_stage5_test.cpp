@@ -176,7 +176,7 @@ TEST_F(BossStage5, TurretsAimAndFireOnlyWithinTheirSector) {
         bool fires;
     };
     const Case cases[] = {
-        {"forward, ship ahead and above", 0, -150, -100, 608, true},
+        {"forward, ship ahead and above", 0, -150, -100, 607, true},   // 607.8, truncated
         {"forward, ship ahead and below", 0, -150, 100, 512, false},
         {"forward, ship straight above", 0, 0, -150, 704, false},
         {"backward, ship at 45 degrees above", 2, 100, -100, 960, false},   // direction 896

@@ -14,6 +14,8 @@
 #include <random>
 
 #include "app/app.h"
+#include "app/options.h"
+#include "records/score_table.h"
 #include "app/frontend_fixture.h"
 
 namespace frontend_test {
@@ -117,13 +119,16 @@ TEST_F(RecordsSafety, UnreadableBestSurvivesAGameOver) {
     EXPECT_EQ(read_file("score1.dat"), "100\n");
 }
 
-// A pipe in place of any record (or of the sound setting): start-up reads on, the title's
-// replay item too.
+// A pipe in place of any record (or of the sound setting or the options): start-up reads on,
+// the title's replay item too.
 TEST_F(RecordsSafety, PipeInPlaceOfARecordDoesNotHang) {
-    const char* names[] = {"score0.dat", "score3.dat", "start2.dat", "replay_hard.dat", "soundon.txt"};
+    const char* names[] = {"score0.dat", "score3.dat", "start2.dat", "replay_hard.dat", "soundon.txt",
+                           "options.txt", "scores.txt"};
     for (const char* n : names) ASSERT_EQ(mkfifo(n, 0600), 0) << n;
     EXPECT_TRUE(finishes_within(20, [] {
         read_sound_setting();
+        load_options();
+        load_score_table();
         load_records();
         load_replay(HARD);
         if (replay_read(40) != '0') _exit(1);   // read as a missing replay
