@@ -57,7 +57,8 @@ uint32_t add_session(uint32_t h) {
     h = fnv_add(h, g.camera_y);
     h = fnv_add(h, g.invulnerable_cheat);
     h = fnv_add(h, g.paused);
-    h = fnv_add(h, g.sub_screen);
+    // The title's menu position stays where the player left it through a play it started and
+    // never steers one: left out, so a replay saved from the title verifies from a bare start.
     h = add_array(h, g.talk_count);
     // math
     h = fnv_add(h, g.nearest_shot_distance);

@@ -2,7 +2,9 @@
 // verifier.
 #include "records/replay_sum.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cinttypes>
@@ -75,16 +77,23 @@ void set_tally_fire_script(const std::vector<int32_t>* changes) { tally_script =
 
 int read_regular_file(const char* path, long limit, std::vector<uint8_t>* out, const char** reason) {
     out->clear();
-    FILE* f = std::fopen(path, "rb");
-    if (!f) {
+    // Opened without waiting, so a pipe in the file's place is refused instead of hanging.
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         const bool missing = errno == ENOENT;
         *reason = missing ? "no such file" : "unreadable";
         return missing ? -1 : -2;
     }
     struct stat st {};
-    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
-        std::fclose(f);
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
         *reason = "not a regular file";
+        return -2;
+    }
+    FILE* f = fdopen(fd, "rb");
+    if (!f) {
+        close(fd);
+        *reason = "unreadable";
         return -2;
     }
     const long want = st.st_size < limit ? long(st.st_size) : limit;

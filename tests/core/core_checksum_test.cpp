@@ -30,6 +30,9 @@ static std::vector<bool> member_bytes() {
         used[offsetof(GameSession, reached_stage) + i] = false;
     // Nor is the sound setting from that folder.
     for (size_t i = 0; i < sizeof(GameSession::sound_on); ++i) used[offsetof(GameSession, sound_on) + i] = false;
+    // Nor is the title's menu position, kept through a play the title started.
+    for (size_t i = 0; i < sizeof(GameSession::sub_screen); ++i)
+        used[offsetof(GameSession, sub_screen) + i] = false;
     // The input counts by its byte alone (the low one, on this little-endian layout).
     for (size_t i = 1; i < sizeof(GameSession::input); ++i) used[offsetof(GameSession, input) + i] = false;
     return used;
@@ -112,6 +115,9 @@ TEST_F(CoreChecksum, PlayModeAndRecordsDoNotCount) {
     game.hiscore[1] = 123450;
     game.reached_stage[1] = 6;
     game.sound_on = 0;
+    EXPECT_EQ(state_checksum(), normal);
+    // A play started from the title's difficulty menu hashes like one started bare.
+    game.sub_screen = 2;
     EXPECT_EQ(state_checksum(), normal);
 }
 

@@ -1,6 +1,7 @@
 // The headless runner end to end: its options, its determinism and replay verification.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -191,9 +192,12 @@ TEST_F(Runner, BadFilesExitWithTwo) {
     std::filesystem::create_directory(dir + "/folder");
     write_bytes(dir + "/junk.dat", "x");
     write_bytes(dir + "/junk.dat.sum", "not a sum\n");
+    // A pipe nobody writes to must be refused, not waited on.
+    ASSERT_EQ(mkfifo((dir + "/pipe.dat").c_str(), 0600), 0);
     const char* bad[] = {"--verify missing.dat", "--verify /dev/zero",  "--verify folder",
                          "--verify junk.dat",    "--replay missing.dat", "--replay /dev/zero",
-                         "--input missing.dat",  "--input /dev/zero",    "--verify junk.dat --stage 2"};
+                         "--input missing.dat",  "--input /dev/zero",    "--verify junk.dat --stage 2",
+                         "--verify pipe.dat",    "--replay pipe.dat"};
     for (const char* args : bad) {
         RunResult r = run_runner(dir, args);
         EXPECT_EQ(r.status, 2) << args;
