@@ -22,23 +22,13 @@ EM_JS(void, publish_stage_end, (const char* json), {
     console.log('ZENTRIGON stage end ' + UTF8ToString(json));
 });
 
-// The runner's single play never passes through the title, so the title's open menu (which no
-// rule of play reads) is 0 there; the page hashes it the same way so the two can be compared.
-uint32_t checksum_as_a_single_play() {
-    int32_t menu = game.sub_screen;
-    game.sub_screen = 0;
-    uint32_t sum = state_checksum();
-    game.sub_screen = menu;
-    return sum;
-}
-
 void stage_ended_in_page() {
     char json[256];
     std::snprintf(json, sizeof json,
                   "{\"stage\":%d,\"play_mode\":%d,\"difficulty\":%d,\"score\":%d,\"result\":%d,"
                   "\"replay_pos\":%d,\"checksum\":\"%08x\"}",
                   game.loaded_stage, game.play_mode, game.difficulty, game.total_score, game.result,
-                  game.replay_pos, checksum_as_a_single_play());
+                  game.replay_pos, state_checksum());
     publish_stage_end(json);
 }
 

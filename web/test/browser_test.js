@@ -299,10 +299,7 @@ async function main() {
           verdict = String(e.stdout || '');
           status = e.status;
         }
-        // Reported, not counted: the state checksum hashes the title's open menu, which a play
-        // started from the title leaves at the difficulty menu while the runner's verify play
-        // starts with it closed, so a replay saved through the title parts from its sum at once.
-        console.log(`${status === 0 ? 'ok  ' : 'note'} zentrigon-run --verify: ${verdict.trim().split('\n').pop()}`);
+        check(status === 0, `zentrigon-run --verify of the browser's replay: ${verdict.trim().split('\n').pop()}`);
       }
     }
 
