@@ -316,7 +316,7 @@ void paint_enemy(const Cell& c) {
 }
 
 void paint_boss(const Cell& c) {
-    if (paint_later_boss(c) || paint_later_ship(c)) return;
+    if (paint_later_boss(c) || paint_later_ship(c) || paint_fleet(c)) return;
     cairo_t* cr = c.cr;
     const int type = c.index / 16, k = c.index % 16;
     const Hull hl = hull_of(c.stage, type + 1);

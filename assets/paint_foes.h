@@ -12,6 +12,15 @@ Metal metal_of(int stage, double warmth);
 void plate(cairo_t* cr, double y0, double y1, const Metal& m, double line = 2.0);
 // Starts a closed path through n points (x, y pairs).
 void poly(cairo_t* cr, const double* xy, int n);
+// A dark panel line, a row of n rivets, and a row of lit windows whose bright ones walk with
+// the frame.
+void seam(cairo_t* cr, double x0, double y0, double x1, double y1, const Metal& m);
+void rivets(cairo_t* cr, double x0, double x1, double y, int n, const Metal& m);
+void windows(cairo_t* cr, double x0, double y, double step, int n, double w, double h, int frame, RGB lit);
+// An engine nozzle with its flame glowing out to the right, flickering by frame.
+void thruster(cairo_t* cr, double x, double y, double r, int frame, RGB col);
+// A glass sensor eye of colour col.
+void lens(cairo_t* cr, double x, double y, double r, RGB col, int frame);
 
 // Paints the cell when it is one of the later stages' own pictures; false leaves it to the
 // generic painter. A controller's cell is left fully transparent on purpose.
@@ -20,3 +29,7 @@ bool paint_later_boss(const Cell& c);
 bool paint_later_ship(const Cell& c);
 // The same for the boss parts of stages 2..6.
 bool paint_later_part(const Cell& c);
+// The boss list's own ships and small craft that have no painter above (tankers, cruiser,
+// gunboat, hatch ship, barge, homing pods, weavers, escape craft, droppers, turrets, the
+// final stage's debris and missiles) and the mid-bosses' layer cells.
+bool paint_fleet(const Cell& c);

@@ -33,8 +33,6 @@ void poly(cairo_t* cr, const double* xy, int n) {
     cairo_close_path(cr);
 }
 
-namespace {
-
 void seam(cairo_t* cr, double x0, double y0, double x1, double y1, const Metal& m) {
     cairo_move_to(cr, x0, y0);
     cairo_line_to(cr, x1, y1);
@@ -78,6 +76,8 @@ void lens(cairo_t* cr, double x, double y, double r, RGB col, int frame) {
     cairo_stroke(cr);
     glow(cr, x, y, r * (frame % 2 ? 1.3 : 1.0), col, 0.6);
 }
+
+namespace {
 
 // ---- Stage 2: a swept-wing warship. Long keel (the wide box), a raised bridge over its middle
 // (the tall box), wings swept back to a pair of engine nacelles.
@@ -298,7 +298,8 @@ void machine6(cairo_t* cr, int frame) {
     plate(cr, -18, 18, m);
 }
 
-// ---- Mid-bosses (cells 0..9 all body). Each pair is its first and second form.
+// ---- Mid-bosses (cells 0..7 body; their layers are painted with the fleet). Each pair is its
+// first and second form.
 
 // Stage 2: a twin-orb machine, the big orb right of centre and a smaller one on the left.
 void midboss2(cairo_t* cr, int frame, bool second) {
@@ -477,7 +478,8 @@ bool paint_later_boss(const Cell& c) {
     const int stage = c.stage;
     // invisible controllers: nothing to see
     if ((stage == 6 && type == 5) || (stage == 3 && type == 20)) return true;
-    const bool body = k < 8 || ((type == 5 || type == 6) && k < 10);
+    // from stage 2 on, cells 8..15 of the mid-boss rows are their layers (guns, plates, a core)
+    const bool body = k < 8;
     cairo_save(cr);
     cairo_translate(cr, c.w / 2.0, c.h / 2.0);
     const double w = c.w - 2, h = c.h - 2;

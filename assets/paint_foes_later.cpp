@@ -236,8 +236,9 @@ void turret_overlay(cairo_t* cr, double w, double h, int frame, const Metal& t) 
 }  // namespace
 
 bool paint_later_ship(const Cell& c) {
-    if (c.stage < 2 || c.w <= 16) return false;
     const int type = c.index / 16, k = c.index % 16;
+    // the carrier also crosses stage 1
+    if (c.w <= 16 || (c.stage < 2 && !(type == 3 && k < 8))) return false;
     const int stage = c.stage;
     cairo_t* cr = c.cr;
     const double w = c.w - 2, h = c.h - 2;
