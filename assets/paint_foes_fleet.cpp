@@ -396,6 +396,77 @@ void missile_streak(cairo_t* cr, int frame) {
 
 // ---- The mid-bosses' layers ----
 
+// Stage 1, first form: a long gunboat (its box) with a nose cannon, a gun above and a gun
+// below its bow; its engines and deck lights walk through cells 0..5.
+void midboss1(cairo_t* cr, int frame) {
+    const Metal m = metal_of(1, 0.3), steel = metal_of(1, 0.05);
+    thruster(cr, 58, 6, 7, frame, m.accent);
+    thruster(cr, 58, 24, 7, frame + 1, m.accent);
+    for (const double y : {-8.0, 33.0}) {  // the bow guns
+        barrel(cr, -17, y, 16, 5, steel);
+        disc(cr, -14, y, 7, m);
+    }
+    const double hull[] = {-66, 15, -50, -2, 48, -4, 60, 4, 60, 28, 48, 34, -50, 32};
+    poly(cr, hull, 7);
+    plate(cr, -4, 34, m, 2);
+    windows(cr, -36, 20, 13, 7, 7, 4, frame, rgb(255, 210, 140));
+    const double bridge[] = {0, -2, 8, -16, 40, -16, 46, -2};
+    poly(cr, bridge, 4);
+    plate(cr, -16, -2, steel, 1.5);
+    windows(cr, 12, -11, 9, 3, 5, 4, frame, m.accent);
+    barrel(cr, -60, 21, 18, 8, steel);  // the nose cannon
+    rivets(cr, -40, 44, 29, 9, m);
+}
+
+// Stage 1, second form: an armoured sphere (its circle) whose plates open over cells 0..5 to
+// a pulsing core (6..9 loop); its cannon charges through 11..14 and fires in 15.
+void midboss1_b(cairo_t* cr, int k) {
+    const Metal m = metal_of(1, 0.3), steel = metal_of(1, 0.05);
+    const double cx = -5, cy = 15;
+    const double open = std::min(k, 6) / 6.0;
+    thruster(cr, cx + 42, cy, 8, k, m.accent);
+    cairo_arc(cr, cx, cy, 40, 0, 2 * M_PI);
+    fill_rgrad(cr, cx - 12, cy - 12, 52, steel.light, steel.dark);
+    cairo_arc(cr, cx, cy, 40, 0, 2 * M_PI);
+    set(cr, kInk);
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke(cr);
+    // the core, brighter as the plates part
+    cairo_arc(cr, cx, cy, 22, 0, 2 * M_PI);
+    set(cr, rgb(30, 16, 14));
+    cairo_fill(cr);
+    glow(cr, cx, cy, 10 + 14 * open + (k >= 6 ? 3 * (k % 2) : 0), m.accent, 0.5 + 0.5 * open);
+    // four plates sliding out from the core
+    for (int i = 0; i < 4; ++i) {
+        const double a = M_PI / 4 + i * M_PI / 2, d = 8 + 18 * open;
+        cairo_save(cr);
+        cairo_translate(cr, cx + d * std::cos(a), cy + d * std::sin(a));
+        cairo_rotate(cr, a);
+        rounded_rect(cr, -8, -13, 20, 26, 5);
+        plate(cr, -13, 13, m, 1.5);
+        cairo_restore(cr);
+    }
+    // the cannon at the upper left
+    barrel(cr, cx - 20, cy - 28, 16, 9, steel);
+    if (k >= 11) {
+        const double charge = std::min(k - 10, 4) / 4.0;
+        glow(cr, -37, -13, 6 + 10 * charge, k == 15 ? rgb(255, 250, 220) : rgb(255, 150, 60), 0.9);
+    }
+}
+
+// Stage 1, second form's turret (row 5, cells 8..13): three barrels spinning round a dome.
+void midboss1_turret(cairo_t* cr, int frame) {
+    const Metal m = metal_of(1, 0.35), steel = metal_of(1, 0.05);
+    for (int i = 0; i < 3; ++i) {
+        cairo_save(cr);
+        cairo_rotate(cr, frame * M_PI / 9 + i * 2 * M_PI / 3);
+        barrel(cr, -6, 0, 16, 5, steel);
+        cairo_restore(cr);
+    }
+    disc(cr, 0, 0, 11, m, 2);
+    lens(cr, 0, 0, 4, m.accent, frame);
+}
+
 // Stage 2: the gun turret on the hub, twin barrels to the left.
 void midboss2_turret(cairo_t* cr, int frame) {
     const Metal m = metal_of(2, 0.4), steel = metal_of(2, 0.05);
@@ -458,6 +529,11 @@ void midboss4_layer(cairo_t* cr, int type, int k) {
 bool paint_midboss_layer(cairo_t* cr, int stage, int type, int k) {
     const int f = k - 8;
     switch (stage) {
+    case 1:
+        // the second form's body runs on through cells 8..15; the first form's row holds its turret
+        if (type == 6) midboss1_b(cr, k);
+        else midboss1_turret(cr, f);
+        return true;
     case 2:
         if (type != 5) return false;
         midboss2_turret(cr, f);
@@ -481,7 +557,10 @@ bool paint_fleet(const Cell& c) {
     cairo_save(cr);
     cairo_translate(cr, c.w / 2.0, c.h / 2.0);
     bool done = true;
-    if ((type == 5 || type == 6) && k >= 8) {
+    if (stage == 1 && (type == 5 || type == 6) && k < 8) {
+        if (type == 5) midboss1(cr, k);
+        else midboss1_b(cr, k);
+    } else if ((type == 5 || type == 6) && k >= 8) {
         done = paint_midboss_layer(cr, stage, type, k);
     } else if (type == 13 && (stage == 4 || stage == 5) && k < 8) {
         const TankerShape& t = stage == 5 ? kTanker5 : kTanker4;
