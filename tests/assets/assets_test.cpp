@@ -612,3 +612,68 @@ TEST(AssetsBaked, ShipAndShotsStandOutFromEveryBackground) {
         for (const Measured& m : all) std::printf("%6.2f  %s\n", m.ratio, m.what.c_str());
     for (const Measured& m : all) EXPECT_GE(m.ratio, kMinimumRatio) << m.what;
 }
+
+// ---- Foe cells -----------------------------------------------------------------------------
+
+namespace {
+
+// Where a sheet holds table entry `entry`; false when it does not.
+bool find_cut(const SheetLayout& s, FrameTable t, int entry, Cut* out) {
+    for (int r = 0; r < s.rule_count; ++r) {
+        const CellRule& rule = s.rules[r];
+        if (rule.table != t || entry < rule.first || entry >= rule.first + rule.count) continue;
+        *out = cell_of(rule, entry - rule.first);
+        return true;
+    }
+    return false;
+}
+
+bool covered(const Picture& pic, const Cut& c, int x, int y) {
+    return pic.rgba[(static_cast<size_t>(c.y + y) * pic.w + c.x + x) * 4 + 3] > 16;
+}
+
+// The share of the pixels covered in either cell that only one of them covers (0: the same
+// silhouette, 1: nothing in common). Both cells have one size: they are cut from one row.
+double silhouette_difference(const Picture& pic, const Cut& a, const Cut& b) {
+    int either = 0, one = 0;
+    for (int y = 0; y < a.h; ++y)
+        for (int x = 0; x < a.w; ++x) {
+            const bool ca = covered(pic, a, x, y), cb = covered(pic, b, x, y);
+            either += ca || cb;
+            one += ca != cb;
+        }
+    return either ? static_cast<double>(one) / either : 0.0;
+}
+
+}  // namespace
+
+// The mid-bosses' layer cells (guns, plates, a core, drawn at their own offsets over or under
+// the body) are pieces of their own, not the whole body once more: a copy shows the mid-boss
+// twice, one over the other.
+TEST(AssetsBaked, MidBossLayersAreNotCopiesOfTheirBodies) {
+    if (!std::filesystem::is_directory(ZENTRIGON_DATA_DIR)) GTEST_SKIP() << "no baked data in " << ZENTRIGON_DATA_DIR;
+    struct LayerCell {
+        const char* file;
+        int row, cell;  // the layer's row and cell; the row's cell 0 is the body
+    };
+    const LayerCell layers[] = {
+        {"data/boss1.dat", 5, 8}, {"data/boss2.dat", 5, 8}, {"data/boss3.dat", 5, 8}, {"data/boss3.dat", 5, 9},
+        {"data/boss3.dat", 6, 8}, {"data/boss4.dat", 5, 8}, {"data/boss4.dat", 5, 11}, {"data/boss4.dat", 6, 8},
+        {"data/boss4.dat", 6, 9}, {"data/boss4.dat", 6, 10},
+    };
+    std::string loaded;
+    Picture pic;
+    for (const LayerCell& l : layers) {
+        const SheetLayout* s = find_sheet(l.file);
+        ASSERT_NE(s, nullptr) << l.file;
+        if (loaded != l.file) {
+            ASSERT_TRUE(decode_png(data_file(*s), pic)) << l.file;
+            loaded = l.file;
+        }
+        Cut body{}, layer{};
+        ASSERT_TRUE(find_cut(*s, FT_BOSS, l.row * 16, &body));
+        ASSERT_TRUE(find_cut(*s, FT_BOSS, l.row * 16 + l.cell, &layer));
+        EXPECT_TRUE(cell_shows_something(pic, layer)) << l.file << " row " << l.row << " cell " << l.cell;
+        EXPECT_GT(silhouette_difference(pic, body, layer), 0.3) << l.file << " row " << l.row << " cell " << l.cell;
+    }
+}
