@@ -123,12 +123,13 @@ void cruiser(cairo_t* cr, double w, double h, const Hull& hl, int frame) {
 }
 
 void walker(cairo_t* cr, double w, double h, const Hull& hl, int frame) {
-    // a ground vehicle: body on treads
-    rounded_rect(cr, -w * 0.45, h * 0.12, w * 0.9, h * 0.3, h * 0.15);
-    path_fill(cr, h * 0.12, h * 0.42, Hull{rgb(90, 90, 96), rgb(70, 70, 76), rgb(40, 40, 46), hl.accent});
-    for (int k = 0; k < 6; ++k) {
-        cairo_arc(cr, -w * 0.36 + k * w * 0.144 + (frame % 2) * 2, h * 0.27, h * 0.09, 0, 2 * M_PI);
-        set(cr, rgb(150, 150, 156));
+    // a hover craft: body over a skid whose lift jets blow downward (every foe flies)
+    for (int k = 0; k < 3; ++k) glow(cr, -w * 0.25 + k * w * 0.25, h * 0.36, h * (frame % 2 ? 0.14 : 0.11), hl.accent, 0.9);
+    rounded_rect(cr, -w * 0.45, h * 0.12, w * 0.9, h * 0.2, h * 0.1);
+    path_fill(cr, h * 0.12, h * 0.32, Hull{rgb(90, 90, 96), rgb(70, 70, 76), rgb(40, 40, 46), hl.accent});
+    for (int k = 0; k < 3; ++k) {
+        cairo_arc(cr, -w * 0.25 + k * w * 0.25, h * 0.26, h * 0.06, 0, 2 * M_PI);
+        set(cr, kInk);
         cairo_fill(cr);
     }
     cairo_move_to(cr, -w * 0.42, h * 0.12);
@@ -148,6 +149,21 @@ void draw_style(cairo_t* cr, int style, double w, double h, const Hull& hl, int 
     case 3: cruiser(cr, w, h, hl, frame); break;
     default: walker(cr, w, h, hl, frame); break;
     }
+}
+
+// A bomb tumbling as it falls (the draw turns it): a round casing, tail fins and a lit fuse.
+void bomb(cairo_t* cr, double r, const Hull& hl, int frame) {
+    const double fins[] = {r * 0.4, -r * 0.5, r * 1.3, -r * 0.9, r * 1.1, 0, r * 1.3, r * 0.9, r * 0.4, r * 0.5};
+    cairo_new_path(cr);
+    for (int i = 0; i < 5; ++i) cairo_line_to(cr, fins[2 * i], fins[2 * i + 1]);
+    cairo_close_path(cr);
+    path_fill(cr, -r * 0.9, r * 0.9, Hull{rgb(110, 110, 116), rgb(80, 80, 86), rgb(40, 40, 46), hl.accent});
+    cairo_arc(cr, 0, 0, r * 0.75, 0, 2 * M_PI);
+    path_fill(cr, -r * 0.75, r * 0.75, Hull{rgb(120, 120, 128), rgb(70, 72, 80), rgb(30, 30, 36), hl.accent});
+    cairo_rectangle(cr, -r * 0.2, -r * 0.75, r * 0.2, r * 1.5);
+    set(cr, rgb(230, 180, 40));
+    cairo_fill(cr);
+    glow(cr, -r * 0.7, 0, r * (frame % 2 ? 0.4 : 0.25), rgb(255, 80, 50));
 }
 
 // Attached sprites: turrets, barrels, arms and flames, sized to their cell.
@@ -301,8 +317,10 @@ void paint_enemy(const Cell& c) {
         glow(cr, 0, 0, 5, hl.accent, 0.5);  // never seen: a faint dot
     } else if (type == 13 && c.stage == 1) {
         missile_left(cr, w, h, hl, k);
-    } else if (type == 32) {
-        wreck(cr, w, h, hl.mid, k);
+    } else if (type == 32 || (type == 14 && c.stage == 3)) {
+        wreck(cr, w, h, hl.mid, k);  // a falling wreck, or the debris the armoured wagon throws
+    } else if (type == 19 && c.stage == 5) {
+        bomb(cr, std::min(w, h) * 0.4, hl, k);
     } else if (type == 33) {
         wreck(cr, w, h, partner_colour(std::clamp(k, 0, 3) + 1), k);
     } else if (type == 16 && c.stage == 3) {
@@ -311,7 +329,8 @@ void paint_enemy(const Cell& c) {
         path_fill(cr, -w * 0.3, w * 0.3, hl);
         glow(cr, 0, 0, w * 0.15, hl.accent);
     } else {
-        draw_style(cr, type, w, h, hl, k);
+        // gunships A, B and C share one design; their turret and flame are layers
+        draw_style(cr, type == 4 || type == 15 ? 1 : type, w, h, hl, k);
     }
     cairo_restore(cr);
 }
