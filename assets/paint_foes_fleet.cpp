@@ -375,18 +375,20 @@ void falling_debris(cairo_t* cr, int frame) {
     cairo_restore(cr);
 }
 
-// An allied missile streaking left, its trail flickering over the cells.
+// A missile streaking left into the allied fleet (each is the hit that downs a ship), its
+// trail flickering over the cells.
 void missile_streak(cairo_t* cr, int frame) {
+    const Metal m = metal_of(6, 0.3);
     const double len = 22 + 3 * (frame % 2);
     cairo_move_to(cr, 2, -4);
     cairo_line_to(cr, 2 + len, 0);
     cairo_line_to(cr, 2, 4);
     cairo_close_path(cr);
-    set(cr, rgb(140, 220, 255), 0.55);
+    set(cr, m.accent, 0.55);
     cairo_fill(cr);
-    glow(cr, 4, 0, 7, rgb(200, 240, 255), 0.9);
+    glow(cr, 4, 0, 7, rgb(255, 230, 180), 0.9);
     rounded_rect(cr, -24, -3.5, 28, 7, 3.5);
-    plate(cr, -3.5, 3.5, Metal{rgb(235, 240, 248), rgb(190, 196, 210), rgb(90, 96, 110), rgb(140, 220, 255)}, 1.2);
+    plate(cr, -3.5, 3.5, m, 1.2);
     cairo_move_to(cr, -24, -3.5);
     cairo_line_to(cr, -30, 0);
     cairo_line_to(cr, -24, 3.5);
