@@ -1,15 +1,15 @@
-// Turned, scaled and additive cells for SDL's software renderer.
+// Turned and scaled cells for SDL's software renderer.
 //
 // SDL turns a cell on the CPU by copying it into a fresh surface, scaling, rotating into another
 // fresh surface and blending the result: on every draw. The game turns the same few cells by
 // the same few angles over and over (a shot keeps its heading, an explosion runs through its
-// sizes), so each distinct draw is turned once, by SDL itself into a texture of its own, and
-// later draws blend that texture: the same pixels, without the work or the memory churn.
+// sizes), so each distinct draw is turned once, by SDL itself into a texture, read back and
+// kept; later draws put the kept pixels into the picture as SDL would have blended or added the
+// turned cell (picture_blend.cpp), without the work or the memory churn.
 //
-// Additive draws (the explosions) are most of a busy frame's pixels, and SDL adds them one
-// channel of one pixel at a time. For those the cache keeps the turned cell's colours already
-// multiplied by their alpha (what SDL's additive blend adds), and they are added into the
-// picture here, many bytes at a time, with the same saturating sum.
+// Additive draws at full strength (the explosions) are most of a busy frame's pixels: for those
+// the cache keeps the turned cell's colours already multiplied by their alpha (what SDL's
+// additive blend adds), so they are simply added.
 //
 // Only the part of a cell with pixels that show is kept and drawn: a blend or an addition leaves
 // the picture as it was under fully transparent pixels. Least recently used cells make room
@@ -19,9 +19,6 @@
 #include <cstring>
 #include <unordered_map>
 #include <vector>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 #include "platform/platform_internal.h"
 
@@ -37,10 +34,10 @@ struct Key {
     float w, h;        // the drawn size
     double angle;      // degrees
     bool mirror;
-    bool added;        // kept as colours times alpha, for additive draws
+    bool summed;       // kept as colours times alpha, for additive draws at full strength
     bool operator==(const Key& o) const {
         return sheet == o.sheet && src.x == o.src.x && src.y == o.src.y && src.w == o.src.w && src.h == o.src.h &&
-               w == o.w && h == o.h && angle == o.angle && mirror == o.mirror && added == o.added;
+               w == o.w && h == o.h && angle == o.angle && mirror == o.mirror && summed == o.summed;
     }
 };
 
@@ -55,7 +52,7 @@ struct KeyHash {
         std::memcpy(&fh, &k.h, 4);
         words[3] = (uint64_t)fw << 32 | fh;
         std::memcpy(&words[4], &k.angle, 8);
-        uint64_t h = (k.mirror ? 0x9E3779B97F4A7C15ull : 0) ^ (k.added ? 0xC2B2AE3D27D4EB4Full : 0);
+        uint64_t h = (k.mirror ? 0x9E3779B97F4A7C15ull : 0) ^ (k.summed ? 0xC2B2AE3D27D4EB4Full : 0);
         for (uint64_t w : words) h = (h ^ w) * 0x100000001B3ull + (h >> 29);
         return (size_t)h;
     }
@@ -64,14 +61,12 @@ struct KeyHash {
 struct Entry {
     Key key{};
     bool used = false;
-    SDL_Texture* texture = nullptr;   // the turned cell (blended entries)
-    std::vector<uint32_t> added;      // the shown part, colours times alpha (additive entries)
+    std::vector<uint32_t> pixels;     // the shown part (colours times alpha when summed)
     int w = 0, h = 0;                 // the turned cell's size, margin included
     int ox = 0, oy = 0;               // where the drawn rectangle's corner sits in it
     SDL_Rect shown{};                 // the part with pixels that show (w = 0: none)
-    platform::TextureState state;
     int newer = -1, older = -1;       // the recency list
-    long size() const { return key.added ? (long)added.size() : (long)w * h; }
+    long size() const { return (long)pixels.size(); }
 };
 
 struct Cache {
@@ -108,20 +103,18 @@ void remove_entry(Cache& c, int i) {
     unlink(c, i);
     c.index.erase(e.key);
     c.pixels -= e.size();
-    if (e.texture) SDL_DestroyTexture(e.texture);
     e = Entry{};
     c.free_slots.push_back(i);
 }
 
-// Reads the render target (w x h) back and notes the part with pixels that show; additive
-// entries keep that part's colours times alpha, as SDL's additive blend computes them.
-void read_back(Entry& e) {
+// Reads the render target (w x h) back and keeps the part with pixels that show; summed entries
+// keep that part's colours times alpha, as SDL's additive blend computes them. False when SDL
+// cannot read it back.
+bool read_back(Entry& e) {
     static std::vector<uint32_t> pixels;   // kept: a miss reads back without allocating
     pixels.resize((size_t)e.w * e.h);
     SDL_Renderer* r = platform::kit().renderer;
-    if (SDL_RenderReadPixels(r, nullptr, platform::kPixelFormat, pixels.data(), e.w * 4) != 0) {
-        std::fill(pixels.begin(), pixels.end(), 0xFFFFFFFFu);   // unknown: keep the whole texture
-    }
+    if (SDL_RenderReadPixels(r, nullptr, platform::kPixelFormat, pixels.data(), e.w * 4) != 0) return false;
     int x0 = e.w, y0 = e.h, x1 = -1, y1 = -1;
     for (int y = 0; y < e.h; y++)
         for (int x = 0; x < e.w; x++)
@@ -132,14 +125,18 @@ void read_back(Entry& e) {
                 y1 = y;
             }
     e.shown = x1 < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
-    if (!e.key.added) return;
-    e.added.resize((size_t)e.shown.w * e.shown.h);
+    e.pixels.resize((size_t)e.shown.w * e.shown.h);
     for (int y = 0; y < e.shown.h; y++)
         for (int x = 0; x < e.shown.w; x++) {
             const uint32_t p = pixels[(size_t)(e.shown.y + y) * e.w + e.shown.x + x], a = p >> 24;
+            if (!e.key.summed) {
+                e.pixels[(size_t)y * e.shown.w + x] = p;
+                continue;
+            }
             const uint32_t r8 = (p >> 16 & 255) * a / 255, g8 = (p >> 8 & 255) * a / 255, b8 = (p & 255) * a / 255;
-            e.added[(size_t)y * e.shown.w + x] = r8 << 16 | g8 << 8 | b8;   // alpha 0: the picture keeps its own
+            e.pixels[(size_t)y * e.shown.w + x] = r8 << 16 | g8 << 8 | b8;   // alpha 0: the picture keeps its own
         }
+    return true;
 }
 
 // Turns the cell, exactly as SDL would draw it at a whole-pixel corner, into a texture.
@@ -153,26 +150,23 @@ bool fill_entry(Entry& e, SDL_Texture* sheet, platform::TextureState& sheet_stat
     e.ox = (e.w - dw) / 2;
     e.oy = (e.h - dh) / 2;
     if ((long)e.w * e.h > kLargestEntryPixels) return false;
-    e.texture = SDL_CreateTexture(k.renderer, platform::kPixelFormat, SDL_TEXTUREACCESS_TARGET, e.w, e.h);
-    if (!e.texture) return false;
+    SDL_Texture* turned = SDL_CreateTexture(k.renderer, platform::kPixelFormat, SDL_TEXTUREACCESS_TARGET, e.w, e.h);
+    if (!turned) return false;
     SDL_Texture* was = SDL_GetRenderTarget(k.renderer);
-    bool ok = SDL_SetRenderTarget(k.renderer, e.texture) == 0;
+    bool ok = SDL_SetRenderTarget(k.renderer, turned) == 0;
     if (ok) {
         platform::set_draw_state(SDL_BLENDMODE_NONE, 0);   // fully see-through
         SDL_RenderClear(k.renderer);
         // Copied, not blended: the texture keeps the cell's own colours and alpha, and the draw
-        // that uses it blends them as SDL would have blended the turned cell.
+        // that uses them blends them as SDL would have blended the turned cell.
         platform::set_texture_state(sheet, sheet_state, SDL_BLENDMODE_NONE, 255);
         SDL_FRect at{(float)e.ox, (float)e.oy, e.key.w, e.key.h};
         ok = SDL_RenderCopyExF(k.renderer, sheet, &e.key.src, &at, e.key.angle, nullptr,
                                e.key.mirror ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE) == 0;
-        if (ok) read_back(e);
+        ok = ok && read_back(e);
     }
     SDL_SetRenderTarget(k.renderer, was);
-    if (!ok || e.key.added) {
-        SDL_DestroyTexture(e.texture);
-        e.texture = nullptr;
-    }
+    SDL_DestroyTexture(turned);
     return ok;
 }
 
@@ -204,58 +198,19 @@ Entry* find_or_fill(const Key& key, SDL_Texture* sheet, platform::TextureState& 
     return &c.entries[(size_t)i];
 }
 
-// dst = min(255, dst + src) for each colour byte (the source's alpha byte is 0).
-void add_row(uint32_t* dst, const uint32_t* src, int n) {
-    int i = 0;
-#ifdef __SSE2__
-    for (; i + 4 <= n; i += 4) {
-        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_adds_epu8(d, s));
-    }
-#endif
-    for (; i < n; i++) {
-        uint32_t out = dst[i] & 0xFF000000u;
-        for (int shift = 0; shift < 24; shift += 8) {
-            const uint32_t sum = (dst[i] >> shift & 255) + (src[i] >> shift & 255);
-            out |= std::min(sum, 255u) << shift;
-        }
-        dst[i] = out;
-    }
-}
-
 }  // namespace
 
 namespace platform {
 
-bool cached_rotation(SDL_Texture* sheet, TextureState& sheet_state, const SDL_Rect& src, const SDL_FRect& dst,
-                     double angle, bool mirror, SDL_Texture** texture, SDL_Rect* from, SDL_Rect* place,
-                     TextureState** state) {
-    Entry* e = find_or_fill(Key{sheet, src, dst.w, dst.h, angle, mirror, false}, sheet, sheet_state);
+bool put_turned_cell(SDL_Texture* sheet, TextureState& sheet_state, const SDL_Rect& src, const SDL_FRect& dst,
+                     double angle, bool mirror, PictureOp op, int amount) {
+    if (!kit().surface) return false;
+    const bool summed = op == PictureOp::ADD && amount >= 255;
+    Entry* e = find_or_fill(Key{sheet, src, dst.w, dst.h, angle, mirror, summed}, sheet, sheet_state);
     if (!e) return false;
     // SDL places the drawn rectangle's corner at the whole pixels of dst's corner (truncated).
-    *from = e->shown;
-    *place = SDL_Rect{(int)dst.x - e->ox + e->shown.x, (int)dst.y - e->oy + e->shown.y, e->shown.w, e->shown.h};
-    *texture = e->texture;
-    *state = &e->state;
-    return true;
-}
-
-bool add_cell(SDL_Texture* sheet, TextureState& sheet_state, const SDL_Rect& src, const SDL_FRect& dst,
-              double angle, bool mirror) {
-    auto& k = kit();
-    if (!k.surface) return false;
-    Entry* e = find_or_fill(Key{sheet, src, dst.w, dst.h, angle, mirror, true}, sheet, sheet_state);
-    if (!e) return false;
-    const int left = (int)dst.x - e->ox + e->shown.x, top = (int)dst.y - e->oy + e->shown.y;
-    const int x0 = std::max(left, 0), x1 = std::min(left + e->shown.w, k.surface->w);
-    const int y0 = std::max(top, 0), y1 = std::min(top + e->shown.h, k.surface->h);
-    if (x0 >= x1 || y0 >= y1) return true;
-    SDL_RenderFlush(k.renderer);   // whatever SDL still holds goes under this
-    for (int y = y0; y < y1; y++) {
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(k.surface->pixels) + (size_t)y * k.surface->pitch);
-        add_row(row + x0, e->added.data() + (size_t)(y - top) * e->shown.w + (x0 - left), x1 - x0);
-    }
+    put_into_picture(e->pixels.data(), e->shown.w, e->shown.w, e->shown.h, (int)dst.x - e->ox + e->shown.x,
+                     (int)dst.y - e->oy + e->shown.y, summed ? PictureOp::ADD_SUM : op, amount);
     return true;
 }
 
@@ -269,8 +224,6 @@ long cached_cell_pixels() { return cache().pixels; }
 
 void clear_cell_cache() {
     Cache& c = cache();
-    for (Entry& e : c.entries)
-        if (e.texture) SDL_DestroyTexture(e.texture);
     c = Cache{};
 }
 

@@ -209,6 +209,10 @@ struct PixelBits {
 
 struct SharedTexture {
     SDL_Texture* texture = nullptr;
+    // With the picture in memory, the texture's own pixels (rows `pitch` pixels apart): cells are
+    // put into the picture from here, faster than SDL's blitters do it.
+    const uint32_t* memory = nullptr;
+    int pitch = 0;
     int refs = 0;
     platform::TextureState state;
     PixelBits see_through;   // pixels not fully opaque
@@ -320,11 +324,26 @@ SDL_Texture* texture_from_file(const char* file, int want_w, int want_h, int* w,
     DecodedImage img;
     if (!decode_image(bytes.data(), bytes.size(), img, want_w, want_h)) return nullptr;
     prepare_pixels(img, into);
-    SDL_Texture* tex = SDL_CreateTexture(kit().renderer, platform::kPixelFormat, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
+    // In memory, a streaming texture: SDL's software renderer lends out its pixels for reading.
+    const bool in_memory = kit().surface != nullptr;
+    SDL_Texture* tex = SDL_CreateTexture(kit().renderer, platform::kPixelFormat,
+                                         in_memory ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                                         img.width, img.height);
     if (!tex) return nullptr;
     if (SDL_UpdateTexture(tex, nullptr, img.rgba.data(), img.width * 4) != 0) {
         SDL_DestroyTexture(tex);
         return nullptr;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (in_memory && SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0) {
+        SDL_UnlockTexture(tex);
+        // Only a lock that lends the very pixels just uploaded is used; anything else leaves the
+        // drawing to SDL.
+        const bool lent = pixels && pitch >= img.width * 4 && pitch % 4 == 0 &&
+                          std::memcmp(pixels, img.rgba.data(), (size_t)img.width * 4) == 0;
+        into.memory = lent ? static_cast<const uint32_t*>(pixels) : nullptr;
+        into.pitch = lent ? pitch / 4 : 0;
     }
     *w = img.width;
     *h = img.height;
@@ -435,16 +454,43 @@ bool prepare_texture(SDL_Texture* tex, platform::TextureState& state, int transp
     return true;
 }
 
-// Additive draws at full amount into the picture in memory are added by the cell cache.
-bool adds_in_memory() {
+// How a draw in the current blend mode goes into the picture in memory, as SDL would draw it:
+// false when SDL must draw it (no picture in memory).
+bool picture_op(int transparent, bool opaque, platform::PictureOp* op, int* amount) {
     auto& k = kit();
-    return k.surface && k.blend_mode == BLEND_ADD && k.blend_amount == 255;
+    if (!k.surface) return false;
+    *amount = k.blend_amount;
+    switch (k.blend_mode) {
+    case BLEND_ALPHA: *op = platform::PictureOp::BLEND; break;
+    case BLEND_ADD: *op = platform::PictureOp::ADD; break;
+    default:
+        *op = transparent && !opaque ? platform::PictureOp::BLEND : platform::PictureOp::COPY;
+        *amount = 255;
+        break;
+    }
+    return true;
 }
 
 // An unscaled, unturned draw of a cell with its top-left corner at (x, y).
 void copy_cell(ImageSlot& s, int x, int y, int transparent) {
-    const SDL_FRect at{(float)x, (float)y, (float)s.rect.w, (float)s.rect.h};
-    if (adds_in_memory() && platform::add_cell(s.pixels->texture, s.pixels->state, s.rect, at, 0.0, false)) return;
+    const SharedTexture& sheet = *s.pixels;
+    platform::PictureOp op;
+    int amount;
+    if (picture_op(transparent, s.opaque, &op, &amount)) {
+        // Additions come from the cache, which keeps them ready to add.
+        const SDL_FRect at{(float)x, (float)y, (float)s.rect.w, (float)s.rect.h};
+        if (op == platform::PictureOp::ADD &&
+            platform::put_turned_cell(sheet.texture, s.pixels->state, s.rect, at, 0.0, false, op, amount))
+            return;
+        // A copy takes the whole cell; a blend leaves the picture as it was where nothing shows.
+        const SDL_Rect& src = op == platform::PictureOp::COPY ? s.rect : s.shown;
+        if (sheet.memory) {
+            if (src.w > 0)
+                platform::put_into_picture(sheet.memory + (size_t)src.y * sheet.pitch + src.x, sheet.pitch, src.w,
+                                           src.h, x + src.x - s.rect.x, y + src.y - s.rect.y, op, amount);
+            return;
+        }
+    }
     auto copy = [&](const SDL_Rect& src) {
         SDL_Rect dst{x + src.x - s.rect.x, y + src.y - s.rect.y, src.w, src.h};
         SDL_RenderCopy(kit().renderer, s.pixels->texture, &src, &dst);
@@ -508,21 +554,14 @@ void draw_image_rotated(int x, int y, double scale, double angle, int handle, in
         return;
     }
     // SDL's software renderer turns and scales a cell anew, into fresh memory, on every draw:
-    // there the turned cell comes from the cache. A GPU does it for free.
-    if (adds_in_memory() && platform::add_cell(s->pixels->texture, s->pixels->state, s->rect, dst, degrees, mirror != 0))
+    // there a turned or mirrored cell comes from the cache, and so does a scaled additive one.
+    // Scaled only and blended, SDL scales as it blends, with no memory of its own.
+    platform::PictureOp op;
+    int amount;
+    if (picture_op(transparent, false, &op, &amount) && op != platform::PictureOp::COPY &&
+        (angle != 0.0 || mirror || op == platform::PictureOp::ADD) &&
+        platform::put_turned_cell(s->pixels->texture, s->pixels->state, s->rect, dst, degrees, mirror != 0, op, amount))
         return;
-    SDL_Texture* turned = nullptr;
-    SDL_Rect from{}, place{};
-    platform::TextureState* state = nullptr;
-    // Only scaled, SDL scales as it blends, with no memory of its own; turned or mirrored, it
-    // comes from the cache.
-    if (k.software && transparent && (angle != 0.0 || mirror) &&
-        platform::cached_rotation(s->pixels->texture, s->pixels->state, s->rect, dst, degrees, mirror != 0, &turned,
-                                  &from, &place, &state)) {
-        prepare_texture(turned, *state, transparent, false);
-        if (from.w > 0) SDL_RenderCopy(k.renderer, turned, &from, &place);
-        return;
-    }
     prepare_texture(s->pixels->texture, s->pixels->state, transparent, false);
     SDL_RenderCopyExF(k.renderer, s->pixels->texture, &s->rect, &dst, degrees, nullptr,
                       mirror ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);

@@ -60,22 +60,23 @@ void set_texture_state(SDL_Texture* texture, TextureState& state, SDL_BlendMode 
 // The renderer's own drawing state (boxes, circles, clears), set only where it differs.
 void set_draw_state(SDL_BlendMode blend, uint32_t argb);
 
-// Turned, scaled and additive cells for SDL's software renderer (cell_cache.cpp), which would
-// otherwise turn, scale and allocate on every draw. A cell turned by `angle` degrees (centred,
-// as SDL_RenderCopyExF with no centre turns it) and scaled to dst's size is drawn once and kept;
-// the least recently used go first when the cache is full. Both return false when the draw is
-// not worth caching (too large): draw it directly then.
-//
-// Blended draws: on success, blending *from of *texture at *place gives the same pixels as
-// SDL's own blended draw at `dst` (*from holds only the part that shows; w = 0 when none does),
-// and *state is that texture's state.
-bool cached_rotation(SDL_Texture* sheet, TextureState& sheet_state, const SDL_Rect& src, const SDL_FRect& dst,
-                     double angle, bool mirror, SDL_Texture** texture, SDL_Rect* from, SDL_Rect* place,
-                     TextureState** state);
-// Additive draws at full amount into the picture in memory: adds the cell as SDL's additive
-// blend would.
-bool add_cell(SDL_Texture* sheet, TextureState& sheet_state, const SDL_Rect& src, const SDL_FRect& dst,
-              double angle, bool mirror);
+// How a cell's pixels go into the picture in memory (picture_blend.cpp), each to the bit as SDL's
+// software renderer would put them: copied whole; blended by their alpha (times amount / 255);
+// added by their alpha (times amount / 255); or, as ADD_SUM, already multiplied by their alpha
+// and simply added.
+enum class PictureOp { COPY, BLEND, ADD, ADD_SUM };
+// Puts w x h pixels (rows `pitch` pixels apart) into the picture with their top-left corner at
+// (x, y), clipped to the picture. Needs the picture in memory (kit().surface).
+void put_into_picture(const uint32_t* src, int pitch, int w, int h, int x, int y, PictureOp op, int amount);
+
+// Turned and scaled cells for SDL's software renderer (cell_cache.cpp), which would otherwise
+// turn, scale and allocate on every draw. A cell turned by `angle` degrees (centred, as
+// SDL_RenderCopyExF with no centre turns it) and scaled to dst's size is turned once by SDL and
+// kept; the least recently used go first when the cache is full. Puts the turned cell into the
+// picture in memory as `op` at `amount` (BLEND or ADD) would; false when the draw is not worth
+// caching (too large): draw it directly then.
+bool put_turned_cell(SDL_Texture* sheet, TextureState& sheet_state, const SDL_Rect& src, const SDL_FRect& dst,
+                     double angle, bool mirror, PictureOp op, int amount);
 // Drops every cached cell cut from this sheet (the sheet is going away).
 void forget_cached_cells(SDL_Texture* sheet);
 void clear_cell_cache();

@@ -1,5 +1,6 @@
 // The software renderer's shortcuts (opaque cells copied, see-through borders skipped, turned
-// and scaled cells cached, additive cells added in memory, state set only when it changes)
+// and scaled cells cached, cells blended and added in memory four pixels at a time, state set
+// only when it changes)
 // must draw exactly what SDL draws when asked plainly. The reference here is SDL itself: the
 // same pixels as a texture of a second software renderer, drawn with plain SDL calls.
 #include <gtest/gtest.h>
@@ -91,6 +92,11 @@ const Draw kDraws[] = {
     {{5, 4, 33, 27}, BLEND_OPAQUE, 255, 0, 560, 60, 1.5, 2.2, 0, "turned with black"},
     {{5, 4, 33, 27}, BLEND_OPAQUE, 255, 1, 77, 88, 1.0, 0, 0, "centred at scale 1"},
     {{0, 0, 60, 60}, BLEND_OPAQUE, 255, 1, 320, 240, 3.0, 0, 0, "scaled only"},
+    {{1, 0, 39, 30}, BLEND_ALPHA, 255, 1, 101, 51, 0, 0, 0, "translucent mode at full strength"},
+    {{0, 1, 37, 29}, BLEND_ADD, 90, 1, 203, 61, 0, 0, 0, "additive at part strength, unturned"},
+    {{0, 0, 40, 30}, BLEND_ALPHA, 0, 1, 303, 63, 0, 0, 0, "translucent at no strength"},
+    {{5, 4, 33, 27}, BLEND_ALPHA, 255, 0, 405, 65, 1.0, 0.7, 0, "translucent mode turned, black too"},
+    {{5, 4, 33, 27}, BLEND_ADD, 60, 1, 505, 165, 1.6, 0, 0, "additive at part strength, scaled"},
 };
 
 class PlatformDrawShortcuts : public HeadlessKit {
