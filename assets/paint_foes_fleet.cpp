@@ -601,6 +601,7 @@ bool paint_fleet(const Cell& c) {
     } else if (type == 17 && stage == 5) {
         boss5_turret(cr, k);
     } else if (type == 16 && stage == 6 && k < 8) {
+        fit(cr, c, 26, 26);  // room for every turn of the plate
         falling_debris(cr, k);
     } else if (type == 17 && stage == 6 && k < 8) {
         missile_streak(cr, k);
