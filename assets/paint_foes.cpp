@@ -304,7 +304,7 @@ void boss1_body(cairo_t* cr, const Hull& hl, int frame) {
 }  // namespace
 
 void paint_enemy(const Cell& c) {
-    if (paint_enemy_layer(c)) return;
+    if (paint_enemy_midboss(c) || paint_enemy_layer(c)) return;
     cairo_t* cr = c.cr;
     const int type = c.index / 16, k = c.index % 16;
     const Hull hl = hull_of(c.stage, type);

@@ -1,8 +1,10 @@
-// The enemies' layer cells (cells 8..15 of an enemy row): what each foe draws over or beside its
-// body, by what its behaviour uses them for: the gunships' turrets and engine flames, the
-// stage-1 missile's fin and flame, the petal pod's petals, the fan tank's rotor, the stage-4
-// twins' engines and guns, and the final stage's gunship rotor, swinging arms and hatch lights.
-// Each is centred on its pivot, pointing left (the draw turns it by the layer's angle).
+// The enemy list's own cells: the mid-bosses that fly in it (the stage-4 twins and the
+// final stage's gunship in its two forms), and the layer cells (cells 8..15 of an enemy row),
+// painted by what each foe draws over or beside its body: the gunships' turrets and engine
+// flames, the stage-1 missile's fin and flame, the petal pod's petals, the fan tank's rotor,
+// the twins' engines and guns, and the final stage's gunship rotor, swinging arms and hatch
+// lights. Layers are centred on their pivots, pointing left (the draw turns them by the
+// layer's angle).
 #include <algorithm>
 #include <cmath>
 
@@ -87,7 +89,94 @@ void arm(cairo_t* cr, bool right, const Metal& m, const Metal& steel, int frame)
     glow(cr, right ? 34 : -34, 0, 4 + (frame % 2) * 2, m.accent);
 }
 
+// ---- The enemy list's mid-bosses ----
+
+// A stage-4 twin: a long low gun barge (the wide box) through a tower amidships (the tall
+// box); its engine and gun are layers at the stern. The two differ in the warmth of their metal.
+void twin(cairo_t* cr, int type, int frame) {
+    const Metal m = metal_of(4, type == 27 ? 0.25 : 0.45), steel = metal_of(4, 0.05);
+    rounded_rect(cr, -11, -20, 22, 40, 5);
+    plate(cr, -20, 20, m, 1.5);
+    windows(cr, -6, -15, 6, 3, 3, 4, frame, rgb(255, 210, 140));
+    windows(cr, -6, 11, 6, 3, 3, 4, frame + 1, rgb(255, 210, 140));
+    const double hull[] = {-58, 0, -46, -8, 52, -8, 58, -3, 58, 4, 50, 8, -46, 8};
+    poly(cr, hull, 7);
+    plate(cr, -8, 8, steel, 1.5);
+    for (int i = 0; i < 6; ++i) {
+        cairo_rectangle(cr, -40 + i * 14, -2, 8, 4);
+        set(cr, (i + frame) % 2 ? rgb(230, 180, 40) : kInk);
+        cairo_fill(cr);
+    }
+    cairo_move_to(cr, -58, 0);
+    cairo_line_to(cr, -66, 0);
+    set(cr, kInk);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+}
+
+// The final stage's gunship, first form: a small armoured core (its circle) between swept
+// wings, its muzzles at the nose; the whole ship turns to aim.
+void gunship6(cairo_t* cr, int frame) {
+    const Metal m = metal_of(6, 0.3), steel = metal_of(6, 0.05);
+    for (int s = -1; s <= 1; s += 2) {
+        const double wing[] = {-10, s * 10.0, 40, s * 50.0, 62, s * 54.0, 46, s * 12.0};
+        poly(cr, wing, 4);
+        plate(cr, s < 0 ? -54 : 10, s < 0 ? -10 : 54, steel, 1.5);
+        seam(cr, 4, s * 16.0, 46, s * 46.0, steel);
+        cairo_move_to(cr, -22, s * 11.0);
+        cairo_line_to(cr, -34, s * 11.0);
+        set(cr, kInk);
+        cairo_set_line_width(cr, 4);
+        cairo_stroke(cr);
+        thruster(cr, 58, s * 44.0, 5, frame + (s > 0), m.accent);
+    }
+    const double body[] = {-30, 0, -18, -14, 30, -12, 44, 0, 30, 12, -18, 14};
+    poly(cr, body, 6);
+    plate(cr, -14, 14, m, 2);
+    cairo_arc(cr, -8, 0, 16, 0, 2 * M_PI);
+    fill_rgrad(cr, -13, -5, 20, m.light, m.dark);
+    cairo_arc(cr, -8, 0, 16, 0, 2 * M_PI);
+    set(cr, kInk);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    lens(cr, -10, 0, 6, m.accent, frame);
+    thruster(cr, 44, 0, 6, frame, m.accent);
+}
+
+// Its second form: the core alone in a round armoured ring (its circle) under the rotor, the
+// gun at the nose charging through cells 0..3 and cooling through 4..6.
+void gunship6_core(cairo_t* cr, int frame) {
+    const Metal m = metal_of(6, 0.3), steel = metal_of(6, 0.05);
+    const int charge = frame <= 3 ? frame : std::max(0, 6 - frame);  // cells 4..6 cool down
+    cairo_arc(cr, 0, 0, 29, 0, 2 * M_PI);
+    fill_rgrad(cr, -9, -9, 38, steel.light, steel.dark);
+    cairo_arc(cr, 0, 0, 29, 0, 2 * M_PI);
+    set(cr, kInk);
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke(cr);
+    for (int i = 0; i < 8; ++i) seam(cr, 20 * std::cos(i * M_PI / 4), 20 * std::sin(i * M_PI / 4),
+                                     28 * std::cos(i * M_PI / 4), 28 * std::sin(i * M_PI / 4), steel);
+    cairo_arc(cr, 0, 0, 18, 0, 2 * M_PI);
+    fill_rgrad(cr, -5, -5, 22, m.light, m.dark);
+    rounded_rect(cr, -42, -5, 18, 10, 3);
+    plate(cr, -5, 5, steel, 1.5);
+    glow(cr, -40, 0, 3 + 3 * charge, charge == 3 ? rgb(255, 250, 220) : rgb(255, 150, 60), 0.9);
+}
+
 }  // namespace
+
+bool paint_enemy_midboss(const Cell& c) {
+    const int type = c.index / 16, k = c.index % 16;
+    if (k >= 8 || !((c.stage == 4 && (type == 27 || type == 28)) || (c.stage == 6 && (type == 25 || type == 26))))
+        return false;
+    cairo_save(c.cr);
+    cairo_translate(c.cr, c.w / 2.0, c.h / 2.0);
+    if (type == 25) gunship6(c.cr, k);
+    else if (type == 26) gunship6_core(c.cr, k);
+    else twin(c.cr, type, k);
+    cairo_restore(c.cr);
+    return true;
+}
 
 bool paint_enemy_layer(const Cell& c) {
     const int type = c.index / 16, k = c.index % 16, f = k - 8;
@@ -136,7 +225,7 @@ bool paint_enemy_layer(const Cell& c) {
         for (int i = 0; i < 4; ++i) glow(cr, -30 + i * 20, 12, i == f ? 9 : 4, i == f ? rgb(255, 120, 60) : m.accent, 0.8);
     } else if (type == 26 && stage == 6) {
         // the gunship's rotor; hot once its gun is armed (4..7)
-        rotor(cr, 30, f % 4, steel, f >= 4 ? rgb(255, 120, 60) : m.accent);
+        rotor(cr, 46, f % 4, steel, f >= 4 ? rgb(255, 120, 60) : m.accent);
     } else if (type == 28 && stage == 6) {
         arm(cr, f == 1, m, steel, f);
     } else if (type == 29 && stage == 6) {
