@@ -21,6 +21,11 @@ void windows(cairo_t* cr, double x0, double y, double step, int n, double w, dou
 void thruster(cairo_t* cr, double x, double y, double r, int frame, RGB col);
 // A glass sensor eye of colour col.
 void lens(cairo_t* cr, double x, double y, double r, RGB col, int frame);
+// A top-lit round plate with its outline; n dark spokes on a ring from radius r0 to r1.
+void disc(cairo_t* cr, double x, double y, double r, const Metal& m, double line = 1.5);
+void spokes(cairo_t* cr, double cx, double cy, double r0, double r1, int n, const Metal& m);
+// A gun barrel pointing left from its pivot at (x, y), with its breech block.
+void barrel(cairo_t* cr, double x, double y, double len, double thick, const Metal& m);
 
 // Paints the cell when it is one of the later stages' own pictures; false leaves it to the
 // generic painter. A controller's cell is left fully transparent on purpose.

@@ -77,6 +77,29 @@ void lens(cairo_t* cr, double x, double y, double r, RGB col, int frame) {
     glow(cr, x, y, r * (frame % 2 ? 1.3 : 1.0), col, 0.6);
 }
 
+void disc(cairo_t* cr, double x, double y, double r, const Metal& m, double line) {
+    cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+    fill_rgrad(cr, x - r * 0.35, y - r * 0.35, r * 1.3, m.light, m.dark);
+    cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+    set(cr, kInk);
+    cairo_set_line_width(cr, line);
+    cairo_stroke(cr);
+}
+
+void barrel(cairo_t* cr, double x, double y, double len, double thick, const Metal& m) {
+    rounded_rect(cr, x - len, y - thick / 2, len, thick, thick * 0.3);
+    plate(cr, y - thick / 2, y + thick / 2, m, 1.5);
+    cairo_rectangle(cr, x - len - 2, y - thick * 0.65, 5, thick * 1.3);
+    plate(cr, y - thick * 0.65, y + thick * 0.65, m, 1.2);
+}
+
+void spokes(cairo_t* cr, double cx, double cy, double r0, double r1, int n, const Metal& m) {
+    for (int i = 0; i < n; ++i) {
+        const double a = i * 2 * M_PI / n;
+        seam(cr, cx + r0 * std::cos(a), cy + r0 * std::sin(a), cx + r1 * std::cos(a), cy + r1 * std::sin(a), m);
+    }
+}
+
 namespace {
 
 // ---- Stage 2: a swept-wing warship. Long keel (the wide box), a raised bridge over its middle

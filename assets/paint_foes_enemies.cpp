@@ -26,16 +26,8 @@ void flame(cairo_t* cr, double x, double len, double thick, int step, RGB col) {
 
 // A domed turret with its barrel pointing left.
 void turret(cairo_t* cr, double len, double r, const Metal& m, const Metal& steel, int frame) {
-    rounded_rect(cr, -len, -r * 0.3, len, r * 0.6, r * 0.2);
-    plate(cr, -r * 0.3, r * 0.3, steel, 1.5);
-    cairo_rectangle(cr, -len - 2, -r * 0.42, 5, r * 0.84);
-    plate(cr, -r * 0.42, r * 0.42, steel, 1.2);
-    cairo_arc(cr, 0, 0, r, 0, 2 * M_PI);
-    fill_rgrad(cr, -r * 0.35, -r * 0.35, r * 1.3, m.light, m.dark);
-    cairo_arc(cr, 0, 0, r, 0, 2 * M_PI);
-    set(cr, kInk);
-    cairo_set_line_width(cr, 1.5);
-    cairo_stroke(cr);
+    barrel(cr, 0, 0, len, r * 0.6, steel);
+    disc(cr, 0, 0, r, m);
     lens(cr, r * 0.1, 0, r * 0.35, m.accent, frame);
 }
 
@@ -79,12 +71,7 @@ void arm(cairo_t* cr, bool right, const Metal& m, const Metal& steel, int frame)
     const double claw[] = {-22, -10, -36, -16, -34, -6, -28, -2, -28, 2, -34, 6, -36, 16, -22, 10};
     poly(cr, claw, 8);
     plate(cr, -16, 16, m, 1.5);
-    cairo_arc(cr, 6, 0, 9, 0, 2 * M_PI);
-    fill_rgrad(cr, 3, -3, 11, m.light, m.dark);
-    cairo_arc(cr, 6, 0, 9, 0, 2 * M_PI);
-    set(cr, kInk);
-    cairo_set_line_width(cr, 1.5);
-    cairo_stroke(cr);
+    disc(cr, 6, 0, 9, m);
     cairo_restore(cr);
     glow(cr, right ? 34 : -34, 0, 4 + (frame % 2) * 2, m.accent);
 }
@@ -133,12 +120,7 @@ void gunship6(cairo_t* cr, int frame) {
     const double body[] = {-30, 0, -18, -14, 30, -12, 44, 0, 30, 12, -18, 14};
     poly(cr, body, 6);
     plate(cr, -14, 14, m, 2);
-    cairo_arc(cr, -8, 0, 16, 0, 2 * M_PI);
-    fill_rgrad(cr, -13, -5, 20, m.light, m.dark);
-    cairo_arc(cr, -8, 0, 16, 0, 2 * M_PI);
-    set(cr, kInk);
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
+    disc(cr, -8, 0, 16, m, 2);
     lens(cr, -10, 0, 6, m.accent, frame);
     thruster(cr, 44, 0, 6, frame, m.accent);
 }
@@ -148,14 +130,8 @@ void gunship6(cairo_t* cr, int frame) {
 void gunship6_core(cairo_t* cr, int frame) {
     const Metal m = metal_of(6, 0.3), steel = metal_of(6, 0.05);
     const int charge = frame <= 3 ? frame : std::max(0, 6 - frame);  // cells 4..6 cool down
-    cairo_arc(cr, 0, 0, 29, 0, 2 * M_PI);
-    fill_rgrad(cr, -9, -9, 38, steel.light, steel.dark);
-    cairo_arc(cr, 0, 0, 29, 0, 2 * M_PI);
-    set(cr, kInk);
-    cairo_set_line_width(cr, 2.5);
-    cairo_stroke(cr);
-    for (int i = 0; i < 8; ++i) seam(cr, 20 * std::cos(i * M_PI / 4), 20 * std::sin(i * M_PI / 4),
-                                     28 * std::cos(i * M_PI / 4), 28 * std::sin(i * M_PI / 4), steel);
+    disc(cr, 0, 0, 29, steel, 2.5);
+    spokes(cr, 0, 0, 20, 28, 8, steel);
     cairo_arc(cr, 0, 0, 18, 0, 2 * M_PI);
     fill_rgrad(cr, -5, -5, 22, m.light, m.dark);
     rounded_rect(cr, -42, -5, 18, 10, 3);

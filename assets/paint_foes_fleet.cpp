@@ -20,23 +20,6 @@ void fit(cairo_t* cr, const Cell& c, double hw, double hh) {
     cairo_scale(cr, s, s);
 }
 
-void disc(cairo_t* cr, double x, double y, double r, const Metal& m, double line = 1.5) {
-    cairo_arc(cr, x, y, r, 0, 2 * M_PI);
-    fill_rgrad(cr, x - r * 0.35, y - r * 0.35, r * 1.3, m.light, m.dark);
-    cairo_arc(cr, x, y, r, 0, 2 * M_PI);
-    set(cr, kInk);
-    cairo_set_line_width(cr, line);
-    cairo_stroke(cr);
-}
-
-// A gun barrel pointing left from its pivot at (x, y), with its breech block.
-void barrel(cairo_t* cr, double x, double y, double len, double thick, const Metal& m) {
-    rounded_rect(cr, x - len, y - thick / 2, len, thick, thick * 0.3);
-    plate(cr, y - thick / 2, y + thick / 2, m, 1.5);
-    cairo_rectangle(cr, x - len - 2, y - thick * 0.65, 5, thick * 1.3);
-    plate(cr, y - thick * 0.65, y + thick * 0.65, m, 1.2);
-}
-
 // ---- The large ships ----
 
 // A tanker: a long hull under a row of fuel tanks, a cab at the nose, a raised pump house,
@@ -143,12 +126,7 @@ void gunboat(cairo_t* cr, int frame) {
     poly(cr, hull, 6);
     plate(cr, 8, 58, steel, 2);
     windows(cr, -16, 30, 12, 4, 6, 4, frame, rgb(255, 210, 140));
-    cairo_arc(cr, 1, -20, 39, 0, 2 * M_PI);
-    fill_rgrad(cr, -12, -34, 52, m.light, m.dark);
-    cairo_arc(cr, 1, -20, 39, 0, 2 * M_PI);
-    set(cr, kInk);
-    cairo_set_line_width(cr, 2.5);
-    cairo_stroke(cr);
+    disc(cr, 1, -20, 39, m, 2.5);
     // armour bands round the dome
     for (int i = 0; i < 3; ++i) {
         cairo_arc(cr, 1, -20, 39 - 10 * i - 8, M_PI * 0.9, M_PI * 2.1);
@@ -211,14 +189,8 @@ void barge(cairo_t* cr, int frame) {
         cairo_fill(cr);
     }
     for (int s = -1; s <= 1; s += 2) disc(cr, 0, s * 38.0, 9, steel);
-    cairo_arc(cr, 0, 0, 36, 0, 2 * M_PI);
-    fill_rgrad(cr, -10, -12, 46, m.light, m.dark);
-    cairo_arc(cr, 0, 0, 36, 0, 2 * M_PI);
-    set(cr, kInk);
-    cairo_set_line_width(cr, 2.5);
-    cairo_stroke(cr);
-    for (int i = 0; i < 8; ++i) seam(cr, 20 * std::cos(i * M_PI / 4), 20 * std::sin(i * M_PI / 4),
-                                     34 * std::cos(i * M_PI / 4), 34 * std::sin(i * M_PI / 4), m);
+    disc(cr, 0, 0, 36, m, 2.5);
+    spokes(cr, 0, 0, 20, 34, 8, m);
     lens(cr, 0, 0, 12, m.accent, frame);
 }
 
@@ -427,12 +399,7 @@ void midboss1_b(cairo_t* cr, int k) {
     const double cx = -5, cy = 15;
     const double open = std::min(k, 6) / 6.0;
     thruster(cr, cx + 42, cy, 8, k, m.accent);
-    cairo_arc(cr, cx, cy, 40, 0, 2 * M_PI);
-    fill_rgrad(cr, cx - 12, cy - 12, 52, steel.light, steel.dark);
-    cairo_arc(cr, cx, cy, 40, 0, 2 * M_PI);
-    set(cr, kInk);
-    cairo_set_line_width(cr, 2.5);
-    cairo_stroke(cr);
+    disc(cr, cx, cy, 40, steel, 2.5);
     // the core, brighter as the plates part
     cairo_arc(cr, cx, cy, 22, 0, 2 * M_PI);
     set(cr, rgb(30, 16, 14));
