@@ -154,9 +154,7 @@ void draw_style(cairo_t* cr, int style, double w, double h, const Hull& hl, int 
 // A bomb tumbling as it falls (the draw turns it): a round casing, tail fins and a lit fuse.
 void bomb(cairo_t* cr, double r, const Hull& hl, int frame) {
     const double fins[] = {r * 0.4, -r * 0.5, r * 1.3, -r * 0.9, r * 1.1, 0, r * 1.3, r * 0.9, r * 0.4, r * 0.5};
-    cairo_new_path(cr);
-    for (int i = 0; i < 5; ++i) cairo_line_to(cr, fins[2 * i], fins[2 * i + 1]);
-    cairo_close_path(cr);
+    poly(cr, fins, 5);
     path_fill(cr, -r * 0.9, r * 0.9, Hull{rgb(110, 110, 116), rgb(80, 80, 86), rgb(40, 40, 46), hl.accent});
     cairo_arc(cr, 0, 0, r * 0.75, 0, 2 * M_PI);
     path_fill(cr, -r * 0.75, r * 0.75, Hull{rgb(120, 120, 128), rgb(70, 72, 80), rgb(30, 30, 36), hl.accent});

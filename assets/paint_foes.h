@@ -1,5 +1,6 @@
-// The later stages' bosses, mid-bosses and boss-list scenery, painted apart from the generic
-// hulls of paint_foes.cpp.
+// The foes' own pictures (the bosses and mid-bosses, the boss list's ships and scenery, the
+// enemies' layers), painted apart from the generic hulls of paint_foes.cpp, and the metal
+// plating they share.
 #pragma once
 #include "paint.h"
 
