@@ -409,7 +409,7 @@ void paint_boss(const Cell& c) {
 }
 
 void paint_boss_part(const Cell& c) {
-    if (paint_later_part(c)) return;
+    if (paint_fleet_part(c) || paint_later_part(c)) return;
     cairo_t* cr = c.cr;
     const int type = c.index / 16, k = c.index % 16;
     const Hull hl = hull_of(c.stage, type + 2);

@@ -39,6 +39,8 @@ bool paint_later_part(const Cell& c);
 // gunboat, hatch ship, barge, homing pods, weavers, escape craft, droppers, turrets, the
 // final stage's debris and missiles) and the mid-bosses' layer cells.
 bool paint_fleet(const Cell& c);
+// The boss parts' own layer cells that have no painter above (the stage-5 mid-boss's bridge).
+bool paint_fleet_part(const Cell& c);
 // The enemy list's mid-bosses (the stage-4 twins, the final stage's gunship), and the enemies'
 // layer cells (turrets, flames, petals, rotors, arms) by what their rows carry; false leaves
 // the cell to the generic painter.

@@ -516,6 +516,39 @@ bool paint_midboss_layer(cairo_t* cr, int stage, int type, int k) {
     }
 }
 
+// ---- The stage-5 mid-boss's bridge pieces (boss-part rows 9 and 10, cells 8..15) ----
+
+// Row 9: a radar mast (8, 9), the bridge block (10, 11) and the wheel-throwing arm (12, 13);
+// row 10: the running lamp, dark and lit (8, 9). Odd cells face right, for the bridge that has
+// turned round; the arm is turned by its own angle instead.
+void bridge_piece(cairo_t* cr, int type, int f) {
+    const Metal m = metal_of(5, 0.3), steel = metal_of(5, 0.05);
+    cairo_save(cr);
+    if (f % 2 && !(type == 9 && f >= 4)) cairo_scale(cr, -1, 1);
+    if (type == 10) {
+        rounded_rect(cr, -10, -8, 22, 16, 6);
+        plate(cr, -8, 8, steel, 1.5);
+        glow(cr, -8, 0, f % 2 ? 9 : 4, f % 2 ? rgb(255, 90, 60) : rgb(120, 40, 30));
+    } else if (f < 2) {
+        rounded_rect(cr, -2, -4, 4, 22, 2);
+        plate(cr, -4, 18, steel, 1);
+        cairo_arc(cr, 2, -8, 12, M_PI * 0.6, M_PI * 1.4);
+        cairo_close_path(cr);
+        plate(cr, -20, 4, m, 1.5);
+        glow(cr, -10, -8, 3, m.accent);
+    } else if (f < 4) {
+        const double block[] = {-22, 10, -16, -10, 18, -12, 22, 10};
+        poly(cr, block, 4);
+        plate(cr, -12, 10, m, 1.5);
+        windows(cr, -14, -4, 8, 4, 5, 5, f, rgb(255, 210, 140));
+    } else {
+        barrel(cr, 4, 0, 26, 7, steel);
+        disc(cr, -26, 0, 7, m);
+        disc(cr, 4, 0, 6, steel);
+    }
+    cairo_restore(cr);
+}
+
 }  // namespace
 
 bool paint_fleet(const Cell& c) {
@@ -577,4 +610,14 @@ bool paint_fleet(const Cell& c) {
     }
     cairo_restore(cr);
     return done;
+}
+
+bool paint_fleet_part(const Cell& c) {
+    const int type = c.index / 16, k = c.index % 16;
+    if (c.stage != 5 || k < 8 || !(type == 9 || type == 10)) return false;
+    cairo_save(c.cr);
+    cairo_translate(c.cr, c.w / 2.0, c.h / 2.0);
+    bridge_piece(c.cr, type, k - 8);
+    cairo_restore(c.cr);
+    return true;
 }
