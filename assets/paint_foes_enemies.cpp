@@ -165,7 +165,7 @@ bool paint_enemy_layer(const Cell& c) {
     bool done = true;
     if (type == 1 || type == 15) {
         // the gunships: cell 0 the turret (its pivot at the cell's centre), 1..4 the engine flame
-        if (f == 0) turret(cr, std::min(34.0, c.w / 2.0 - 2), type == 15 ? 8 : 10, m, steel, f);
+        if (f == 0) turret(cr, std::min(34.0, c.w / 2.0 - 5), type == 15 ? 8 : 10, m, steel, f);
         else flame(cr, -6, c.w / 2.0, 10, f - 1, m.accent);
     } else if (type == 13 && stage == 1) {
         // the homing missile: its swinging fin (0) on a mount (1), its flame flickering (2, 3)
@@ -177,7 +177,7 @@ bool paint_enemy_layer(const Cell& c) {
             cairo_arc(cr, 0, 0, 3, 0, 2 * M_PI);
             fill_stroke(cr, m.mid, kInk, 1);
         } else {
-            flame(cr, 14, 18, 6, f == 3 ? 3 : 0, m.accent);
+            flame(cr, 4, 16, 6, f == 3 ? 3 : 0, m.accent);
         }
     } else if (type == 16 && stage == 3) {
         petal(cr, 58, 16, m, f);

@@ -542,8 +542,8 @@ void bridge_piece(cairo_t* cr, int type, int f) {
         plate(cr, -12, 10, m, 1.5);
         windows(cr, -14, -4, 8, 4, 5, 5, f, rgb(255, 210, 140));
     } else {
-        barrel(cr, 4, 0, 26, 7, steel);
-        disc(cr, -26, 0, 7, m);
+        barrel(cr, 4, 0, 24, 7, steel);
+        disc(cr, -23, 0, 6, m);
         disc(cr, 4, 0, 6, steel);
     }
     cairo_restore(cr);
