@@ -151,6 +151,15 @@ void draw_style(cairo_t* cr, int style, double w, double h, const Hull& hl, int 
     }
 }
 
+// The hull style of an enemy row: gunships A, B and C share one design (their turret and
+// flame are layers), and the cruisers (twin-gun, scattering, launching) one other; the rest
+// take a style by their number.
+int body_style(int type, int stage) {
+    if (type == 1 || type == 4 || type == 15) return 1;
+    if (type == 7 || (type == 17 && stage <= 2) || type == 29) return 3;
+    return type;
+}
+
 // A bomb tumbling as it falls (the draw turns it): a round casing, tail fins and a lit fuse.
 void bomb(cairo_t* cr, double r, const Hull& hl, int frame) {
     const double fins[] = {r * 0.4, -r * 0.5, r * 1.3, -r * 0.9, r * 1.1, 0, r * 1.3, r * 0.9, r * 0.4, r * 0.5};
@@ -327,8 +336,7 @@ void paint_enemy(const Cell& c) {
         path_fill(cr, -w * 0.3, w * 0.3, hl);
         glow(cr, 0, 0, w * 0.15, hl.accent);
     } else {
-        // gunships A, B and C share one design; their turret and flame are layers
-        draw_style(cr, type == 4 || type == 15 ? 1 : type, w, h, hl, k);
+        draw_style(cr, body_style(type, c.stage), w, h, hl, k);
     }
     cairo_restore(cr);
 }
