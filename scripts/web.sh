@@ -5,6 +5,7 @@
 #   ./scripts/web.sh --port N     serve on port N (default 8080)
 #   ./scripts/web.sh --build-only build, do not serve
 #   ./scripts/web.sh --test       build, then run the headless Chromium test (web/test/)
+#   ./scripts/web.sh --test --pace  the test, then a minute of stage 1 paced in the page
 #
 # Everything it makes lives in build/web/: the Debian source packages of SDL2, SDL2_mixer, zlib,
 # libpng and libjpeg-turbo and their WebAssembly builds (made once, reused afterwards), the
@@ -14,12 +15,14 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 web="$root/build/web"
 port=8080
 mode=serve
+pace=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --port) port="$2"; shift 2 ;;
     --build-only) mode=build; shift ;;
     --test) mode=test; shift ;;
-    *) echo "usage: $0 [--port N] [--build-only | --test]" >&2; exit 2 ;;
+    --pace) pace=(--pace); shift ;;
+    *) echo "usage: $0 [--port N] [--build-only | --test [--pace]]" >&2; exit 2 ;;
   esac
 done
 jobs=$(nproc)
@@ -162,7 +165,7 @@ run_test() {
   fi
   cmake --build "$web/native" -j "$jobs" --target zentrigon-run
   step "testing the page in headless Chromium"
-  NODE_PATH="$modules" node "$root/web/test/browser_test.js" "$web/site" "$web/test-out" "$web/native/zentrigon-run"
+  NODE_PATH="$modules" node "$root/web/test/browser_test.js" "${pace[@]}" "$web/site" "$web/test-out" "$web/native/zentrigon-run"
 }
 
 serve() {

@@ -75,24 +75,28 @@
     }
   }
 
-  // Mean frame interval, its 99th percentile, the longest one and the mean time the game worked
-  // on a frame (ms) between two frame counts (default: the last minute).
+  // Mean frame interval, its 99th percentile, the longest one, how many intervals missed a 60 Hz
+  // refresh (over 25 ms), and the mean and longest time the game worked on a frame (ms), between
+  // two frame counts (default: the last minute).
   function frameStats(from, to) {
     var f = window.Module.zentrigonFrames;
     if (!f || f.count < 2) return null;
     var size = f.times.length;
     to = Math.min(to === undefined ? f.count : to, f.count);
     from = Math.max(from === undefined ? to - 3600 : from, to - size + 1, 1);
-    var gaps = [], work = 0;
+    var gaps = [], work = 0, work_max = 0, late = 0;
     for (var i = from; i < to; i++) {
-      gaps.push(f.times[i % size] - f.times[(i - 1) % size]);
+      var gap = f.times[i % size] - f.times[(i - 1) % size];
+      gaps.push(gap);
+      if (gap > 25) late++;
       work += f.work[i % size];
+      work_max = Math.max(work_max, f.work[i % size]);
     }
     if (!gaps.length) return null;
     var mean = gaps.reduce(function (a, b) { return a + b; }, 0) / gaps.length;
     gaps.sort(function (a, b) { return a - b; });
     return {frames: gaps.length, mean_ms: mean, p99_ms: gaps[Math.min(gaps.length - 1, Math.floor(gaps.length * 0.99))],
-            max_ms: gaps[gaps.length - 1], work_ms: work / gaps.length};
+            max_ms: gaps[gaps.length - 1], late: late, work_ms: work / gaps.length, work_max_ms: work_max};
   }
 
   window.Module = {

@@ -1,6 +1,7 @@
 // Which renderer draws the window. Without a GPU, Mesa's OpenGL runs on the CPU (llvmpipe,
-// softpipe, swrast) and costs several times what SDL's own software renderer does for this
-// game's picture, so that one is taken instead unless the player asked for the GPU's.
+// softpipe, swrast), as does a browser's WebGL (SwiftShader), and costs several times what SDL's
+// own software renderer does for this game's picture, so that one is taken instead unless the
+// player asked for the GPU's.
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -8,6 +9,7 @@
 
 #include "platform/media.h"
 #include "platform/platform_internal.h"
+#include "platform/web_page.h"
 
 namespace {
 
@@ -18,6 +20,11 @@ constexpr unsigned kGlRenderer = 0x1F01;   // GL_RENDERER
 std::string gl_renderer_name(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return "";
+#ifdef __EMSCRIPTEN__
+    // A browser's WebGL calls itself "WebKit WebGL"; the page knows the driver underneath.
+    const std::string driver = web_gl_driver_name();
+    if (!driver.empty()) return driver;
+#endif
     using GetString = const unsigned char* (*)(unsigned);
     auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
     const unsigned char* name = get_string ? get_string(kGlRenderer) : nullptr;
@@ -27,6 +34,17 @@ std::string gl_renderer_name(SDL_Renderer* renderer) {
 bool contains_word(std::string text, const char* word) {
     for (char& c : text) c = (char)std::tolower((unsigned char)c);
     return text.find(word) != std::string::npos;
+}
+
+// The driver's name when it can be known before a renderer starts: in a browser, whose canvas
+// keeps the first kind of drawing it is given, so a WebGL renderer tried and dropped would leave
+// it unable to show the software renderer's picture.
+std::string driver_known_in_advance() {
+#ifdef __EMSCRIPTEN__
+    return web_gl_driver_name();
+#else
+    return "";
+#endif
 }
 
 SDL_Renderer* create_software(SDL_Window* window) {
@@ -41,14 +59,18 @@ namespace platform {
 
 bool is_software_gl(const std::string& gl_name) {
     return contains_word(gl_name, "llvmpipe") || contains_word(gl_name, "softpipe") ||
-           contains_word(gl_name, "swrast") || contains_word(gl_name, "software rasterizer");
+           contains_word(gl_name, "swrast") || contains_word(gl_name, "software rasterizer") ||
+           contains_word(gl_name, "swiftshader");
 }
 
 SDL_Renderer* create_window_renderer(SDL_Window* window, int preference, bool* software) {
     std::string why;
     SDL_Renderer* gpu = nullptr;
+    const std::string known = preference == RENDERER_AUTO ? driver_known_in_advance() : "";
     if (preference == RENDERER_SOFTWARE) {
         why = "renderer = software in options.txt";
+    } else if (is_software_gl(known)) {
+        why = "WebGL on " + known + " runs on the CPU";
     } else {
         gpu = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
         SDL_RendererInfo info{};

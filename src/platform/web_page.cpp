@@ -55,6 +55,24 @@ EM_JS(void, note_frame_time, (), {
     f.count++;
 });
 
+// Sleeps (through ASYNCIFY) until the browser's next animation frame.
+EM_ASYNC_JS(void, wait_for_animation_frame, (), {
+    await new Promise(function(resolve) { requestAnimationFrame(function() { resolve(); }); });
+});
+
+// Asks a scratch WebGL context of the page for its driver's own name.
+EM_JS(void, ask_gl_driver_name, (char* out, int size), {
+    var name = '';
+    try {
+        var gl = document.createElement('canvas').getContext('webgl');
+        var info = gl && gl.getExtension('WEBGL_debug_renderer_info');
+        if (info) name = String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL) || '');
+        var lose = gl && gl.getExtension('WEBGL_lose_context');
+        if (lose) lose.loseContext();
+    } catch (e) {}
+    stringToUTF8(name, out, size);
+});
+
 EM_JS(void, download_file, (const char* path), {
     var name = UTF8ToString(path);
     var data;
@@ -83,18 +101,15 @@ void web_prepare_platform() { SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0"); }
 
 void web_wait_until(uint64_t deadline, uint64_t freq) {
     // The browser shows the picture and delivers keys only while the game waits, so the wait
-    // always hands over control, even when the frame is late.
+    // always hands over control, even when the frame is late. It ends on the page's animation
+    // frame nearest the deadline: timers drift and bunch up, the animation frame keeps time with
+    // the display, so frames come out evenly spaced. Half a frame early counts as on time, which
+    // keeps one frame per refresh at 60 Hz and the deadlines' 60 a second on a faster display.
     note_frame_work();
-    bool yielded = false;
-    for (;;) {
-        uint64_t now = SDL_GetPerformanceCounter();
-        if (now >= deadline && yielded) break;
-        // Rounded up: waking a little after the deadline costs less than a second, short wait
-        // (the browser stretches short timers to 4 ms).
-        uint64_t left_ms = now < deadline ? ((deadline - now) * 1000 + freq - 1) / freq : 0;
-        emscripten_sleep((unsigned)left_ms);
-        yielded = true;
-    }
+    const uint64_t early = freq / 120;
+    do {
+        wait_for_animation_frame();
+    } while (SDL_GetPerformanceCounter() + early < deadline);
     note_frame_time();
 }
 
@@ -104,6 +119,12 @@ int web_sound_started() {
         if (!sdl || !sdl.audioContext) return 1;
         return sdl.audioContext.state === 'running' ? 1 : 0;
     });
+}
+
+std::string web_gl_driver_name() {
+    char name[256] = "";
+    ask_gl_driver_name(name, (int)sizeof name);
+    return name;
 }
 
 void web_offer_download(const char* path) { download_file(path); }

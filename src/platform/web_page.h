@@ -4,6 +4,7 @@
 #pragma once
 #ifdef __EMSCRIPTEN__
 #include <cstdint>
+#include <string>
 
 // Mounts the browser's store (IndexedDB) at "/records" and waits until its files are loaded;
 // from then on every record renamed into place there is copied back to the store. Returns the
@@ -18,6 +19,10 @@ void web_prepare_platform();
 void web_wait_until(uint64_t deadline, uint64_t freq);
 // 1 once the browser lets sound play (after the first key or click), or when there is no sound.
 int web_sound_started();
+// The name the browser's WebGL driver gives itself when the browser tells it ("ANGLE (Google,
+// Vulkan 1.3.0 (SwiftShader Device ...))"); "" otherwise. The name WebGL itself reports is
+// always "WebKit WebGL".
+std::string web_gl_driver_name();
 // Offers the file as a download under its own name, then deletes it; nothing when it is missing.
 void web_offer_download(const char* path);
 #endif

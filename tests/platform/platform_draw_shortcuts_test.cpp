@@ -224,6 +224,8 @@ TEST(PlatformRendererChoice, SoftwareGlIsToldByItsName) {
         {"softpipe", true},
         {"Mesa OffScreen / swrast", true},
         {"Software Rasterizer", true},
+        {"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) (0x0000C0DE)), SwiftShader driver)", true},
+        {"ANGLE (Intel, Mesa Intel(R) UHD Graphics 620 (KBL GT2), OpenGL 4.6)", false},
         {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
         {"AMD Radeon RX 580 Series (polaris10, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", false},
         {"NVIDIA GeForce GTX 1080/PCIe/SSE2", false},

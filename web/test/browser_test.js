@@ -191,8 +191,8 @@ async function measureMinute(page) {
   fs.writeFileSync(path.join(outDir, 'pace.json'), JSON.stringify(minute));
   check(during.loaded_stage === 1 && during.result === 0 && minute.frames === 3600,
         `a stage-1 minute: ${minute.frames} frames, mean ${minute.mean_ms.toFixed(2)} ms, ` +
-        `p99 ${minute.p99_ms.toFixed(2)} ms, longest ${minute.max_ms.toFixed(1)} ms, ` +
-        `game work ${minute.work_ms.toFixed(2)} ms a frame`);
+        `p99 ${minute.p99_ms.toFixed(2)} ms, longest ${minute.max_ms.toFixed(1)} ms, ${minute.late} over 25 ms, ` +
+        `game work ${minute.work_ms.toFixed(2)} ms a frame (longest ${minute.work_max_ms.toFixed(1)} ms)`);
 }
 
 async function main() {
