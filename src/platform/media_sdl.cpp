@@ -80,7 +80,6 @@ int init_picture_in_memory() {
     if (!k.surface) return -1;
     k.renderer = SDL_CreateSoftwareRenderer(k.surface);
     if (!k.renderer) return -1;
-    k.software = true;
     return 0;
 }
 
@@ -156,7 +155,6 @@ void kit_end() {
     k.presenter = nullptr;
     k.window = nullptr;
     k.surface = nullptr;
-    k.software = false;
     if (k.sdl_subsystems) SDL_Quit();
     k.sdl_subsystems = false;
     k.frame_hook = nullptr;
@@ -473,14 +471,14 @@ bool picture_op(int transparent, bool opaque, platform::PictureOp* op, int* amou
 
 // An unscaled, unturned draw of a cell with its top-left corner at (x, y).
 void copy_cell(ImageSlot& s, int x, int y, int transparent) {
-    const SharedTexture& sheet = *s.pixels;
+    SharedTexture& sheet = *s.pixels;
     platform::PictureOp op;
     int amount;
     if (picture_op(transparent, s.opaque, &op, &amount)) {
         // Additions come from the cache, which keeps them ready to add.
         const SDL_FRect at{(float)x, (float)y, (float)s.rect.w, (float)s.rect.h};
         if (op == platform::PictureOp::ADD &&
-            platform::put_turned_cell(sheet.texture, s.pixels->state, s.rect, at, 0.0, false, op, amount))
+            platform::put_turned_cell(sheet.texture, sheet.state, s.rect, at, 0.0, false, op, amount))
             return;
         // A copy takes the whole cell; a blend leaves the picture as it was where nothing shows.
         const SDL_Rect& src = op == platform::PictureOp::COPY ? s.rect : s.shown;
@@ -491,13 +489,11 @@ void copy_cell(ImageSlot& s, int x, int y, int transparent) {
             return;
         }
     }
-    auto copy = [&](const SDL_Rect& src) {
-        SDL_Rect dst{x + src.x - s.rect.x, y + src.y - s.rect.y, src.w, src.h};
-        SDL_RenderCopy(kit().renderer, s.pixels->texture, &src, &dst);
-    };
-    const bool blends = prepare_texture(s.pixels->texture, s.pixels->state, transparent, s.opaque);
+    const bool blends = prepare_texture(sheet.texture, sheet.state, transparent, s.opaque);
     const SDL_Rect& src = blends ? s.shown : s.rect;
-    if (src.w > 0) copy(src);
+    if (src.w <= 0) return;
+    const SDL_Rect dst{x + src.x - s.rect.x, y + src.y - s.rect.y, src.w, src.h};
+    SDL_RenderCopy(kit().renderer, sheet.texture, &src, &dst);
 }
 
 void prepare_color(uint32_t color) {
@@ -549,7 +545,7 @@ void draw_image_rotated(int x, int y, double scale, double angle, int handle, in
     SDL_FRect dst{(float)x - w / 2, (float)y - h / 2, w, h};
     double degrees = angle * 180.0 / M_PI;
     // Unscaled and unturned, it is a plain copy at the corner SDL would truncate dst's to.
-    if (k.software && scale == 1.0 && angle == 0.0 && !mirror) {
+    if (k.surface && scale == 1.0 && angle == 0.0 && !mirror) {
         copy_cell(*s, (int)dst.x, (int)dst.y, transparent);
         return;
     }
@@ -582,10 +578,13 @@ void draw_box(int x1, int y1, int x2, int y2, uint32_t color, int fill) {
 void draw_circle(int cx, int cy, int radius, uint32_t color, int fill) {
     if (!kit().renderer || radius < 0 || !drawing_enabled()) return;
     prepare_color(color);
-    std::vector<SDL_Point> pts;
+    // Kept between calls: circles are drawn every frame (the hit marker) and need no allocation.
+    static std::vector<SDL_Point> pts;
+    static std::vector<SDL_Rect> spans;
+    pts.clear();
+    spans.clear();
     if (fill) {
         // One span per row; rows never overlap, so translucent fills blend evenly.
-        std::vector<SDL_Rect> spans;
         for (int dy = -radius; dy <= radius; dy++) {
             int dx = (int)std::sqrt((double)radius * radius - (double)dy * dy);
             spans.push_back(SDL_Rect{cx - dx, cy + dy, 2 * dx + 1, 1});

@@ -33,9 +33,10 @@ struct Kit {
     SDL_Renderer* renderer = nullptr;    // draws the picture
     SDL_Renderer* presenter = nullptr;   // shows it in the window (the same one on a GPU)
     SDL_Texture* back = nullptr;   // the 640 x 480 picture in the window's renderer
-    SDL_Surface* surface = nullptr;   // the 640 x 480 picture in memory (headless, or software)
+    // The 640 x 480 picture in memory, drawn by SDL's software renderer (headless, or a window
+    // without a GPU); null when a GPU draws.
+    SDL_Surface* surface = nullptr;
     bool fullscreen = false;
-    bool software = false;         // SDL's software renderer draws (headless, or a window without a GPU)
 
     // What the renderer's box and circle drawing was last set to (-1 = not known).
     int draw_blend = -1;

@@ -20,11 +20,6 @@ constexpr unsigned kGlRenderer = 0x1F01;   // GL_RENDERER
 std::string gl_renderer_name(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return "";
-#ifdef __EMSCRIPTEN__
-    // A browser's WebGL calls itself "WebKit WebGL"; the page knows the driver underneath.
-    const std::string driver = web_gl_driver_name();
-    if (!driver.empty()) return driver;
-#endif
     using GetString = const unsigned char* (*)(unsigned);
     auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
     const unsigned char* name = get_string ? get_string(kGlRenderer) : nullptr;
@@ -36,7 +31,8 @@ bool contains_word(std::string text, const char* word) {
     return text.find(word) != std::string::npos;
 }
 
-// The driver's name when it can be known before a renderer starts: in a browser, whose canvas
+// The driver's name when it can be known before a renderer starts: in a browser, whose WebGL
+// calls itself "WebKit WebGL" while the page can tell the driver underneath, and whose canvas
 // keeps the first kind of drawing it is given, so a WebGL renderer tried and dropped would leave
 // it unable to show the software renderer's picture.
 std::string driver_known_in_advance() {
@@ -66,10 +62,10 @@ bool is_software_gl(const std::string& gl_name) {
 SDL_Renderer* create_window_renderer(SDL_Window* window, int preference, bool* software) {
     std::string why;
     SDL_Renderer* gpu = nullptr;
-    const std::string known = preference == RENDERER_AUTO ? driver_known_in_advance() : "";
+    const std::string known = preference == RENDERER_SOFTWARE ? "" : driver_known_in_advance();
     if (preference == RENDERER_SOFTWARE) {
         why = "renderer = software in options.txt";
-    } else if (is_software_gl(known)) {
+    } else if (preference == RENDERER_AUTO && is_software_gl(known)) {
         why = "WebGL on " + known + " runs on the CPU";
     } else {
         gpu = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
@@ -78,7 +74,7 @@ SDL_Renderer* create_window_renderer(SDL_Window* window, int preference, bool* s
             if (gpu) SDL_DestroyRenderer(gpu);
             why = "no GPU renderer could start";
         } else {
-            const std::string gl = gl_renderer_name(gpu);
+            const std::string gl = known.empty() ? gl_renderer_name(gpu) : known;
             const bool on_cpu = (info.flags & SDL_RENDERER_SOFTWARE) || is_software_gl(gl);
             const std::string what = gl.empty() ? std::string(info.name) : std::string(info.name) + ", " + gl;
             if (!on_cpu || preference == RENDERER_GPU) {
