@@ -11,5 +11,7 @@ done
 sudo_cmd=""
 [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
 export DEBIAN_FRONTEND=noninteractive
-$sudo_cmd apt-get update -qq
-$sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Wait for another apt run (a second build on this machine) instead of failing at once.
+lock=(-o DPkg::Lock::Timeout=600)
+$sudo_cmd apt-get "${lock[@]}" update -qq
+$sudo_cmd apt-get "${lock[@]}" install -y -qq --no-install-recommends "${missing[@]}"

@@ -4,6 +4,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$root/build/test" -DCMAKE_BUILD_TYPE=Debug -DZENTRIGON_SANITIZE=ON -DZENTRIGON_BENCH=OFF
-cmake --build "$root/build/test" -j "$(nproc)"
+jobs=${ZENTRIGON_JOBS:-$(nproc)}
+cmake --build "$root/build/test" -j "$jobs"
 cd "$root/build/test"
-SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy ctest --output-on-failure -j "$(nproc)"
+SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy ctest --output-on-failure -j "$jobs"
