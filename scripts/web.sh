@@ -81,14 +81,22 @@ set_up_emscripten() {
 }
 
 # ---- Library sources from Debian, at the versions Debian 12 ships (the desktop build links the
-# same ones), with Debian's own patches applied. A deb-src list is added when apt has none.
-sources=(libsdl2=2.26.5+dfsg-1 libsdl2-mixer=2.6.2+dfsg-2 zlib=1:1.2.13.dfsg-1
-         libpng1.6=1.6.39-2+deb12u4 libjpeg-turbo=1:2.1.5-2)
+# same ones, security updates included), with Debian's own patches applied. A deb-src list is
+# added when apt does not know these versions.
+sources=(libsdl2=2.26.5+dfsg-1 libsdl2-mixer=2.6.2+dfsg-2 zlib=1:1.2.13.dfsg-1+deb12u1
+         libpng1.6=1.6.39-2+deb12u6 libjpeg-turbo=1:2.1.5-2)
+
+sources_known() {
+  local pin
+  for pin in "${sources[@]}"; do
+    apt-cache showsrc "${pin%%=*}" 2>/dev/null | grep -qx "Version: ${pin#*=}" || return 1
+  done
+}
 
 fetch_sources() {
   local src="$web/src" stamp="$web/src/.fetched"
   if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "${sources[*]}" ]; then return; fi
-  if ! grep -rqs '^\(deb-src\|Types:.*deb-src\)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+  if ! sources_known; then
     step "adding a deb-src list for apt"
     local suite
     suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
