@@ -81,9 +81,9 @@ set_up_emscripten() {
 }
 
 # ---- Library sources from Debian, at the versions Debian 12 ships (the desktop build links the
-# same ones, security updates included), with Debian's own patches applied. A deb-src list is
-# added when apt does not know these versions.
-sources=(libsdl2=2.26.5+dfsg-1 libsdl2-mixer=2.6.2+dfsg-2 zlib=1:1.2.13.dfsg-1+deb12u1
+# same ones, security updates included; zlib's only one mends minizip, which is not built),
+# with Debian's own patches applied. A deb-src list is added when apt does not know these versions.
+sources=(libsdl2=2.26.5+dfsg-1 libsdl2-mixer=2.6.2+dfsg-2 zlib=1:1.2.13.dfsg-1
          libpng1.6=1.6.39-2+deb12u6 libjpeg-turbo=1:2.1.5-2)
 
 sources_known() {
