@@ -7,7 +7,9 @@
 #include <cstdio>
 
 #include "app/game_session.h"
+#include "app/install_check.h"
 #include "core/checksum.h"
+#include "platform/sound.h"
 #include "platform/web_page.h"
 #include "records/records.h"
 #include "stage/stage.h"
@@ -36,9 +38,16 @@ void stage_ended_in_page() {
 
 void web_set_up() {
     web_prepare_platform();
+    // The page's data arrives whole (its package is checked as it loads): the pictures' headers
+    // are enough here, which shows the first picture sooner; the music follows later.
+    set_install_check_depth(INSTALL_CHECK_HEADERS);
     set_records_folder(web_open_records_folder());
     stage_end_hook = stage_ended_in_page;
 }
+
+// The page has fetched the music (after the first picture): the tracks of the scene now
+// playing join in.
+extern "C" EMSCRIPTEN_KEEPALIVE void zentrigon_music_arrived() { load_late_music(); }
 
 // The page's view of the game: where it is and what the records hold.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* zentrigon_state() {

@@ -22,6 +22,7 @@ struct Events {
     std::vector<uint8_t> injected_keyboard = std::vector<uint8_t>(SDL_NUM_SCANCODES, 0);
     int pressed_key = 0;      // first key pressed since take_pressed_key last looked
     int pressed_button = 0;   // likewise for controller buttons (button + 1)
+    int touch_bits = 0;       // the browser page's touch controls, held like a pad's
 };
 
 // A controller button as the game counts it: SDL's button + 1, so that 0 means none.
@@ -265,7 +266,7 @@ int joypad_state(int which) {
     }
     if (!platform::kit().up) return 0;
     int bits = 0;
-    if (which & 4096) bits |= keyboard_bits();
+    if (which & 4096) bits |= keyboard_bits() | ev().touch_bits;
     if (SDL_GameController* p = pad(which & 4095)) bits |= pad_bits(p);
     return bits;
 }
@@ -311,6 +312,15 @@ void set_injected_input(int pad_bits, int keys) {
 }
 
 void inject_window_close() { ev().closed = true; }
+
+namespace platform {
+
+void set_touch_input(int bits, int pause_pressed) {
+    ev().touch_bits = bits & 63;   // the four directions, fire and special
+    if (pause_pressed) ev().pause = true;
+}
+
+}  // namespace platform
 
 // ---- Key and button choices ------------------------------------------------------------
 

@@ -101,6 +101,9 @@ bool free_sound_handle(int handle);
 // Events: controllers and the per-run input state.
 void events_open();
 void events_close();
+// The browser page's touch controls: the directions, fire and special they hold (input bits,
+// read with the keyboard's), and a press of their pause button.
+void set_touch_input(int bits, int pause_pressed);
 
 // Pacing: the virtual clock (headless) and the real one.
 void clock_reset();

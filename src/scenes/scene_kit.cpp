@@ -63,12 +63,21 @@ void draw_compact_text_centred(int y, const char* text) {
 
 std::string key_label(int key) { return upper(key_name(key)); }
 
+const char* escape_key_hint() {
+#ifdef __EMSCRIPTEN__
+    return "ESC: TITLE";
+#else
+    return "ESC: QUIT";
+#endif
+}
+
 std::string button_label(int button) { return upper(button_name(button)); }
 
 void draw_menu_hints(const char* extra) {
     char line[128];
-    std::snprintf(line, sizeof line, "ARROWS: CHOOSE  %s: SELECT  %s/SPACE: BACK  ESC: QUIT",
-                  key_label(key_binding(BIND_FIRE)).c_str(), key_label(key_binding(BIND_SPECIAL)).c_str());
+    std::snprintf(line, sizeof line, "ARROWS: CHOOSE  %s: SELECT  %s/SPACE: BACK  %s",
+                  key_label(key_binding(BIND_FIRE)).c_str(), key_label(key_binding(BIND_SPECIAL)).c_str(),
+                  escape_key_hint());
     const int top = extra ? 446 : 462;
     set_blend_mode(BLEND_ALPHA, 160);
     draw_box(0, top, kScreenWidth - 1, kScreenHeight - 1, make_color(0, 0, 0), 1);

@@ -25,6 +25,9 @@ int compact_text_width(const char* text);
 void draw_menu_hints(const char* extra = nullptr);
 // A key's or controller button's name as the screen shows it, in capitals ("LEFT SHIFT", "START").
 std::string key_label(int key);
+// What Escape does, as the screens' hints say it: the program ends, or in a browser (whose page
+// cannot close itself) the game goes back to the title.
+const char* escape_key_hint();
 std::string button_label(int button);
 
 // "Z: SKIP" in the bottom right corner of a skippable scene, once it has run for a second.

@@ -301,6 +301,9 @@ void title_frame(TitleState& s) {
 #ifdef __EMSCRIPTEN__
     // Browsers hold sound back until the player presses a key or clicks.
     if (!web_sound_started()) draw_text(320 - 18 * 30 / 2, 12, "PRESS A KEY OR CLICK FOR SOUND");
+    // Records that this tab does not keep are said where the player looks first.
+    const std::string notice = web_records_notice();
+    if (!notice.empty()) draw_compact_text_centred(40, notice.c_str());
 #endif
     if (!menus_awake) return;   // no input while the logo builds
     int bits = read_menu_input();

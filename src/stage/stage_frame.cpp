@@ -150,7 +150,7 @@ void draw_pause_overlay() {
     char resume[64];
     std::snprintf(resume, sizeof resume, "%s OR %s: RESUME", key_label(key_binding(BIND_PAUSE)).c_str(),
                   button_label(button_binding(BIND_PAUSE)).c_str());
-    const char* const lines[] = {resume, "O: OPTIONS", "SPACE: GIVE UP THE PLAY", "ESC: QUIT"};
+    const char* const lines[] = {resume, "O: OPTIONS", "SPACE: GIVE UP THE PLAY", escape_key_hint()};
     draw_text(320 - 18 * 5 / 2, 160, "PAUSE");
     int y = 204;
     for (const char* line : lines) {
