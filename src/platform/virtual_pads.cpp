@@ -4,6 +4,7 @@
 #include "platform/media.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "platform/platform_internal.h"
@@ -57,6 +58,22 @@ constexpr int kTriggerAxes[2] = {SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_CONTROLLER
 // A trigger's travel 0..32767 spans the joystick axis's whole range.
 Sint16 trigger_axis_value(int value) { return (Sint16)(std::clamp(value, 0, 32767) * 2 - 32768); }
 
+// SDL knows the real pads behind these ids and would read them through their own mappings (a
+// d-pad on a hat, other button numbers); the virtual pad gets one that says what it is: every
+// button and axis in SDL's own order. A mapping for its exact id comes before those.
+void map_like_its_buttons(int device_index, const char* name) {
+    char guid[40];
+    SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(device_index), guid, sizeof guid);
+    std::string mapping = std::string(guid) + "," + name + ",";
+    for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; b++)
+        mapping += std::string(SDL_GameControllerGetStringForButton((SDL_GameControllerButton)b)) + ":b" +
+                   std::to_string(b) + ",";
+    for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; a++)
+        mapping += std::string(SDL_GameControllerGetStringForAxis((SDL_GameControllerAxis)a)) + ":a" +
+                   std::to_string(a) + ",";
+    SDL_GameControllerAddMapping(mapping.c_str());
+}
+
 }  // namespace
 
 bool platform::start_controllers() {
@@ -91,6 +108,7 @@ int attach_virtual_pad(int kind) {
     desc.userdata = p;
     desc.Rumble = record_rumble;
     const int index = SDL_JoystickAttachVirtualEx(&desc);
+    if (index >= 0 && kind != VIRTUAL_JOYSTICK) map_like_its_buttons(index, m.name);
     if (index >= 0) p->joystick = SDL_JoystickOpen(index);
     if (!p->joystick) {
         if (index >= 0) SDL_JoystickDetachVirtual(index);

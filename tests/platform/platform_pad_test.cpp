@@ -99,3 +99,38 @@ TEST_F(PlatformPads, StyleByMakerNamesTheButtons) {
         pause_requested();
     }
 }
+
+// The stick and the d-pad both steer, each alone and together; fire and special come from
+// their bound buttons; a press is seen by the very next read after a pump.
+TEST_F(PlatformPads, StickAndDpadBothSteer) {
+    const int pad = pads.plug(STYLE_XBOX);
+    struct Case {
+        int dpad;           // PadButton held, or 0
+        int x, y;           // the left stick
+        int buttons;        // PadButtons held (one)
+        int expect;
+        const char* what;
+    } cases[] = {
+        {0, 0, 0, 0, 0, "nothing"},
+        {PAD_DPAD_LEFT, 0, 0, 0, IN_LEFT, "d-pad left"},
+        {0, 32767, 0, 0, IN_RIGHT, "stick right"},
+        {0, -30000, -30000, 0, IN_LEFT | IN_UP, "stick up-left"},
+        {PAD_DPAD_DOWN, 32767, 0, 0, IN_DOWN | IN_RIGHT, "d-pad down with the stick right"},
+        {0, 4000, 3000, 0, 0, "stick resting inside its dead zone"},
+        {0, 0, 0, PAD_SOUTH, IN_A, "fire"},
+        {0, 0, 0, PAD_EAST, IN_B, "special"},
+        {0, 0, 0, PAD_WEST, IN_C, "button 3"},
+        {0, 0, 0, PAD_START, 0, "pause is no input bit"},
+    };
+    for (const auto& c : cases) {
+        if (c.dpad) pads.press(pad, c.dpad);
+        if (c.buttons) pads.press(pad, c.buttons);
+        pads.stick(pad, c.x, c.y);
+        EXPECT_EQ(pads.bits(), c.expect) << c.what;
+        if (c.dpad) pads.release(pad, c.dpad);
+        if (c.buttons) pads.release(pad, c.buttons);
+        pads.stick(pad, 0, 0);
+        EXPECT_EQ(pads.bits(), 0) << c.what << ", let go";
+    }
+    pause_requested();
+}
