@@ -194,6 +194,8 @@ void screenshot_key() {
 
 void handle_event(const SDL_Event& e) {
     auto& s = ev();
+    // Headless runs have no window or keyboard of their own: only their virtual pads speak.
+    if (platform::kit().headless && (e.type < SDL_CONTROLLERAXISMOTION || e.type > SDL_CONTROLLERDEVICEREMAPPED)) return;
     switch (e.type) {
     case SDL_QUIT: s.closed = true; break;
     case SDL_WINDOWEVENT:
