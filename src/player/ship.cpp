@@ -62,9 +62,8 @@ void drop_partner_wreck(const GameObject& p) {
 }
 
 int read_frame_input() {
-    if (game.play_mode == PLAY_REPLAY)
-        return static_cast<int8_t>(replay_read(game.replay_pos));   // a signed byte, widened
-    return read_play_input();
+    const int live = game.play_mode == PLAY_REPLAY ? 0 : read_play_input();
+    return frame_input_byte(game.replay_pos, game.play_mode, live);
 }
 
 void reset_charge(GameObject& p) {
