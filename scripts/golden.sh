@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The golden plays, tests/golden/plays.txt: a table of fixed plays ("play NAME RUNNER-OPTIONS")
 # with what each must print (its stage ends and summary, without the timings). The test suite
-# plays them all (GoldenPlay.*) and fails on any difference: every rule of play is pinned.
+# plays them all (Golden/GoldenPlays.*) and fails on any difference: every rule of play is pinned.
 # Usage:
 #   scripts/golden.sh            compare the runner's plays with the file (prints the differences)
 #   scripts/golden.sh --write    rewrite the file from the runner's plays
