@@ -73,7 +73,7 @@ var ZentrigonRecords = (function () {
     saves: 0,          // finished writes
     busy: false,       // a write is under way
     again: false,      // the folder changed during it
-    lastWrite: [],     // the paths the last write put or deleted, in one transaction
+    writes: [],        // the paths each of the last writes put or deleted, one transaction each
   };
   var db = null;
   var stored = {};     // path -> {time, size} of what the store holds, as far as this tab knows
@@ -97,6 +97,7 @@ var ZentrigonRecords = (function () {
     if (error.name === 'SecurityError' || error.name === 'InvalidStateError')
       return 'the browser blocks site data here';
     if (error.name === 'QuotaExceededError') return 'the browser\'s storage is full';
+    if (/denied/i.test(String(error.message))) return 'the browser blocks site data here';
     return String(error.message || error.name || error);
   }
 
@@ -208,7 +209,7 @@ var ZentrigonRecords = (function () {
     tx.oncomplete = function () {
       puts.forEach(function (path) { stored[path] = {time: now[path].time, size: now[path].size}; });
       deletes.forEach(function (path) { delete stored[path]; });
-      state.lastWrite = puts.concat(deletes);
+      state.writes = state.writes.slice(-19).concat([puts.concat(deletes)]);
       state.saves++;
       state.busy = false;
       if (state.again) { state.again = false; writeBack(); }

@@ -55,10 +55,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zentrigon_state() {
     std::snprintf(json, sizeof json,
                   "{\"stage\":%d,\"loaded_stage\":%d,\"play_mode\":%d,\"difficulty\":%d,\"result\":%d,"
                   "\"sub_screen\":%d,\"stage_frame\":%d,\"score\":%d,\"hiscore\":[%d,%d,%d,%d],"
-                  "\"sound_started\":%d}",
+                  "\"sound_started\":%d,\"input\":%d}",
                   game.stage, game.loaded_stage, game.play_mode, game.difficulty, game.result,
                   game.sub_screen, game.stage_frame, game.total_score, game.hiscore[0], game.hiscore[1],
-                  game.hiscore[2], game.hiscore[3], web_sound_started());
+                  game.hiscore[2], game.hiscore[3], web_sound_started(), game.input);
     return json;
 }
 
