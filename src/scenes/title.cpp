@@ -25,6 +25,11 @@ const char* const kLogoFile = "data/titlelogo.dat";
 
 enum SubScreen { MAIN_MENU = 0, DIFFICULTY_MENU = 1, STAGE_SELECT = 2 };
 enum MainItem { ITEM_NEW_GAME = 0, ITEM_STAGE_SELECT = 1, ITEM_REPLAY = 2, ITEM_EXIT = 3 };
+#ifdef __EMSCRIPTEN__
+constexpr int kMainItemCount = 3;   // a page cannot close itself: no EXIT
+#else
+constexpr int kMainItemCount = 4;
+#endif
 enum SelectRow { ROW_STAGE = 0, ROW_RANK = 1, ROW_PARTNER = 2, ROW_BACK = 3 };
 
 constexpr int kLogoFrames = 70;          // the menus wake once the logo is built
@@ -64,16 +69,16 @@ void quit_from_title(TitleState& s) {
     s.leave = true;
 }
 
-int wrap4(int v) { return (v + 4) % 4; }
+int wrap(int v, int count) { return (v + count) % count; }
 
 // Up and down move through four rows with wrap-around.
-void move_cursor(TitleState& s, int bits) {
+void move_cursor(TitleState& s, int bits, int count = 4) {
     if (fresh_press(bits, IN_UP, latch_up)) {
-        s.cursor = wrap4(s.cursor - 1);
+        s.cursor = wrap(s.cursor - 1, count);
         play_se(kSeMove);
     }
     if (fresh_press(bits, IN_DOWN, latch_down)) {
-        s.cursor = wrap4(s.cursor + 1);
+        s.cursor = wrap(s.cursor + 1, count);
         play_se(kSeMove);
     }
 }
@@ -103,7 +108,7 @@ void draw_logo(const TitleState& s) {
 }
 
 void main_menu(TitleState& s, int bits) {
-    move_cursor(s, bits);
+    move_cursor(s, bits, kMainItemCount);
     if (confirm(bits)) {
         switch (s.cursor) {
         case ITEM_NEW_GAME:
@@ -143,7 +148,7 @@ void open_options(TitleState& s, int bits) {
 }
 
 void draw_main_menu(const TitleState& s) {
-    for (int i = 0; i < 4; i++) draw_image(kMainItemX, kMainItemY[i], frame(FT_TITLE, kTitleMenuItem + i));
+    for (int i = 0; i < kMainItemCount; i++) draw_image(kMainItemX, kMainItemY[i], frame(FT_TITLE, kTitleMenuItem + i));
     draw_text(237, 327 + 32 * s.cursor, ">");
     // The hints stand where the caption cell was: they also name the options, which the special
     // opens here (there is nothing to go back to).

@@ -129,10 +129,10 @@ function pictureDifference(a, b) {
   return differ / n;
 }
 
-let failures = 0;
+let failures = 0, passes = 0;
 function check(ok, what) {
   console.log((ok ? 'ok   ' : 'FAIL ') + what);
-  if (!ok) failures++;
+  if (ok) passes++; else failures++;
   return ok;
 }
 
@@ -765,6 +765,7 @@ async function main() {
 
 main().then(() => {
   console.log(failures === 0 ? 'browser test passed' : `browser test FAILED (${failures})`);
+  console.log(`browser: ${passes} passed, ${failures} failed`);
   process.exit(failures === 0 ? 0 : 1);
 }, (e) => {
   console.error(e);
