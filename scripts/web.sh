@@ -89,7 +89,8 @@ sources=(libsdl2=2.26.5+dfsg-1 libsdl2-mixer=2.6.2+dfsg-2 zlib=1:1.2.13.dfsg-1
 sources_known() {
   local pin
   for pin in "${sources[@]}"; do
-    apt-cache showsrc "${pin%%=*}" 2>/dev/null | grep -qx "Version: ${pin#*=}" || return 1
+    # grep reads to the end: with -q it would stop early and fail the pipe (pipefail)
+    apt-cache showsrc "${pin%%=*}" 2>/dev/null | grep -x "Version: ${pin#*=}" >/dev/null || return 1
   done
 }
 
