@@ -10,6 +10,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 
@@ -317,6 +318,91 @@ TEST_F(RecordsSafety, GameOverKilledAtAnyMomentKeepsAConsistentPair) {
                 "sums: %d paired with their replay, %d stale (told by hash), 0 torn; scores.txt whole every time; "
                 "%d stray temporaries, all removed at the next start\n",
                 kKills, save_us, old_pair, new_pair, replay_ahead, paired_sums, stale_sums, strays);
+}
+
+// Two copies of the game in one folder, each started (its records read) before either ends
+// its play, ending them at the same moment, again and again: the better best always stands,
+// with its own replay and its own sum, and the table keeps every play that ranks among the ten
+// best, whichever copy ended it.
+TEST_F(RecordsSafety, TwoCopiesEndingAtOnceKeepTheBetterBestAndEveryRow) {
+    // 30 in the test run; ZENTRIGON_TRIALS=150 for the long loop.
+    const int kTrials = std::getenv("ZENTRIGON_TRIALS") ? std::atoi(std::getenv("ZENTRIGON_TRIALS")) : 30;
+    std::mt19937 random(23);
+    int32_t best = 0;
+    std::vector<int32_t> plays;   // every play's score, for the table it must give
+    int lost_best = 0, cross_paired = 0, lost_rows = 0, new_bests = 0;
+    for (int t = 0; t < kTrials; t++) {
+        // Two scores around the best, told apart from each other and from the best by their tags.
+        int32_t score[2];
+        do {
+            for (int32_t& sc : score) sc = std::max<int32_t>(1, best + std::uniform_int_distribution<int32_t>(-400, 800)(random));
+        } while (tag_of(score[0]) == tag_of(score[1]) || tag_of(score[0]) == tag_of(best) ||
+                 tag_of(score[1]) == tag_of(best));
+        int ready[2], go[2];
+        ASSERT_EQ(pipe(ready), 0);
+        ASSERT_EQ(pipe(go), 0);
+        pid_t copies[2];
+        for (int c = 0; c < 2; c++) {
+            copies[c] = fork();
+            ASSERT_GE(copies[c], 0);
+            if (copies[c] == 0) {
+                load_records();   // the copy's start-up
+                load_score_table();
+                char byte = 0;
+                if (write(ready[1], &byte, 1) != 1 || read(go[0], &byte, 1) != 1) _exit(2);
+                game.difficulty = NORMAL;
+                game.play_mode = PLAY_NORMAL;
+                game.result = RESULT_GAME_OVER;
+                game.loaded_stage = 1;
+                game.total_score = score[c];
+                std::memset(replay_buffer, tag_of(score[c]), kReplaySize);
+                begin_play_sum();
+                note_stage_end();
+                set_frame_hook(nullptr);
+                inject_window_close();   // the score screen ends at once
+                end_play();
+                _exit(0);
+            }
+        }
+        char bytes[2];
+        ASSERT_EQ(read(ready[0], bytes, 1) + read(ready[0], bytes + 1, 1), 2);
+        ASSERT_EQ(write(go[1], "gg", 2), 2);   // both end their plays now
+        for (pid_t p : copies) {
+            int status = 0;
+            waitpid(p, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "trial " << t;
+        }
+        for (int fd : {ready[0], ready[1], go[0], go[1]}) close(fd);
+
+        const int32_t expected = std::max({best, score[0], score[1]});
+        new_bests += expected != best;
+        best = expected;
+        plays.push_back(score[0]);
+        plays.push_back(score[1]);
+        const int32_t saved = read_record_value("score1.dat");
+        lost_best += saved != expected;
+        const std::string replay = read_file("replay_normal.dat");
+        ReplaySum sum;
+        const bool paired = load_replay_sum("replay_normal.dat.sum", &sum) == 1 &&
+                            sum_pairing(sum, reinterpret_cast<const uint8_t*>(replay.data()), replay.size()) == SUM_PAIRED;
+        cross_paired += replay != std::string(kReplaySize, char(tag_of(saved))) || !paired || sum.score != saved;
+        // The table: the ten best of every play so far.
+        std::vector<int32_t> want = plays;
+        std::sort(want.rbegin(), want.rend());
+        want.resize(std::min<size_t>(want.size(), kScoreTableRows));
+        ScoreTable table;
+        EXPECT_TRUE(parse_score_table(read_file("scores.txt"), table)) << "trial " << t;
+        std::vector<int32_t> got;
+        for (int i = 0; i < table.count[NORMAL]; i++) got.push_back(table.rows[NORMAL][i].score);
+        lost_rows += got != want;
+    }
+    EXPECT_EQ(lost_best, 0);
+    EXPECT_EQ(cross_paired, 0);
+    EXPECT_EQ(lost_rows, 0);
+    EXPECT_GT(new_bests, kTrials / 4) << "the trials should raise the best often";
+    std::printf("two copies x %d trials ending at once: %d new bests; %d lost better bests, %d replays or sums "
+                "of another play than the best, %d tables missing a play\n",
+                kTrials, new_bests, lost_best, cross_paired, lost_rows);
 }
 
 }  // namespace
