@@ -143,6 +143,93 @@ TEST_F(RecordsSafety, PipeInPlaceOfARecordDoesNotHang) {
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
+// Hostile "scores.txt" and "options.txt": what reads of each is used, and the next save keeps
+// every damaged one aside (said on stderr) before writing a sound one; a sound one, however odd,
+// is simply replaced. A symlink is followed for reading and replaced, never written through.
+TEST_F(RecordsSafety, HostileTextRecordsAreReadSafelyAndKeptAsideWhenDamaged) {
+    // A sound line of each file: a NORMAL play of 5000, and a music volume.
+    auto good_line = [](const char* name) {
+        return std::string(name) == "scores.txt" ? std::string("1 5000 3 2 2026-01-02") : "music_volume = 4";
+    };
+    // The symlinks' target, outside the records' names.
+    auto elsewhere = [](const char* name) { return std::string("link-target-") + name[0]; };
+    struct Row {
+        const char* what;
+        std::function<void(const char* name, const std::string& good)> make;
+        bool damaged_table, damaged_options;   // moved aside at the next save
+        int32_t table_top;     // the best NORMAL row read from a scores.txt made so (0: none)
+        bool needs_non_root;   // permissions bind only a normal user
+    };
+    const Row rows[] = {
+        {"mode 000", [](const char* n, const std::string& g) { write_file(n, g + "\n"); chmod(n, 0); }, true, true, 0, true},
+        {"a folder", [](const char* n, const std::string&) { std::filesystem::create_directories(std::string(n) + "/inside"); }, true, true, 0, false},
+        {"a named pipe", [](const char* n, const std::string&) { mkfifo(n, 0600); }, true, true, 0, false},
+        {"binary junk with NUL bytes", [](const char* n, const std::string& g) { write_file(n, g + "\n" + std::string("\0\xff\x13junk", 7)); }, true, true, 5000, false},
+        {"larger than any record (300 KB)", [](const char* n, const std::string& g) {
+             std::string t;
+             while (t.size() < 300 * 1024) t += g + "\n";
+             write_file(n, t);
+         }, true, true, 5000, false},
+        {"a line that does not read among good ones", [](const char* n, const std::string& g) { write_file(n, g + "\nhigh score!\n"); }, true, true, 5000, false},
+        {"a number beyond 32 bits", [](const char* n, const std::string&) {
+             write_file(n, std::string(n) == "scores.txt" ? "1 99999999999 3 2 2026-01-02\n" : "music_volume = 99999999999\n");
+         }, true, false, 0, false},
+        {"Windows line ends", [](const char* n, const std::string& g) { write_file(n, g + "\r\n"); }, false, false, 5000, false},
+        {"empty", [](const char* n, const std::string&) { write_file(n, ""); }, false, false, 0, false},
+        {"comments and blank lines only", [](const char* n, const std::string&) { write_file(n, "# mine\n\n   \n"); }, false, false, 0, false},
+        {"a symlink to a file elsewhere", [&](const char* n, const std::string& g) {
+             write_file(elsewhere(n), g + "\n");
+             std::filesystem::create_symlink(elsewhere(n), n);
+         }, false, false, 5000, false},
+        {"a dangling symlink", [](const char* n, const std::string&) { std::filesystem::create_symlink("nowhere.txt", n); }, false, false, 0, false},
+    };
+    const bool root = geteuid() == 0;
+    for (const char* name : {"scores.txt", "options.txt"}) {
+        const bool table = std::string(name) == "scores.txt";
+        for (const Row& r : rows) {
+            if (r.needs_non_root && root) continue;
+            for (const std::string& n : names_containing(name)) std::filesystem::remove_all(n);
+            r.make(name, good_line(name));
+            const std::string what = std::string(name) + ", " + r.what;
+            const bool damaged = table ? r.damaged_table : r.damaged_options;
+            // Reading never hangs or fails the start, and uses what reads.
+            ASSERT_TRUE(finishes_within(20, [&] {
+                load_score_table();
+                load_options();
+                if (table && (score_table.count[NORMAL] > 0 ? score_table.rows[NORMAL][0].score : 0) != r.table_top) _exit(1);
+            })) << what;
+            load_score_table();
+            load_options();
+            clear_record_problems();
+            // The next save.
+            if (table) {
+                game.difficulty = NORMAL;
+                game.play_mode = PLAY_NORMAL;
+                game.result = RESULT_GAME_OVER;
+                game.loaded_stage = 2;
+                game.total_score = 7000;
+                record_play_in_score_table();
+                ScoreTable saved;
+                EXPECT_TRUE(parse_score_table(read_file(name), saved)) << what;
+                EXPECT_EQ(saved.rows[NORMAL][0].score, 7000) << what;
+            } else {
+                options.music_volume = 3;
+                EXPECT_EQ(save_options(), 0) << what;
+                EXPECT_NE(read_file(name).find("music_volume = 3"), std::string::npos) << what;
+            }
+            struct stat st;
+            ASSERT_EQ(lstat(name, &st), 0) << what;
+            EXPECT_TRUE(S_ISREG(st.st_mode)) << what << ": a plain file takes its place";
+            EXPECT_EQ(exists(std::string(name) + ".bad"), damaged) << what;
+            ASSERT_EQ(record_problems().size(), damaged ? 1u : 0u) << what << ": said on stderr";
+            std::printf("%-54s %s\n", what.c_str(),
+                        damaged ? ("kept aside: " + record_problems()[0].what).c_str() : "sound: read, then replaced");
+        }
+    }
+    for (const char* name : {"scores.txt", "options.txt"})
+        EXPECT_EQ(read_file(elsewhere(name)), good_line(name) + "\n") << "never written through a symlink";
+}
+
 // Temporaries whose writer died are removed at start-up; one still being written is not, nor
 // anybody else's files.
 TEST_F(RecordsSafety, StrayTemporariesGoAtStartUpLiveOnesStay) {
