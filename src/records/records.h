@@ -65,6 +65,8 @@ int save_best_play();
 // the difficulty to n + 1 and rewrites its start file.
 void raise_reached_stage();
 int save_score_file(int difficulty);
+// "score0.dat".."score3.dat"; nullptr outside 0..3.
+const char* score_file_name(int difficulty);
 // The best score saved in the folder now (0 when missing or damaged).
 int32_t saved_best_score(int difficulty);
 void save_start_file(int difficulty);

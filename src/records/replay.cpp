@@ -51,8 +51,12 @@ int save_replay() {
 }
 
 int save_best_play() {
-    RecordsLock lock;
     const int d = game.difficulty;
+    if (!records_enabled() || !replay_file_name(d)) {   // a tool's run: the best lives in memory only
+        game.hiscore[d] = game.total_score;
+        return -1;
+    }
+    RecordsLock lock;
     const int32_t saved = saved_best_score(d);
     if (saved >= game.total_score) {
         game.hiscore[d] = saved;   // another copy's better best stands, with its replay
@@ -60,7 +64,10 @@ int save_best_play() {
     }
     game.hiscore[d] = game.total_score;
     // The best only once its replay is in place: never a new best beside an older play's replay.
-    if (save_replay() != 0) return -1;
+    if (save_replay() != 0) {
+        report_record_problem(record_path(score_file_name(d)), "not saved (its replay could not be saved)", true);
+        return -1;
+    }
     return save_records() == 0 ? 1 : -1;
 }
 

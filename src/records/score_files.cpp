@@ -112,7 +112,11 @@ void unlock_records_folder() {
 bool records_folder_writable() {
     if (!records_on) return false;
     struct stat st;
-    if (stat(records_folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    if (stat(records_folder.c_str(), &st) != 0) return false;
+    if (!S_ISDIR(st.st_mode)) {
+        errno = ENOTDIR;
+        return false;
+    }
     int fd = open(record_path(kLockFile).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) return false;
     close(fd);
@@ -419,5 +423,7 @@ void raise_reached_stage() {
     game.reached_stage[d] = saved > game.stage + 1 ? saved : game.stage + 1;
     if (saved < game.stage + 1) save_start_file(d);
 }
+
+const char* score_file_name(int difficulty) { return valid_difficulty(difficulty) ? kScoreFiles[difficulty] : nullptr; }
 
 int32_t saved_best_score(int difficulty) { return valid_difficulty(difficulty) ? read_record(kScoreFiles[difficulty]) : 0; }

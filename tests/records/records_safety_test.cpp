@@ -103,6 +103,66 @@ TEST_F(RecordsSafety, DamagedRecordIsMovedAsideNeverOverwritten) {
     EXPECT_FALSE(exists("replay_normal.dat.bad.1")) << "a short or odd replay is still a replay";
 }
 
+// Damaged copies are kept as the newest ten: an eleventh damaged record takes the place of the
+// oldest copy, so a damaged record never stays where the new one must go; copies that are
+// folders are never deleted, and when every place holds one the save fails, said so.
+TEST_F(RecordsSafety, DamagedCopiesKeptAsTheNewestTen) {
+    game.difficulty = NORMAL;
+    game.hiscore[NORMAL] = 900;
+    for (int n = 0; n < 12; n++) {
+        write_file("score1.dat", "junk " + std::to_string(n));
+        clear_record_problems();
+        ASSERT_EQ(save_records(), 0) << "damaged record " << n;
+        ASSERT_EQ(record_problems().size(), 1u);
+        EXPECT_FALSE(record_problems()[0].lost);
+        EXPECT_EQ(read_file("score1.dat"), "900\n");
+    }
+    std::vector<std::string> kept;
+    for (int n = 0; n < 12; n++)
+        for (const std::string& name : names_containing("score1.dat.bad"))
+            if (read_file(name) == "junk " + std::to_string(n)) kept.push_back(std::to_string(n));
+    EXPECT_EQ(kept, (std::vector<std::string>{"2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}));
+    EXPECT_EQ(names_containing("score1.dat.bad").size(), size_t(kBadCopiesKept));
+
+    for (const std::string& name : names_containing("score1.dat")) std::filesystem::remove_all(name);
+    std::filesystem::create_directories("score1.dat/inside");
+    std::filesystem::create_directories("score1.dat.bad/inside");
+    for (int n = 1; n < kBadCopiesKept; n++) std::filesystem::create_directories("score1.dat.bad." + std::to_string(n));
+    clear_record_problems();
+    EXPECT_EQ(save_records(), -1);
+    EXPECT_TRUE(exists("score1.dat/inside")) << "nothing deleted";
+    ASSERT_FALSE(record_problems().empty());
+    EXPECT_TRUE(record_problems().back().lost);
+    EXPECT_NE(record_problems().back().what.find("could not be moved aside"), std::string::npos);
+}
+
+// A new best whose replay cannot be saved (a folder in its place, every place for a damaged
+// copy taken by folders too): the best is not saved either, rather than stand beside an older
+// replay, and the score screen is told both, file and reason.
+TEST_F(RecordsSafety, ANewBestThatCannotBeSavedIsSaid) {
+    write_file("score1.dat", "100\n");
+    std::filesystem::create_directories("replay_normal.dat/inside");
+    std::filesystem::create_directories("replay_normal.dat.bad/inside");
+    for (int n = 1; n < kBadCopiesKept; n++) std::filesystem::create_directories("replay_normal.dat.bad." + std::to_string(n));
+    load_records();
+    game.difficulty = NORMAL;
+    game.play_mode = PLAY_NORMAL;
+    game.result = RESULT_GAME_OVER;
+    game.loaded_stage = 1;
+    game.total_score = 5000;
+    begin_play_sum();
+    clear_record_problems();
+    script([](int) { return Held{}; }, 300);
+    end_play();
+    EXPECT_EQ(read_file("score1.dat"), "100\n");
+    EXPECT_EQ(game.hiscore[NORMAL], 5000) << "the run still shows its best";
+    std::vector<std::string> lost;
+    for (const RecordProblem& p : record_problems())
+        if (p.lost) lost.push_back(p.file);
+    EXPECT_EQ(lost, (std::vector<std::string>{"replay_normal.dat", "score1.dat"}));
+    EXPECT_TRUE(exists("scores.txt")) << "the table is a record of its own and is saved";
+}
+
 // Permissions bind only a normal user: root reads anything, so this row needs one.
 TEST_F(RecordsSafety, UnreadableBestSurvivesAGameOver) {
     if (geteuid() == 0) GTEST_SKIP() << "root reads any file; run as a normal user";
@@ -228,6 +288,7 @@ TEST_F(RecordsSafety, HostileTextRecordsAreReadSafelyAndKeptAsideWhenDamaged) {
     }
     for (const char* name : {"scores.txt", "options.txt"})
         EXPECT_EQ(read_file(elsewhere(name)), good_line(name) + "\n") << "never written through a symlink";
+    options = default_options();
 }
 
 // Temporaries whose writer died are removed at start-up; one still being written is not, nor
