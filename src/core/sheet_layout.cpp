@@ -373,6 +373,9 @@ constexpr CellRule kFar2Rules[] = {
     {FT_FAR_TILE, 3, 1, 160, 160, 160, 160, 0, 0, 0},
     {FT_FAR_TILE, 4, 1, 160, 320, 160, 160, 0, 0, 0},
     {FT_FAR_TILE, 5, 1, 160, 0, 160, 160, 0, 0, 0},
+    {FT_FAR_TILE, 6, 1, 320, 0, 160, 160, 0, 0, 0},    // more evening sky for the top row
+    {FT_FAR_TILE, 7, 1, 320, 160, 160, 160, 0, 0, 0},
+    {FT_FAR_TILE, 8, 1, 320, 320, 160, 160, 0, 0, 0},  // dunes with a buried tank
 };
 constexpr CellRule kFarGridRules[] = {{FT_FAR_TILE, 0, 9, 0, 0, 160, 160, 160, 160, 3}};
 constexpr CellRule kFar5Rules[] = {
@@ -612,7 +615,7 @@ const SheetLayout kSheets[] = {
     // --- per-stage sheets, loaded by the stage loader ---
     {"data/haikei1_1.dat", 800, 480, FORMAT_JPEG, SHEET_STAGE, stage_bit(1), RULES(kFar1Rules)},
     {"data/haikei1_2.dat", 480, 480, FORMAT_PNG, SHEET_STAGE, stage_bit(1), RULES(kNearRules)},
-    {"data/haikei2_1.dat", 320, 480, FORMAT_JPEG, SHEET_STAGE, stage_bit(2), RULES(kFar2Rules)},
+    {"data/haikei2_1.dat", 480, 480, FORMAT_JPEG, SHEET_STAGE, stage_bit(2), RULES(kFar2Rules)},
     {"data/haikei2_2.dat", 480, 480, FORMAT_PNG, SHEET_STAGE, stage_bit(2), RULES(kNearRules)},
     {"data/haikei3_1.dat", 480, 480, FORMAT_JPEG, SHEET_STAGE, stage_bit(3), RULES(kFarGridRules)},
     {"data/haikei3_2.dat", 480, 480, FORMAT_PNG, SHEET_STAGE, stage_bit(3), RULES(kNearRules)},
