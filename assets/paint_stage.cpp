@@ -875,14 +875,58 @@ void scenery_piece(const Cell& c) {
             fill_stroke(cr, rgb(220, 170, 40), kInk, 2);
             return;
         }
-        // kinds 3..8: a crawler rolling right, its treads stepping
-        rounded_rect(cr, 6, H * 0.35, W - 12, H * 0.4, 14);
-        fill_stroke(cr, p.ground, kInk, 2);
+        // kinds 3..8: an ore crawler rolling right, its treads stepping. Painted in the foes'
+        // warm metal with a lit top edge, so it stands out from the dark foundry behind it.
+        const RGB hull = mix(p.hull, p.ground_edge, 0.3);
+        rounded_rect(cr, 8, H * 0.7, W - 16, H * 0.24, H * 0.12);  // the tread band
+        fill_stroke(cr, rgb(64, 58, 56), kInk, 2);
         for (int k = 0; k < 7; ++k) {
-            cairo_arc(cr, 24 + k * (W - 48) / 6.0 + (kind - 3) * 2, H * 0.82, 12, 0, 2 * M_PI);
-            fill_stroke(cr, rgb(80, 80, 86), kInk, 1.5);
+            const double wx = 24 + k * (W - 48) / 6.0;
+            cairo_arc(cr, wx, H * 0.82, 12, 0, 2 * M_PI);
+            fill_stroke(cr, rgb(110, 104, 100), kInk, 1.5);
+            const double a = (kind - 3) * M_PI / 9;  // the hub's spoke turns with the frame
+            cairo_move_to(cr, wx - 8 * std::cos(a), H * 0.82 - 8 * std::sin(a));
+            cairo_line_to(cr, wx + 8 * std::cos(a), H * 0.82 + 8 * std::sin(a));
+            set(cr, kInk);
+            cairo_set_line_width(cr, 2);
+            cairo_stroke(cr);
         }
-        glow(cr, W - 24, H * 0.5, 10, p.detail);
+        const double body[] = {10, H * 0.7, 22, H * 0.36, W - 60, H * 0.36, W - 40, H * 0.2, W - 12, H * 0.2, W - 8, H * 0.7};
+        cairo_move_to(cr, body[0], body[1]);
+        for (int k = 1; k < 6; ++k) cairo_line_to(cr, body[2 * k], body[2 * k + 1]);
+        cairo_close_path(cr);
+        fill_vgrad(cr, H * 0.2, H * 0.7, lighten(hull, 0.25), darken(hull, 0.3));
+        cairo_move_to(cr, body[0], body[1]);
+        for (int k = 1; k < 6; ++k) cairo_line_to(cr, body[2 * k], body[2 * k + 1]);
+        cairo_close_path(cr);
+        set(cr, kInk);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        cairo_move_to(cr, 24, H * 0.36 + 2);  // the lit top edge
+        cairo_line_to(cr, W - 62, H * 0.36 + 2);
+        set(cr, lighten(hull, 0.55));
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        for (int k = 0; k < 4; ++k) {  // ore hoppers, glowing dull red with hot slag
+            const double hx = 30 + k * (W - 110) / 4.0, hw = (W - 110) / 4.0 - 8;
+            cairo_rectangle(cr, hx, H * 0.42, hw, H * 0.2);
+            fill_stroke(cr, darken(hull, 0.35), kInk, 1.5);
+            cairo_rectangle(cr, hx + 3, H * 0.42 + 3, hw - 6, 5);
+            set(cr, rgb(170, 70, 30));
+            cairo_fill(cr);
+        }
+        for (double sx = 16; sx < W - 20; sx += 14) {  // hazard stripes along the skirt
+            cairo_move_to(cr, sx, H * 0.7);
+            cairo_line_to(cr, sx + 7, H * 0.7);
+            cairo_line_to(cr, sx + 3, H * 0.66);
+            cairo_line_to(cr, sx - 4, H * 0.66);
+            cairo_close_path(cr);
+            set(cr, rgb(200, 160, 50));
+            cairo_fill(cr);
+        }
+        cairo_rectangle(cr, W - 36, H * 0.26, 18, H * 0.08);  // the cab's window
+        set(cr, rgb(150, 190, 200));
+        cairo_fill(cr);
         return;
     }
     // stages 2, 3, 5 and 6: structures standing on the ground (centre at (80, 30))

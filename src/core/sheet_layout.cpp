@@ -465,18 +465,22 @@ constexpr RowSize boss_row_size(int stage, int type) {
         case 6: return {288, 288};
         default: return {320, 240};
         }
+    // Large ships are painted at the size they hit with; the carrier and the weaver are drawn
+    // at half size, so their cells are twice their boxes.
     case 2: return {96, 64};
-    case 3: return {224, 96};
-    case 4: return {96, 52};
+    case 3: return {300, 140};
+    case 4: return {194, 114};
     case 5: return stage == 6 ? RowSize{32, 32} : RowSize{192, 128};
     case 6: return {192, 128};
     case 7: return {48, 48};
-    case 8: return stage == 1 ? RowSize{96, 72} : RowSize{88, 64};
-    case 9: return stage == 1 ? RowSize{44, 32} : RowSize{80, 60};
+    case 8: return stage == 1 ? RowSize{96, 72} : stage == 3 ? RowSize{98, 126} : RowSize{88, 64};
+    case 9: return stage == 1 ? RowSize{44, 32} : stage == 3 ? RowSize{62, 82} : stage == 4 ? RowSize{66, 94} : RowSize{80, 60};
+    case 10: return stage == 2 ? RowSize{258, 98} : RowSize{88, 60};
     case 12: return {96, 52};
-    case 13: case 14: case 15: return {128, 64};
+    case 13: return stage == 4 ? RowSize{458, 182} : stage == 5 ? RowSize{482, 114} : RowSize{128, 64};
+    case 14: case 15: return {128, 64};
     case 16: return stage == 6 ? RowSize{48, 48} : RowSize{56, 40};
-    case 17: return stage == 6 ? RowSize{64, 24} : RowSize{80, 64};
+    case 17: return stage == 6 ? RowSize{64, 24} : stage == 4 ? RowSize{610, 162} : RowSize{80, 64};
     case 18: return {64, 48};
     case 26: return {160, 80};
     case 27: case 28: case 29: case 30: return {256, 128};
