@@ -103,7 +103,10 @@ void save_with_box(const char* name, const Drawn& d, const Box& box) {
     const char* dir = std::getenv("ZENTRIGON_FOE_PICTURES");
     if (!dir) return;
     const int pad = 8;
-    const int w = static_cast<int>(d.cell.w * d.size) + 2 * pad, h = static_cast<int>(d.cell.h * d.size) + 2 * pad;
+    // big enough for the drawn cell and the box, whichever reaches further from the centre
+    const int half_w = std::max({static_cast<int>(d.cell.w * d.size / 2), -box.x0, box.x1});
+    const int half_h = std::max({static_cast<int>(d.cell.h * d.size / 2), -box.y0, box.y1});
+    const int w = 2 * (half_w + pad), h = 2 * (half_h + pad);
     std::vector<unsigned char> rgba(static_cast<size_t>(w) * h * 4);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
