@@ -504,6 +504,10 @@ std::vector<SoundReport> bake_effects(const std::string& data_dir) {
     std::vector<SoundReport> out;
     for (const EffectRow& row : kEffects) {
         Buf b = row.make();
+        // mastered dense: a soft clip lifts the body of every effect toward its peak, so
+        // hits and blasts carry over the music at the catalogue's volumes
+        synth::normalise(b, 1.0f);
+        saturate(b, 1.8f);
         synth::remove_dc(b, kRate);
         // a 2 ms fade-out: no effect stops with a click (the attacks are shaped by their layers)
         const size_t fade = std::min(b.size() / 4, static_cast<size_t>(kRate / 500));
@@ -511,10 +515,6 @@ std::vector<SoundReport> bake_effects(const std::string& data_dir) {
             const float g = static_cast<float>(i) / static_cast<float>(fade);
             b[b.size() - 1 - i] *= g;
         }
-        // mastered dense: a soft clip lifts the body of every effect toward its peak, so
-        // hits and blasts carry over the music at the catalogue's volumes
-        synth::normalise(b, 1.0f);
-        saturate(b, 1.8f);
         synth::normalise(b, 0.89f * row.level);  // about -1 dB
         SoundReport r;
         r.file = row.file;
