@@ -8,12 +8,17 @@
 #include "platform/media.h"
 #include "player/player.h"
 #include "platform/sound.h"
+#include "app/options.h"
 #include "records/records.h"
+#include "records/replay_library.h"
 #include "records/score_table.h"
 #include "records/replay_sum.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
 #include "stage/stage.h"
+
+#include <cstdio>
+#include <ctime>
 
 GameSession game;
 void (*play_stage)(int stage) = start_stage;
@@ -40,6 +45,31 @@ void save_new_best() {
     if (save_replay() == 0) save_records();
 }
 
+// A play given up with Space: the records say nothing of it, but after a minute it is kept.
+bool abandoned_play() { return game.result == RESULT_PLAYING && !leaving_program(); }
+
+// Every finished normal play goes to the replays folder as the player's option says: a game
+// over, an all clear, or a play given up after a minute. Replays and stage-select plays have no
+// recording of their own.
+void keep_finished_play(bool best) {
+    if (game.play_mode != PLAY_NORMAL || leaving_program() || !records_enabled()) return;
+    ReplaySum sum = play_sum();
+    if (abandoned_play()) {
+        if (sum.frames < kKeepAbandonedAfter) return;
+        sum.stopped = SUM_ABANDONED;   // a verifier gives it up at the same frame
+    }
+    KeptPlay play = kept_play_so_far();
+    play.difficulty = game.difficulty;
+    play.result = game.result;
+    play.stage = game.result == RESULT_ALL_CLEAR ? kKeptAllClear : game.loaded_stage;
+    if (play.stage < 1 || play.stage > kKeptAllClear) play.stage = 1;
+    play.partner = partner_at_play_end();
+    play.best = best ? 1 : 0;
+    play.date = int64_t(std::time(nullptr));
+    if (keep_replay(replay_buffer, sum, play, options.keep_replays, options.replay_cap, nullptr) < 0)
+        std::fprintf(stderr, "zentrigon: the replay of this play could not be kept in %s\n", replays_folder().c_str());
+}
+
 }  // namespace
 
 void start_play() {
@@ -63,6 +93,7 @@ void start_play() {
     // Stage 1 on EASY opens without enemy fire; the stage-1 boss switches it on.
     game.no_shots = game.stage == 1 && game.difficulty == EASY;
     begin_play_sum();
+    begin_kept_play();
 }
 
 void run_play_stages() {
@@ -82,7 +113,9 @@ void run_play_stages() {
 void end_play() {
     clear_all_lists();
     if (leaving_program()) return;
-    if (new_best_of_normal_play()) save_new_best();
+    const bool best = new_best_of_normal_play();
+    if (best) save_new_best();
+    keep_finished_play(best);
     record_play_in_score_table();   // the ten best of each difficulty, beside the one best
     switch (game.result) {
     case RESULT_GAME_OVER:

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/media.h"
+#include "records/replay_library.h"
 
 enum FullScreenChoice { FULLSCREEN_ASK = -1, FULLSCREEN_OFF = 0, FULLSCREEN_ON = 1 };
 
@@ -17,6 +18,8 @@ struct Options {
     int keys[BIND_COUNT] = {};         // platform key codes of fire, special, pause
     int buttons[BIND_COUNT] = {};      // platform controller buttons of fire, special, pause
     std::string renderer = "auto";     // auto | gpu | software
+    int keep_replays = KEEP_ALWAYS;    // every finished play, best plays only, or none
+    int replay_cap = kDefaultReplayCap;   // the newest kept plays; best plays are kept beyond it
 };
 
 extern Options options;

@@ -16,6 +16,7 @@
 #include "player/player.h"
 #include "records/records.h"
 #include "scenes/scene_kit.h"
+#include "records/replay_library.h"
 #include "records/replay_sum.h"
 #include "scenes/scenes.h"
 #include "stage/stage.h"
@@ -327,5 +328,6 @@ void start_stage(int stage) {
         stage_ended();
     }
     note_stage_end();
+    note_kept_stage_end(stage, game.total_score);
     if (stage_end_hook) stage_end_hook();
 }
