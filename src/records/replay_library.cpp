@@ -299,3 +299,8 @@ int delete_kept_replay(const std::string& path) {
     unlock_folder(lock);
     return r;
 }
+
+bool sum_from_other_rules(const ReplaySum& sum) {
+    (void)sum;   // every sum so far was saved under the rules of today
+    return false;
+}

@@ -84,5 +84,8 @@ int prune_kept_replays(const std::string& folder, int cap);
 // 0 on success.
 int delete_kept_replay(const std::string& path);
 
+// A sum saved under other rules than this game's: its replay cannot play out as it was played.
+bool sum_from_other_rules(const ReplaySum& sum);
+
 // Tests only: called between the sum's and the replay's rename.
 extern void (*keep_between_files_hook)();

@@ -4,6 +4,9 @@
 void run_opening();
 void run_title();
 void run_dialogue();
+// What a dialogue changes in the play: the speaker's talk count (a playback that does not show
+// the dialogue still counts it). Returns the speaker.
+int count_dialogue_talk();
 void run_demo();
 void run_ending();
 void run_score_screen();

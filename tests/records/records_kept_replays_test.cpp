@@ -231,8 +231,9 @@ TEST_F(KeptReplays, SavesKilledAtAnyMomentLeaveWholePairsAndEveryBestPlay) {
     for (const auto& f : std::filesystem::directory_iterator("replays")) {
         const std::string name = f.path().filename();
         EXPECT_EQ(name.find("zentrigon-tmp"), std::string::npos) << name;
-        if (name.size() > 8 && name.compare(name.size() - 8, 8, ".dat.sum") == 0)
+        if (name.size() > 8 && name.compare(name.size() - 8, 8, ".dat.sum") == 0) {
             EXPECT_TRUE(exists(f.path().string().substr(0, f.path().string().size() - 4))) << name;
+        }
     }
     std::printf("%d kills within %ld us saves: %d whole pairs seen, %d lone sums (tidied), %zu best plays kept\n",
                 kKills, save_us, whole_pairs, lone_sums, bests_seen.size());
