@@ -9,6 +9,7 @@
 #include "player/player.h"
 #include "platform/sound.h"
 #include "app/options.h"
+#include "app/replay_playback.h"
 #include "records/records.h"
 #include "records/replay_library.h"
 #include "records/score_table.h"
@@ -132,17 +133,30 @@ void end_play() {
 
 namespace {
 
+// A play chosen on the title's list of kept plays is watched under the viewer's control, and
+// the list comes back after it.
+bool watch_chosen_replay() {
+    const std::string path = take_chosen_replay();
+    if (path.empty()) return false;
+    watch_replay_file(path);
+    reopen_replay_list();
+    return true;
+}
+
 // One pass of the main loop: the opening (unless skipped), the title and a play with its end.
-void run_pass(bool with_opening) {
+// True when the next pass goes straight to the title (a replay from the list was watched).
+bool run_pass(bool with_opening) {
     game.escape_flag = 0;
     game.sub_screen = 0;
     if (with_opening) run_opening();
-    if (leaving_program()) return;
+    if (leaving_program()) return false;
     run_title();
-    if (leaving_program() || game.quit_requested) return;
+    if (leaving_program() || game.quit_requested) return false;
+    if (watch_chosen_replay()) return true;
     start_play();
     run_play_stages();
     end_play();
+    return false;
 }
 
 // Escape and the title's exit item end the program. A browser page cannot close itself, so
@@ -163,11 +177,17 @@ bool back_to_title() {
 
 }  // namespace
 
-void run_game() {
+void run_game() { run_game_after_replay(nullptr); }
+
+void run_game_after_replay(const char* replay_path) {
     bool with_opening = true;
+    if (replay_path) {
+        watch_replay_file(replay_path);
+        with_opening = false;   // back to the title, not the opening
+        if (leaving_program() && !back_to_title()) return;
+    }
     while (!game.quit_requested) {
-        run_pass(with_opening);
-        with_opening = true;
+        with_opening = !run_pass(with_opening);
         if (leaving_program() || game.quit_requested) {
             if (!back_to_title()) break;
             with_opening = false;

@@ -228,14 +228,13 @@ void draw_plate(int x1, int y1, int x2, int y2) {
 }
 
 void draw_hints(const SteeredReplay& r) {
-    char first[128], second[128];
-    std::snprintf(first, sizeof first, "%s: PAUSE  %s OR .: ONE FRAME  LEFT/RIGHT: SPEED",
+    char lines[3][80];
+    std::snprintf(lines[0], sizeof lines[0], "%s: PAUSE  %s OR .: ONE FRAME  LEFT/RIGHT: SPEED",
                   key_label(key_binding(BIND_PAUSE)).c_str(), key_label(key_binding(BIND_FIRE)).c_str());
-    std::snprintf(second, sizeof second, "UP/DOWN OR 1-%d: STAGE  %s/SPACE: BACK  ESC: QUIT", r.last_stage,
-                  key_label(key_binding(BIND_SPECIAL)).c_str());
-    draw_plate(40, 384, 599, 436);
-    draw_compact_text_centred(392, first);
-    draw_compact_text_centred(414, second);
+    std::snprintf(lines[1], sizeof lines[1], "UP/DOWN OR 1-%d: TO THE START OF A STAGE (NOW %d)", r.last_stage, r.stage);
+    std::snprintf(lines[2], sizeof lines[2], "%s/SPACE: BACK  ESC: QUIT", key_label(key_binding(BIND_SPECIAL)).c_str());
+    draw_plate(40, 364, 599, 436);
+    for (int i = 0; i < 3; i++) draw_compact_text_centred(372 + 21 * i, lines[i]);
 }
 
 const char* result_words(int32_t result) {
@@ -263,10 +262,7 @@ void draw_end_panel(const SteeredReplay& r) {
 }
 
 void draw_viewer(const SteeredReplay& r, const Viewer& v, bool other_rules) {
-    char detail[32];
-    std::snprintf(detail, sizeof detail, "%s  STAGE %d", v.paused && !r.over ? "PAUSED" : kSpeeds[v.speed].label,
-                  r.stage);
-    draw_replay_mark(detail);
+    draw_replay_mark(v.paused && !r.over ? "PAUSED" : kSpeeds[v.speed].label);
     int y = 52;
     if (other_rules) {
         draw_plate(60, y, 579, y + 22);
@@ -344,4 +340,50 @@ void run_steered_playback(SteeredReplay& r) {
     set_effects_level(options.effects_volume);
     set_music_level(options.music_volume);
     steered_finish(r);
+}
+
+namespace {
+
+// A difficulty for a replay that says nothing of its own: the rules' file names tell it.
+int difficulty_from_file_name(const std::string& path) {
+    const std::string base = path.substr(path.find_last_of('/') + 1);
+    for (int d = EASY; d <= SUPER_HARD; ++d)
+        if (base == replay_file_name(d)) return d;
+    return NORMAL;
+}
+
+void show_unreadable_notice(const std::string& path, const char* reason) {
+    constexpr int kNoticeFrames = 60 * 4;
+    std::fprintf(stderr, "zentrigon: %s: %s\n", path.c_str(), reason);
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    latch_a = 1;
+    for (int t = 0; t < kNoticeFrames; t++) {
+        draw_black_screen();
+        draw_compact_text_centred(200, "THIS REPLAY CANNOT BE PLAYED:");
+        draw_compact_text_centred(224, name.substr(0, 56).c_str());
+        draw_compact_text_centred(248, reason);
+        if (scene_end_frame() == -1 || escape_or_closed()) {
+            leave_by_escape();
+            return;
+        }
+        if (fresh_press_a(read_menu_input()) && t > 20) return;
+    }
+}
+
+}  // namespace
+
+bool watch_replay_file(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    const char* reason = nullptr;
+    if (read_regular_file(path.c_str(), kReplaySize, &bytes, &reason) != 0) {
+        show_unreadable_notice(path, reason);
+        return false;
+    }
+    const ReplayEntry look = look_at_replay(path);
+    SteeredReplay r;
+    const int difficulty = look.has_header ? look.play.difficulty : difficulty_from_file_name(path);
+    prepare_steered_replay(r, bytes, look.sum_state == 1 ? &look.sum : nullptr, difficulty);
+    if (look.has_header) r.last_stage = std::min(look.play.stage, kStageCount);
+    run_steered_playback(r);
+    return true;
 }

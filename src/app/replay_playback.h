@@ -50,3 +50,8 @@ void steered_finish(SteeredReplay& r);
 // The viewer: plays the replay in the window with the steering keys until the player leaves
 // (Space or X, or fire once it has ended) or the program is to quit (Escape, a closed window).
 void run_steered_playback(SteeredReplay& r);
+
+// A replay file (with its ".sum" when one lies beside it) watched under the viewer's control: from
+// the title's list, or named on the command line. A file that cannot be read is said on stderr
+// and on the screen; false then.
+bool watch_replay_file(const std::string& path);

@@ -210,15 +210,15 @@ void fade_white_flash() {
     if (game.white_flash < 0) game.white_flash = 0;
 }
 
-// A playback says so on every frame: the word on a dark plate, clear of the status display.
+// A playback says so on every frame: the word on a dark plate in the top-left corner, left of
+// the score.
 void draw_replay_mark(const char* detail) {
-    constexpr int kY = 446, kStep = 18;
+    constexpr int kX = 6, kY = 3, kStep = 18;
     const int letters = 6 + (detail ? 1 + int(std::strlen(detail)) : 0);
-    const int x = 320 - letters * kStep / 2;
     set_blend_mode(BLEND_ALPHA, 170);
-    draw_box(x - 8, kY - 5, x + letters * kStep + 6, kY + 17, make_color(0, 0, 0), 1);
+    draw_box(kX - 4, kY - 2, kX + letters * kStep + 2, kY + 15, make_color(0, 0, 0), 1);
     set_blend_mode(BLEND_OPAQUE, 0);
-    draw_box(x - 8, kY - 5, x + letters * kStep + 6, kY + 17, make_color(255, 80, 60), 0);
-    draw_text(x, kY, "REPLAY");
-    if (detail) draw_text(x + 7 * kStep, kY, detail);
+    draw_box(kX - 4, kY - 2, kX + letters * kStep + 2, kY + 15, make_color(255, 80, 60), 0);
+    draw_text(kX, kY, "REPLAY");
+    if (detail) draw_text(kX + 7 * kStep, kY, detail);
 }
