@@ -9,6 +9,7 @@
 #include "app/app.h"
 #include "app/options.h"
 #include "core/game_object.h"
+#include "core/prompts.h"
 #include "platform/input.h"
 #include "platform/media.h"
 #include "platform/sound.h"
@@ -230,9 +231,10 @@ void draw_plate(int x1, int y1, int x2, int y2) {
 void draw_hints(const SteeredReplay& r) {
     char lines[3][80];
     std::snprintf(lines[0], sizeof lines[0], "%s: PAUSE  %s OR .: ONE FRAME  LEFT/RIGHT: SPEED",
-                  key_label(key_binding(BIND_PAUSE)).c_str(), key_label(key_binding(BIND_FIRE)).c_str());
+                  prompt_label(PROMPT_PAUSE).c_str(), prompt_label(PROMPT_FIRE).c_str());
     std::snprintf(lines[1], sizeof lines[1], "UP/DOWN OR 1-%d: TO THE START OF A STAGE (NOW %d)", r.last_stage, r.stage);
-    std::snprintf(lines[2], sizeof lines[2], "%s/SPACE: BACK  ESC: QUIT", key_label(key_binding(BIND_SPECIAL)).c_str());
+    std::snprintf(lines[2], sizeof lines[2], "%s  %s", prompt_hint(PROMPT_BACK, "BACK").c_str(),
+                  prompt_hint(PROMPT_QUIT, "QUIT").c_str());
     draw_plate(40, 364, 599, 436);
     for (int i = 0; i < 3; i++) draw_compact_text_centred(372 + 21 * i, lines[i]);
 }
@@ -257,7 +259,7 @@ void draw_end_panel(const SteeredReplay& r) {
                                            : "PLAYED OUT EXACTLY AS RECORDED";
     draw_compact_text_centred(244, verdict);
     char keys[64];
-    std::snprintf(keys, sizeof keys, "%s OR SPACE: BACK", key_label(key_binding(BIND_FIRE)).c_str());
+    std::snprintf(keys, sizeof keys, "%s OR %s", prompt_label(PROMPT_FIRE).c_str(), prompt_hint(PROMPT_BACK, "BACK").c_str());
     draw_compact_text_centred(274, keys);
 }
 

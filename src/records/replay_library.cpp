@@ -14,6 +14,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "core/rules_version.h"
 #include "records/records.h"
 
 void (*keep_between_files_hook)() = nullptr;
@@ -190,26 +191,20 @@ ReplayEntry look_at_replay(const std::string& path) {
     e.path = path;
     const size_t slash = path.find_last_of('/');
     e.name = slash == std::string::npos ? path : path.substr(slash + 1);
-    RecordState state;
-    const int fd = open_record(path.c_str(), &state);
-    if (fd >= 0) {
+    std::vector<uint8_t> bytes;
+    const char* reason = nullptr;
+    if (read_regular_file(path.c_str(), kReplaySize + 1, &bytes, &reason) == 0) {
+        e.whole = bytes.size() == size_t(kReplaySize);
+        e.has_header = read_kept_header(bytes.data(), bytes.size(), &e.play);
         struct stat st;
-        if (fstat(fd, &st) == 0) {
-            e.whole = st.st_size == kReplaySize;
-            e.file_time = int64_t(st.st_mtime);
-        }
-        uint8_t head[kKeptHeaderSize];
-        size_t got = 0;
-        while (got < sizeof head) {
-            const ssize_t n = read(fd, head + got, sizeof head - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            got += size_t(n);
-        }
-        close(fd);
-        e.has_header = read_kept_header(head, got, &e.play);
+        if (stat(path.c_str(), &st) == 0) e.file_time = int64_t(st.st_mtime);
     }
     e.sum_state = load_replay_sum(sum_path_of(path), &e.sum);
+    // A sum that names other bytes belongs to another recording: the replay has no sum of its own.
+    if (e.sum_state == 1 && sum_pairing(e.sum, bytes.data(), bytes.size()) == SUM_STALE) {
+        e.stale_sum = true;
+        e.sum_state = -1;
+    }
     if (!e.has_header && e.sum_state == 1) e.play.difficulty = e.sum.difficulty;
     return e;
 }
@@ -273,7 +268,11 @@ int keep_replay(const uint8_t* buffer, const ReplaySum& sum, const KeptPlay& pla
         write_kept_header(play, bytes.data());
         // The sum first: a kill after it leaves a sum alone (dropped by the next save), never a
         // replay without its sum.
-        const std::string text = format_replay_sum(sum);
+        ReplaySum named = sum;   // it names the kept bytes, header and all
+        named.names_replay = true;
+        named.replay_length = kReplaySize;
+        named.replay_hash = replay_hash_of(bytes.data(), bytes.size());
+        const std::string text = format_replay_sum(named);
         const std::string sum_file = sum_path_of(path);
         if (write_file_atomically(sum_file.c_str(), text.data(), long(text.size())) == 0) {
             if (keep_between_files_hook) keep_between_files_hook();
@@ -300,7 +299,4 @@ int delete_kept_replay(const std::string& path) {
     return r;
 }
 
-bool sum_from_other_rules(const ReplaySum& sum) {
-    (void)sum;   // every sum so far was saved under the rules of today
-    return false;
-}
+bool sum_from_other_rules(const ReplaySum& sum) { return sum.rules != kRulesVersion; }

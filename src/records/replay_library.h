@@ -59,7 +59,8 @@ struct ReplayEntry {
     bool whole = false;         // a regular file of exactly 216000 bytes
     bool has_header = false;    // it says what the play was (otherwise only the sum does)
     KeptPlay play;
-    int sum_state = 0;          // 1 read, 0 no sum beside it, -1 a sum that does not read
+    int sum_state = 0;          // 1 read, 0 no sum beside it, -1 a sum that does not read or is stale
+    bool stale_sum = false;     // the sum beside it names other bytes (another recording's)
     ReplaySum sum;
     int64_t file_time = 0;      // the file's modification time, for replays without a header
 };

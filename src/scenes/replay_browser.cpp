@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "app/game_session.h"
+#include "core/prompts.h"
 #include "core/spawn.h"
 #include "platform/input.h"
 #include "platform/media.h"
@@ -125,7 +126,8 @@ void draw_list(const std::vector<ReplayEntry>& list, int cursor, int first) {
     const int legend_y = kTop + kRowStep * kRows + 8;
     draw_circle(56, legend_y + 6, 4, make_color(255, 220, 40), 1);
     draw_compact_text(66, legend_y, "BEST PLAY  T TRAINER  R OTHER RULES  ! DAMAGED");
-    draw_menu_hints("Z: DETAILS AND PLAY  DELETE KEY: DELETE  LEFT/RIGHT: PAGE");
+    const std::string extra = prompt_hint(PROMPT_CONFIRM, "DETAILS AND PLAY") + "  DELETE KEY: DELETE  LEFT/RIGHT: PAGE";
+    draw_menu_hints(extra.c_str());
 }
 
 const char* result_words(const KeptPlay& p) {
@@ -140,9 +142,10 @@ const char* result_words(const KeptPlay& p) {
 const char* sum_words(const ReplayEntry& e) {
     if (!e.whole) return "THE REPLAY FILE IS DAMAGED (NOT 216000 BYTES)";
     if (e.sum_state == 0) return "NO SUM: IT PLAYS, BUT CANNOT BE CHECKED";
+    if (e.stale_sum) return "ITS SUM BELONGS TO ANOTHER RECORDING: UNCHECKED";
     if (e.sum_state < 0) return "ITS SUM IS DAMAGED: IT CANNOT BE CHECKED";
     if (other_rules(e)) return "SAVED UNDER OTHER RULES: IT WILL NOT PLAY AS PLAYED";
-    return "SAVED UNDER THESE RULES, WITH ITS SUM";
+    return "SAVED UNDER THESE RULES, WITH ITS OWN SUM";
 }
 
 enum DetailItem { DETAIL_PLAY = 0, DETAIL_DELETE = 1, DETAIL_BACK = 2 };
@@ -225,6 +228,11 @@ bool present(void (*backdrop)(), Draw draw) {
     return scene_end_frame() != -1 && !escape_or_closed();
 }
 
+// "Z: YES   X/SPACE: NO" in the words of the device in hand.
+std::string answers(const char* yes, const char* no) {
+    return prompt_hint(PROMPT_CONFIRM, yes) + "   " + prompt_hint(PROMPT_BACK, no);
+}
+
 // A question with two answers: 1 yes, 0 no, -1 Escape or a closed window.
 int ask(void (*backdrop)(), const char* first, const char* second, const char* yes_hint) {
     latch_a = 1;
@@ -277,13 +285,13 @@ Outcome run_detail(const ReplayEntry& e, void (*backdrop)()) {
             if (other_rules(e)) {
                 const int r = ask(backdrop, "THIS REPLAY WAS SAVED UNDER OTHER RULES THAN THIS GAME'S:",
                                   "IT WILL NOT PLAY OUT AS IT WAS PLAYED, AND SAYS SO THROUGHOUT.",
-                                  "Z: WATCH IT ANYWAY   X: BACK");
+                                  answers("WATCH IT ANYWAY", "BACK").c_str());
                 if (r < 0) return QUIT;
                 if (r == 0) continue;
             }
             return PLAY;
         case DETAIL_DELETE: {
-            const int r = ask(backdrop, "DELETE THIS REPLAY AND ITS SUM FOR GOOD?", nullptr, "Z: DELETE   X: KEEP IT");
+            const int r = ask(backdrop, "DELETE THIS REPLAY AND ITS SUM FOR GOOD?", nullptr, answers("DELETE", "KEEP IT").c_str());
             while (key_down(KEY_DELETE))
                 if (!present(backdrop, [] {})) return QUIT;
             if (r < 0) return QUIT;
@@ -331,7 +339,7 @@ int run_replay_browser(void (*draw_backdrop)()) {
         const ReplayEntry& e = list[size_t(list_cursor)];
         Outcome o = STAY;
         if (delete_pressed) {
-            const int r = ask(draw_backdrop, "DELETE THIS REPLAY AND ITS SUM FOR GOOD?", nullptr, "Z: DELETE   X: KEEP IT");
+            const int r = ask(draw_backdrop, "DELETE THIS REPLAY AND ITS SUM FOR GOOD?", nullptr, answers("DELETE", "KEEP IT").c_str());
             if (r < 0) return 1;
             if (r == 1 && delete_kept_replay(e.path) == 0) o = DELETED;
             delete_held = true;
