@@ -247,14 +247,15 @@ const char* result_words(int32_t result) {
     }
 }
 
-void draw_end_panel(const SteeredReplay& r) {
+void draw_end_panel(const SteeredReplay& r, bool other_rules) {
     draw_plate(140, 150, 499, 300);
     draw_compact_text_centred(162, "END OF REPLAY");
     draw_compact_text_centred(190, result_words(game.result));
     char line[64];
     std::snprintf(line, sizeof line, "SCORE %d", game.total_score);
     draw_compact_text_centred(214, line);
-    const char* verdict = !r.has_sum ? "NO SUM TO CHECK IT AGAINST"
+    const char* verdict = !r.has_sum     ? "NO SUM TO CHECK IT AGAINST"
+                          : other_rules    ? "OTHER RULES: NOT A VALID PLAY HERE"
                           : r.first_desync ? "IT DID NOT PLAY OUT AS RECORDED"
                                            : "PLAYED OUT EXACTLY AS RECORDED";
     draw_compact_text_centred(244, verdict);
@@ -267,17 +268,19 @@ void draw_viewer(const SteeredReplay& r, const Viewer& v, bool other_rules) {
     draw_replay_mark(v.paused && !r.over ? "PAUSED" : kSpeeds[v.speed].label);
     int y = 52;
     if (other_rules) {
+        char line[64];
+        std::snprintf(line, sizeof line, "OTHER RULES (VERSION %d): NOT AS IT WAS PLAYED", int(r.sum.rules));
         draw_plate(60, y, 579, y + 22);
-        draw_compact_text_centred(y + 5, "OTHER RULES VERSION: NOT THE PLAY AS IT WAS PLAYED");
+        draw_compact_text_centred(y + 6, line);
         y += 28;
     }
     if (r.first_desync) {
         char line[80];
         std::snprintf(line, sizeof line, "NOT AS RECORDED FROM PLAY FRAME %d", r.first_desync);
         draw_plate(60, y, 579, y + 22);
-        draw_compact_text_centred(y + 5, line);
+        draw_compact_text_centred(y + 6, line);
     }
-    if (r.over) draw_end_panel(r);
+    if (r.over) draw_end_panel(r, other_rules);
     else if (v.hint_frames > 0 || v.paused) draw_hints(r);
 }
 

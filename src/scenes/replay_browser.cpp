@@ -9,6 +9,7 @@
 
 #include "app/game_session.h"
 #include "core/prompts.h"
+#include "core/rules_version.h"
 #include "core/spawn.h"
 #include "platform/input.h"
 #include "platform/media.h"
@@ -156,11 +157,11 @@ void draw_detail(const ReplayEntry& e, int item) {
     char line[96], date[20], length[16];
     format_date(e, date);
     format_length(e, length);
-    int y = 64;
+    int y = 56;
     auto put = [&y](const char* label, const char* value) {
         draw_compact_text(120, y, label);
         draw_compact_text(290, y, value);
-        y += 22;
+        y += 20;
     };
     put("DATE", date);
     put("DIFFICULTY", kDifficultyNames[e.play.difficulty & 3]);
@@ -174,6 +175,12 @@ void draw_detail(const ReplayEntry& e, int item) {
     std::snprintf(line, sizeof line, "%d", int(score < 0 ? 0 : score));
     put("SCORE", score < 0 ? "?" : line);
     put("LENGTH", length);
+    if (e.sum_state == 1) {
+        if (other_rules(e)) std::snprintf(line, sizeof line, "VERSION %d (THIS GAME: %d)", int(e.sum.rules), kRulesVersion);
+        else std::snprintf(line, sizeof line, "VERSION %d, THIS GAME'S", int(e.sum.rules));
+        put("RULES", line);
+        put("BUILD", e.sum.build.empty() ? "UNKNOWN" : e.sum.build.substr(0, 28).c_str());
+    }
     if (e.has_header) {
         const char* kinds = e.play.best && e.play.trainer ? "BEST PLAY, TRAINER"
                             : e.play.best                 ? "BEST PLAY OF ITS DIFFICULTY"
@@ -182,7 +189,7 @@ void draw_detail(const ReplayEntry& e, int item) {
         if (*kinds) put("KIND", kinds);
     }
     // The score at each stage's end and what the stage itself brought.
-    y += 6;
+    y += 4;
     draw_compact_text(120, y, "STAGE");
     draw_compact_text(250, y, "SCORE AT ITS END");
     draw_compact_text(450, y, "IN THE STAGE");
@@ -215,7 +222,7 @@ void draw_detail(const ReplayEntry& e, int item) {
         draw_compact_text(x, 419, kDetailItems[i]);
         x += 100;
     }
-    draw_menu_hints(nullptr);
+    draw_menu_hints("LEFT/RIGHT: PLAY, DELETE OR BACK");
 }
 
 // One frame of a screen over the title: the backdrop dimmed, then the screen's own picture.
@@ -234,7 +241,7 @@ std::string answers(const char* yes, const char* no) {
 }
 
 // A question with two answers: 1 yes, 0 no, -1 Escape or a closed window.
-int ask(void (*backdrop)(), const char* first, const char* second, const char* yes_hint) {
+int ask(void (*backdrop)(), const char* first, const char* second, const char* yes_hint, const char* third = nullptr) {
     latch_a = 1;
     bool space_held = true;
     for (;;) {
@@ -245,9 +252,10 @@ int ask(void (*backdrop)(), const char* first, const char* second, const char* y
         space_held = space;
         const bool yes = fresh_press(bits, IN_A, latch_a);
         const bool alive = present(backdrop, [&] {
-            draw_compact_text_centred(200, first);
-            if (second) draw_compact_text_centred(224, second);
-            draw_compact_text_centred(264, yes_hint);
+            draw_compact_text_centred(190, first);
+            if (second) draw_compact_text_centred(214, second);
+            if (third) draw_compact_text_centred(238, third);
+            draw_compact_text_centred(276, yes_hint);
         });
         if (!alive) return -1;
         if (yes || no) {
@@ -283,9 +291,11 @@ Outcome run_detail(const ReplayEntry& e, void (*backdrop)()) {
         case DETAIL_PLAY:
             if (!playable(e)) continue;
             if (other_rules(e)) {
-                const int r = ask(backdrop, "THIS REPLAY WAS SAVED UNDER OTHER RULES THAN THIS GAME'S:",
-                                  "IT WILL NOT PLAY OUT AS IT WAS PLAYED, AND SAYS SO THROUGHOUT.",
-                                  answers("WATCH IT ANYWAY", "BACK").c_str());
+                char first[64], second[64];
+                std::snprintf(first, sizeof first, "THIS REPLAY WAS SAVED UNDER RULES VERSION %d;", int(e.sum.rules));
+                std::snprintf(second, sizeof second, "THIS GAME PLAYS BY VERSION %d. IT WILL NOT PLAY OUT", kRulesVersion);
+                const int r = ask(backdrop, first, second, answers("WATCH IT ANYWAY", "BACK").c_str(),
+                                  "AS IT WAS PLAYED, AND IS MARKED SO THROUGHOUT.");
                 if (r < 0) return QUIT;
                 if (r == 0) continue;
             }

@@ -17,6 +17,7 @@
 #include "app/frontend_fixture.h"
 #include "app/options.h"
 #include "records/replay_library.h"
+#include "core/rules_version.h"
 #include "records/replay_sum.h"
 
 namespace frontend_test {
@@ -173,6 +174,38 @@ TEST_F(KeptReplays, AFullDiskLosesTheNewPlayNeverAnOldOne) {
     for (const auto& f : std::filesystem::directory_iterator("replays")) {
         const std::string name = f.path().filename();
         EXPECT_TRUE(name == ".lock" || name.find("-10.dat") != std::string::npos) << name << " left behind";
+    }
+}
+
+// What the list says of a kept replay beside a sum of other rules, another recording's sum, or
+// none: never a valid play of these rules.
+TEST_F(KeptReplays, OtherRulesAndStrangeSumsAreListedAsSuch) {
+    ASSERT_EQ(keep(10, 100), 1);
+    const std::string path = list_kept_replays().front().path;
+    const std::string sum = read_file(sum_path_of(path));
+    const std::string rules_line = "rules " + std::to_string(kRulesVersion) + "\n";
+    ASSERT_NE(sum.find(rules_line), std::string::npos);
+    std::string replay = read_file(path);
+    std::string other_bytes = replay;
+    other_bytes[5000] = char(other_bytes[5000] ^ 1);
+    struct Row { const char* what; std::string replay, sum; int sum_state; bool stale, other_rules; };
+    const Row rows[] = {
+        {"its own sum", replay, sum, 1, false, false},
+        {"a sum of rules version 1", replay, std::string(sum).replace(sum.find(rules_line), rules_line.size(), "rules 1\n"),
+         1, false, true},
+        {"another recording's sum", other_bytes, sum, -1, true, false},
+        {"no sum", replay, "", 0, false, false},
+    };
+    for (const Row& r : rows) {
+        write_file(path, r.replay);
+        if (r.sum.empty()) std::filesystem::remove(sum_path_of(path));
+        else write_file(sum_path_of(path), r.sum);
+        const ReplayEntry e = look_at_replay(path);
+        EXPECT_TRUE(e.whole) << r.what;
+        EXPECT_TRUE(e.has_header) << r.what;
+        EXPECT_EQ(e.sum_state, r.sum_state) << r.what;
+        EXPECT_EQ(e.stale_sum, r.stale) << r.what;
+        EXPECT_EQ(e.sum_state == 1 && sum_from_other_rules(e.sum), r.other_rules) << r.what;
     }
 }
 
