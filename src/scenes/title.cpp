@@ -54,6 +54,19 @@ constexpr MainMenuRow kMainMenu[] = {
     {ITEM_EXIT, 3, nullptr, 253, 417},
 };
 constexpr int kMainItems = sizeof kMainMenu / sizeof kMainMenu[0];
+
+// The rows on offer, in order: the list of kept plays only where records are kept (a run that
+// keeps none, as the runner's without a records folder, has the rules' four items alone).
+struct ShownRows {
+    const MainMenuRow* rows[kMainItems];
+    int count = 0;
+};
+ShownRows shown_main_rows() {
+    ShownRows shown;
+    for (const MainMenuRow& row : kMainMenu)
+        if (row.item != ITEM_REPLAY_LIST || records_enabled()) shown.rows[shown.count++] = &row;
+    return shown;
+}
 const char* const kDifficultyNames[4] = {"EASY", "NORMAL", "HARD", "SUPER HARD"};
 const char* const kPartnerNames[kMaxPartner + 1] = {"NO PARTNER", "ROCKET", "NEEDLE", "THUNDER", "DRILL"};
 
@@ -130,9 +143,10 @@ void open_replay_list(TitleState& s) {
 }
 
 void main_menu(TitleState& s, int bits) {
-    move_cursor(s, bits, kMainItems);
+    const ShownRows shown = shown_main_rows();
+    move_cursor(s, bits, shown.count);
     if (confirm(bits)) {
-        switch (kMainMenu[s.cursor].item) {
+        switch (shown.rows[s.cursor]->item) {
         case ITEM_NEW_GAME:
             game.stage = 1;
             game.play_mode = PLAY_NORMAL;
@@ -183,11 +197,13 @@ void draw_label_plate(int x, int y, const char* label) {
 }
 
 void draw_main_menu(const TitleState& s) {
-    for (const MainMenuRow& row : kMainMenu) {
+    const ShownRows shown = shown_main_rows();
+    for (int i = 0; i < shown.count; i++) {
+        const MainMenuRow& row = *shown.rows[i];
         if (row.cell >= 0) draw_image(row.x, row.y, frame(FT_TITLE, kTitleMenuItem + row.cell));
         else draw_label_plate(row.x, row.y, row.label);
     }
-    const MainMenuRow& at = kMainMenu[s.cursor];
+    const MainMenuRow& at = *shown.rows[s.cursor];
     draw_text(at.x - 16, at.y + 6, ">");
     // The hints stand where the caption cell was: they also name the options, which the special
     // opens here (there is nothing to go back to).
@@ -402,7 +418,7 @@ void run_title() {
     // Back from a play watched from the list: the list again, over the whole logo.
     if (replay_list_to_reopen()) {
         s.title_tick = kLogoFrames;
-        s.cursor = ITEM_REPLAY_LIST;
+        s.cursor = ITEM_REPLAY_LIST;   // its row: records are kept, or there would be no list
         open_replay_list(s);
     }
     while (!s.leave) {
