@@ -42,13 +42,6 @@ bool new_best_of_normal_play() {
            game.total_score > game.hiscore[game.difficulty];
 }
 
-// The replay first and the best score only once the replay is safely in place: a crash or a
-// full disk leaves the old pair or the new one, never a new best beside an older play's replay.
-void save_new_best() {
-    game.hiscore[game.difficulty] = game.total_score;
-    if (save_replay() == 0) save_records();
-}
-
 // A play given up with Space: the records say nothing of it, but after a minute it is kept.
 bool abandoned_play() { return game.result == RESULT_PLAYING && !leaving_program(); }
 
@@ -71,7 +64,8 @@ void keep_finished_play(bool best) {
     play.best = best ? 1 : 0;
     play.date = int64_t(std::time(nullptr));
     if (keep_replay(replay_buffer, sum, play, options.keep_replays, options.replay_cap, nullptr) < 0)
-        std::fprintf(stderr, "zentrigon: the replay of this play could not be kept in %s\n", replays_folder().c_str());
+        report_record_problem(replays_folder(), "this play's replay not kept (the folder cannot be written or is full)",
+                              true);
 }
 
 // A play starts from the same values whatever ran before it in this run (earlier plays, the
@@ -122,6 +116,7 @@ void start_play() {
     game.no_shots = game.stage == 1 && game.difficulty == EASY;
     begin_play_sum();
     begin_kept_play();
+    clear_record_problems();   // the score screen tells only this play's
 }
 
 void run_play_stages() {
@@ -141,10 +136,16 @@ void run_play_stages() {
 void end_play() {
     clear_all_lists();
     if (leaving_program()) return;
-    const bool best = new_best_of_normal_play();
-    if (best) save_new_best();
-    keep_finished_play(best);
-    record_play_in_score_table();   // the ten best of each difficulty, beside the one best
+    {
+        // One save at a time in the folder: this play's replay, sum, best and row go in together,
+        // and the play joins the kept ones.
+        RecordsLock lock;
+        // A best play: it beat the best of its difficulty (another copy's better one may stand).
+        bool best = false;
+        if (new_best_of_normal_play()) best = save_best_play() != 0;
+        record_play_in_score_table();   // the ten best of each difficulty, beside the one best
+        keep_finished_play(best);
+    }
     switch (game.result) {
     case RESULT_GAME_OVER:
         run_score_screen();

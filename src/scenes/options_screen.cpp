@@ -47,7 +47,7 @@ constexpr int kItemCount = sizeof kItems / sizeof kItems[0];
 
 constexpr int kSeMove = 7;
 constexpr int kSeDecide = 31;
-constexpr int kTop = 68, kRowStep = 21;
+constexpr int kTop = 66, kRowStep = 21;
 // By KeepReplays: which finished plays go to the list of replays.
 const char* const kKeepReplayWords[3] = {"EVERY PLAY", "BEST PLAYS ONLY", "NONE"};
 constexpr int kLabelX = 140, kValueX = 380;
