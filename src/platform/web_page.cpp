@@ -51,11 +51,11 @@ EM_ASYNC_JS(void, wait_for_animation_frame, (), {
 
 // Asks a scratch WebGL context of the page for its driver's own name.
 EM_JS(void, ask_gl_driver_name, (char* out, int size), {
-    var name = '';
+    var name = "";
     try {
         var gl = document.createElement('canvas').getContext('webgl');
         var info = gl && gl.getExtension('WEBGL_debug_renderer_info');
-        if (info) name = String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL) || '');
+        if (info) name = String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL) || "");
         var lose = gl && gl.getExtension('WEBGL_lose_context');
         if (lose) lose.loseContext();
     } catch (e) {}
