@@ -303,7 +303,7 @@ TEST_F(Runner, BadFilesExitWithTwo) {
     write_bytes(dir + "/junk.dat.sum", "not a sum\n");
     // A pipe nobody writes to must be refused, not waited on.
     ASSERT_EQ(mkfifo((dir + "/pipe.dat").c_str(), 0600), 0);
-    const char* bad[] = {"--verify missing.dat", "--verify /dev/zero",  "--verify folder",
+    const char* bad[] = {"--verify missing.dat", "--verify /dev/zero",  "--verify folder --stage 2",
                          "--verify junk.dat",    "--replay missing.dat", "--replay /dev/zero",
                          "--input missing.dat",  "--input /dev/zero",    "--verify junk.dat --stage 2",
                          "--verify pipe.dat",    "--replay pipe.dat"};
@@ -311,6 +311,46 @@ TEST_F(Runner, BadFilesExitWithTwo) {
         RunResult r = run_runner(dir, args);
         EXPECT_EQ(r.status, 2) << args;
     }
+}
+
+// A folder of replays: one verdict a replay with its file's name, then a summary; the exit status
+// is 0 only when every replay verified against its own sum.
+TEST_F(Runner, VerifyFolderJudgesEveryReplay) {
+    const std::string folder = dir + "/plays";
+    std::filesystem::create_directory(folder);
+    ASSERT_EQ(run_runner(folder, "--input fire --no-draw --frames 700 --record good.dat").status, 0);
+    std::string replay = read_bytes(folder + "/good.dat");
+    replay[600] = char(replay[600] ^ 8);
+    write_bytes(folder + "/stale.dat", replay);                       // another play beside good's sum
+    std::filesystem::copy_file(folder + "/good.dat.sum", folder + "/stale.dat.sum");
+    write_bytes(folder + "/nosum.dat", read_bytes(folder + "/good.dat"));   // plays, but cannot be checked
+    write_bytes(folder + "/broken.dat", read_bytes(folder + "/good.dat"));
+    write_bytes(folder + "/broken.dat.sum", "not a sum\n");
+    write_bytes(folder + "/score1.dat", "1234\n");                     // a record, not a replay
+    struct Row { const char* file; const char* ok; };
+    const Row rows[] = {{"good.dat", "true"}, {"stale.dat", "false"}, {"nosum.dat", "true"}, {"broken.dat", "false"}};
+    RunResult all = run_runner(dir, "--verify plays");
+    EXPECT_EQ(all.status, 1);
+    ASSERT_EQ(all.lines.size(), 5u);
+    for (const Row& r : rows) {
+        std::string line;
+        for (const std::string& l : all.lines)
+            if (field(l, "file") == std::string("\"") + r.file + "\"") line = l;
+        ASSERT_FALSE(line.empty()) << r.file << " has no verdict";
+        EXPECT_EQ(field(line, "ok"), r.ok) << line;
+    }
+    const std::string summary = line_of(all, "verify_summary");
+    EXPECT_EQ(field(summary, "replays"), "4");
+    EXPECT_EQ(field(summary, "ok"), "1");
+    EXPECT_EQ(field(summary, "failed"), "1");
+    EXPECT_EQ(field(summary, "without_sum"), "1");
+    EXPECT_EQ(field(summary, "bad"), "1");
+    for (const char* gone : {"stale.dat", "nosum.dat", "broken.dat"}) std::filesystem::remove(folder + "/" + gone);
+    EXPECT_EQ(run_runner(dir, "--verify plays").status, 0) << "every replay left has its own sum";
+    std::filesystem::create_directory(dir + "/empty");
+    RunResult none = run_runner(dir, "--verify empty");
+    EXPECT_EQ(none.status, 0);
+    EXPECT_EQ(field(line_of(none, "verify_summary"), "replays"), "0");
 }
 
 // Bit 7 is not a button: a live play hashes its byte as the replay does.
@@ -334,4 +374,48 @@ TEST_F(Runner, LeavesThePlayersFolderAlone) {
     run_runner(dir, "--verify replay_normal.dat --frames 600");
     for (const auto& f : files) EXPECT_EQ(read_bytes(dir + "/" + f.first), f.second) << f.first;
     EXPECT_FALSE(std::filesystem::exists(dir + "/replay_normal.dat.sum"));
+}
+
+// ---- Controllers ---------------------------------------------------------------------------
+
+namespace {
+
+std::string stage_end_of(const RunResult& r, int stage) {
+    const std::string want = "\"event\":\"stage_end\",\"stage\":" + std::to_string(stage) + ",";
+    for (const std::string& line : r.lines)
+        if (line.find(want) != std::string::npos) return line;
+    return "";
+}
+
+std::vector<char> bytes_of(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+// A whole stage from a controller: the runner presses the input on a virtual pad of each maker
+// instead of injecting it. The autopilot clears EASY's first stage (by frame 9152); on every pad
+// it must clear it on the same frame with the same score, checksum and recorded bytes.
+TEST_F(Runner, AStageFromAPadRecordsAndEndsAsFromTheKeyboard) {
+    const std::string play = "--difficulty 0 --input auto --frames 9300 --no-draw";
+    const RunResult keys = run_runner(dir, play + " --record keys.dat");
+    ASSERT_EQ(keys.status, 0);
+    const std::string by_keys = stage_end_of(keys, 1);
+    ASSERT_NE(by_keys, "") << "the autopilot no longer clears the stage";
+    for (const char* pad : {"xbox", "playstation", "nintendo", "other"}) {
+        const RunResult r = run_runner(dir, play + " --pad " + pad + " --record pad.dat");
+        EXPECT_EQ(r.status, 0) << pad;
+        EXPECT_EQ(stage_end_of(r, 1), by_keys) << pad;
+        EXPECT_EQ(bytes_of(dir + "/pad.dat"), bytes_of(dir + "/keys.dat")) << pad << ": the recorded input bytes";
+    }
+}
+
+// A maker the runner does not know, and an unplug without a pad, are wrong options.
+TEST_F(Runner, PadOptionsAreChecked) {
+    for (const char* bad : {"--pad sega", "--unplug 10", "--pad xbox --unplug x"}) {
+        const RunResult r = run_runner(dir, bad);
+        EXPECT_EQ(r.status, 2) << bad;
+        EXPECT_TRUE(r.lines.empty()) << bad;
+    }
 }
