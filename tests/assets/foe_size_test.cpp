@@ -192,6 +192,10 @@ TEST_F(FoeSize, EnemiesAreDrawnAtTheSizeTheyHitWith) {
             game.stage = stage;
             GameObject* e = add(&enemy_list, type, 0, 0, 512);
             update_enemies();
+            if (enemy_list.head != e) {  // gone at once (freed by the list): nothing to draw
+                TearDown();
+                continue;
+            }
             // turned, hidden or harmless bodies are drawn some other way, and a body that starts
             // small grows as it flies
             if (e->state != STATE_ACTIVE || e->angle != 512 || e->scale < 50 || e->box1_hw <= 0 || e->anim_frame < 0 ||
