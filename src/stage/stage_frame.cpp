@@ -132,6 +132,12 @@ void end_stage_cleared() {
     }
 }
 
+// Space, or the pad's give-up button in the pause: the play is abandoned, back to the opening.
+void give_up_the_play() {
+    game.stage_over = 1;
+    game.stage = 0;
+}
+
 void leave_by_escape_from_pause() {
     if (game.window_closed) return;   // end_frame has already stopped the play
     game.escape_flag = 1;
@@ -171,10 +177,15 @@ void run_paused_frames(int reason) {
     int fire_was_down = 1;   // fire held when pausing must be let go before it resumes
     int o_was_down = 1;
     menu_pressed(read_menu_input(), IN_B);   // a special held when pausing does not open the options
+    take_pressed_button();                   // only buttons pressed in the pause count
     for (;;) {
         draw_pause_overlay(reason);
         if (end_frame() < 0) return;
         if (key_down(KEY_ESCAPE) || key_down(KEY_SPACE)) return;   // handled by the loop
+        if (give_up_button() && take_pressed_button() == give_up_button()) {
+            give_up_the_play();
+            return;
+        }
         const int asked = pause_requested();
         if (asked == PAUSE_ASKED) return;
         if (asked > reason) reason = asked;   // another pad pulled out, the focus lost: stay
@@ -209,8 +220,7 @@ void check_leave_keys() {
         game.stage_over = 1;
         game.stage = 0;
     } else if (key_down(KEY_SPACE)) {
-        game.stage_over = 1;   // the play is abandoned: back to the opening
-        game.stage = 0;
+        give_up_the_play();
     }
 }
 
