@@ -9,12 +9,17 @@
 #include <cstdint>
 #include <string>
 
-// The folder that holds the records: "." (the folder the game is started from) unless set.
+// The folder that holds the records: "." (the folder the game is started from) unless set
+// (see record_folders.h for an installed game's folders).
 // nullptr switches records off: every record then reads as missing and nothing is written,
 // so a tool can play without touching anybody's progress.
 void set_records_folder(const char* folder);
+// The records in one folder, the options ("options.txt", "soundon.txt") in another (an
+// installed game's data and configuration folders); nullptr records: records off.
+void set_records_folders(const char* records, const char* config);
 int records_enabled();
-// The path of a record file in the records folder ("" when records are off).
+// The path of a record file in its folder ("" when records are off). The records and options
+// folders are created (private to the player) by their first save.
 std::string record_path(const char* name);
 
 constexpr int kReplaySize = 216000;   // one hour at 60 frames per second

@@ -14,6 +14,8 @@
 #include <unistd.h>
 
 #include "app/game_session.h"
+#include "platform/folders.h"
+#include "records/record_folders.h"
 
 void (*record_before_rename_hook)(const char* temp_path) = nullptr;
 
@@ -21,6 +23,21 @@ namespace {
 
 bool records_on = true;
 std::string records_folder = ".";
+std::string config_folder = ".";
+
+// The options live in the configuration folder; every other record in the records folder.
+const char* const kConfigFiles[] = {"options.txt", "soundon.txt"};
+
+bool is_config_file(const char* name) {
+    for (const char* c : kConfigFiles)
+        if (std::strcmp(name, c) == 0) return true;
+    return false;
+}
+
+std::string path_in(const std::string& folder, const char* name) {
+    if (folder == ".") return name;
+    return folder + "/" + name;
+}
 
 constexpr int kDifficultyCount = 4;
 const char* const kScoreFiles[kDifficultyCount] = {"score0.dat", "score1.dat", "score2.dat", "score3.dat"};
@@ -82,17 +99,19 @@ int rename_unless_taken(const char* from, const char* to) {
 
 }  // namespace
 
-void set_records_folder(const char* folder) {
-    records_on = folder != nullptr;
-    records_folder = folder && *folder ? folder : ".";
+void set_records_folder(const char* folder) { set_records_folders(folder, folder); }
+
+void set_records_folders(const char* records, const char* config) {
+    records_on = records != nullptr;
+    records_folder = records && *records ? records : ".";
+    config_folder = config && *config ? config : records_folder;
 }
 
 int records_enabled() { return records_on ? 1 : 0; }
 
 std::string record_path(const char* name) {
-    if (!records_on) return std::string();
-    if (records_folder == ".") return name;
-    return records_folder + "/" + name;
+    if (!records_on || !name) return std::string();
+    return path_in(is_config_file(name) ? config_folder : records_folder, name);
 }
 
 int open_record(const char* path, RecordState* state) {
@@ -214,9 +233,9 @@ void remove_if_abandoned(const std::string& path) {
 
 }  // namespace
 
-void remove_stray_temporaries() {
-    if (!records_on) return;
-    DIR* dir = opendir(records_folder.c_str());
+namespace {
+void remove_strays_in(const std::string& folder) {
+    DIR* dir = opendir(folder.c_str());
     if (!dir) return;
     std::vector<std::string> strays;
     while (dirent* e = readdir(dir)) {
@@ -224,10 +243,32 @@ void remove_stray_temporaries() {
         if (stray_temporary(name)) strays.push_back(name);
     }
     closedir(dir);
-    for (const std::string& name : strays) remove_if_abandoned(record_path(name.c_str()));
+    for (const std::string& name : strays) remove_if_abandoned(path_in(folder, name.c_str()));
+}
+}  // namespace
+
+void remove_stray_temporaries() {
+    if (!records_on) return;
+    remove_strays_in(records_folder);
+    if (config_folder != records_folder) remove_strays_in(config_folder);
 }
 
+namespace {
+
+// The records and options folders are made on their first save; a folder that cannot be made
+// is said once, and the save fails (nothing is reported saved that was not).
+int prepare_folder_of(const char* path) {
+    const std::string folder = folder_of(path);
+    if (folder == "." || (folder != records_folder && folder != config_folder)) return 0;
+    if (make_private_folders(folder.c_str()) == 0) return 0;
+    note_records_unkept(folder, errno);
+    return -1;
+}
+
+}  // namespace
+
 int write_file_atomically(const char* path, const void* data, long size) {
+    if (prepare_folder_of(path) != 0) return -1;
     // Written beside the file under a name of its own (two copies of the game never share a
     // temporary) and renamed over it: the old file survives any failure before the rename,
     // and the rename itself is all or nothing. The lock tells start-up's clean-up that the
