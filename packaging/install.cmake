@@ -25,8 +25,6 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog.in ${gen}/changelog @ONLY)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/copyright.in ${gen}/copyright @ONLY)
 zentrigon_gzip(${gen}/changelog ${gen}/changelog.gz)
 install(FILES ${gen}/changelog.gz ${gen}/copyright DESTINATION ${ZENTRIGON_DOCDIR})
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
-        RENAME zentrigon)
 set(packaging_outputs ${gen}/changelog.gz)
 
 # The man pages, written once in scdoc's plain text.
@@ -103,8 +101,8 @@ set(CPACK_PACKAGE_VENDOR "The ZENTRIGON developers")
 set(CPACK_PACKAGE_CONTACT "${ZENTRIGON_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ZENTRIGON_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "horizontally scrolling shoot-'em-up with partner units")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "horizontally scrolling shoot-'em-up with partner units
-ZENTRIGON is a shoot-'em-up for one player: six stages, four difficulties,
+# The synopsis above is the first line; this is the extended description below it.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "ZENTRIGON is a shoot-'em-up for one player: six stages, four difficulties,
 four partner units that dock with the ship and change its special attack,
 and bosses whose parts can be shot away one by one. It keeps best scores,
 the ten best plays of each difficulty and exact replays of the best ones.

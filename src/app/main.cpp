@@ -8,7 +8,7 @@ int main() {
 #ifdef __EMSCRIPTEN__
     web_set_up();   // in a browser the records live in the browser's own store
 #else
-    choose_record_folders();
+    choose_record_folders(data_place());
 #endif
     int started = start_up();
     if (started != 0) return started;   // -1: no media platform; 1: a broken install

@@ -37,9 +37,10 @@ RecordFolders installed_record_folders(const char* home, const char* data_home, 
     return f;
 }
 
-void choose_record_folders() {
-    if (data_place() != DATA_INSTALLED) {
+void choose_record_folders(DataPlace where_data_is) {
+    if (where_data_is != DATA_INSTALLED) {
         set_records_folders(".", ".");   // portable: the working directory, as always
+        set_screenshot_folder(".");
         return;
     }
     RecordFolders f = installed_record_folders(std::getenv("HOME"), std::getenv("XDG_DATA_HOME"),

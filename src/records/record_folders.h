@@ -6,6 +6,8 @@
 #pragma once
 #include <string>
 
+#include "core/images.h"
+
 struct RecordFolders {
     std::string records;   // scores, stages reached, replays and sums, the ten best, screenshots
     std::string config;    // the options
@@ -17,9 +19,10 @@ struct RecordFolders {
 // ".config"); with no usable home either it is the working directory, and `note` says so.
 RecordFolders installed_record_folders(const char* home, const char* data_home, const char* config_home);
 
-// The game's choice at start, from where its data was found and the environment; hands the
-// folders to the records and the screenshots. Says on stderr when a folder cannot be used.
-void choose_record_folders();
+// The game's choice at start, from where its data was found (data_place()) and the
+// environment; hands the folders to the records and the screenshots. Says on stderr when a
+// folder cannot be used.
+void choose_record_folders(DataPlace where_data_is);
 
 // A folder that cannot hold records (a file in the way, no permission): said once on stderr,
 // and kept for the player's notice. Later calls add nothing.
