@@ -39,14 +39,14 @@ RecordFolders installed_record_folders(const char* home, const char* data_home, 
 
 void choose_record_folders(DataPlace where_data_is) {
     if (where_data_is != DATA_INSTALLED) {
-        set_records_folders(".", ".");   // portable: the working directory, as always
+        set_records_folders(".", ".", false);   // portable: the working directory, as always
         set_screenshot_folder(".");
         return;
     }
     RecordFolders f = installed_record_folders(std::getenv("HOME"), std::getenv("XDG_DATA_HOME"),
                                                std::getenv("XDG_CONFIG_HOME"));
     if (!f.note.empty()) std::fprintf(stderr, "%s\n", f.note.c_str());
-    set_records_folders(f.records.c_str(), f.config.c_str());
+    set_records_folders(f.records.c_str(), f.config.c_str(), true);
     set_screenshot_folder(f.records.c_str());
     // Nothing is created before the first save, but a folder that can never be made is said now.
     for (const std::string& folder : {f.records, f.config})

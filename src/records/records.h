@@ -15,11 +15,12 @@
 // so a tool can play without touching anybody's progress.
 void set_records_folder(const char* folder);
 // The records in one folder, the options ("options.txt", "soundon.txt") in another (an
-// installed game's data and configuration folders); nullptr records: records off.
-void set_records_folders(const char* records, const char* config);
+// installed game's data and configuration folders); nullptr records: records off. With
+// make_on_first_save a missing folder is created (private to the player) by its first save;
+// otherwise, as with set_records_folder, a save into a missing folder fails.
+void set_records_folders(const char* records, const char* config, bool make_on_first_save);
 int records_enabled();
-// The path of a record file in its folder ("" when records are off). The records and options
-// folders are created (private to the player) by their first save.
+// The path of a record file in its folder ("" when records are off).
 std::string record_path(const char* name);
 
 constexpr int kReplaySize = 216000;   // one hour at 60 frames per second

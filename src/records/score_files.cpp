@@ -24,6 +24,7 @@ namespace {
 bool records_on = true;
 std::string records_folder = ".";
 std::string config_folder = ".";
+bool make_folders = false;   // an installed game's folders are made by their first save
 
 // The options live in the configuration folder; every other record in the records folder.
 const char* const kConfigFiles[] = {"options.txt", "soundon.txt"};
@@ -99,12 +100,13 @@ int rename_unless_taken(const char* from, const char* to) {
 
 }  // namespace
 
-void set_records_folder(const char* folder) { set_records_folders(folder, folder); }
+void set_records_folder(const char* folder) { set_records_folders(folder, folder, false); }
 
-void set_records_folders(const char* records, const char* config) {
+void set_records_folders(const char* records, const char* config, bool make_on_first_save) {
     records_on = records != nullptr;
     records_folder = records && *records ? records : ".";
     config_folder = config && *config ? config : records_folder;
+    make_folders = make_on_first_save;
 }
 
 int records_enabled() { return records_on ? 1 : 0; }
@@ -255,11 +257,11 @@ void remove_stray_temporaries() {
 
 namespace {
 
-// The records and options folders are made on their first save; a folder that cannot be made
-// is said once, and the save fails (nothing is reported saved that was not).
+// An installed game's records and options folders are made on their first save; a folder that
+// cannot be made is said once, and the save fails (nothing is reported saved that was not).
 int prepare_folder_of(const char* path) {
     const std::string folder = folder_of(path);
-    if (folder == "." || (folder != records_folder && folder != config_folder)) return 0;
+    if (!make_folders || folder == "." || (folder != records_folder && folder != config_folder)) return 0;
     if (make_private_folders(folder.c_str()) == 0) return 0;
     note_records_unkept(folder, errno);
     return -1;

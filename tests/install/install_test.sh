@@ -87,7 +87,7 @@ check "appstreamcli validate" appstreamcli validate --no-net --pedantic "$p/shar
 
 # ---- the runner from the moved prefix -----------------------------------------------------------
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
-mkdir -p "$work/run" "$work/home"
+mkdir -p "$work/run" "$work/home" "$work/rec"
 run_in() { (cd "$work/run" && HOME="$work/home" "$p/games/zentrigon-run" "$@"); }
 check "the runner finds the data from its prefix" sh -c "cd '$work/run' && '$p/games/zentrigon-run' --input idle --no-draw --frames 60 >/dev/null"
 # Fire tapped every other frame: through the opening and the title into a NORMAL play, to its end.
