@@ -103,7 +103,8 @@ void orb(cairo_t* cr, double cx, double cy, double r, RGB col, double pulse) {
 // An elongated bullet pointing right.
 void bullet(cairo_t* cr, double w, double h, RGB col, double pulse) {
     const double cy = h / 2.0, hh = h * (0.36 + 0.08 * pulse);
-    glow(cr, w * 0.45, cy, h * 0.7, lighten(col, 0.2), 0.4);
+    // a short halo: in a dense fan each bullet keeps a dark gap from the next
+    glow(cr, w * 0.45, cy, h * 0.5, lighten(col, 0.2), 0.3);
     rounded_rect(cr, 1, cy - hh, w - 2, hh * 2, hh);
     set(cr, kInk);
     cairo_fill(cr);
