@@ -14,7 +14,9 @@ Options options = default_options();
 
 namespace {
 
-const char* const kOptionsFile = "options.txt";
+bool options_text_parses(const std::string& text);
+// An options file is a few hundred bytes; anything far beyond that is not ours.
+const TextRecordKind kOptionsFile = {"options.txt", 64 * 1024, options_text_parses};
 const char* const kMappingsFile = "gamecontrollerdb.txt";
 const char* const kKeyNames[BIND_COUNT] = {"key_fire", "key_special", "key_pause"};
 const char* const kButtonNames[BIND_COUNT] = {"button_fire", "button_special", "button_pause"};
@@ -100,6 +102,17 @@ int assign_choice(int (&codes)[BIND_COUNT], int action, int code, int (*reserved
     return 1;
 }
 
+// Every line blank, a "#" comment or "key = value" (a key it does not know is no damage).
+bool options_text_parses(const std::string& text) {
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        line = trim(line);
+        if (!line.empty() && line[0] != '#' && line.find('=') == std::string::npos) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 Options default_options() {
@@ -153,8 +166,9 @@ std::string format_options(const Options& o) {
 void load_options() {
     options = default_options();
     std::string text;
-    // An options file is a few hundred bytes; anything far beyond that is not ours.
-    if (read_text_record(kOptionsFile, 64 * 1024, text)) parse_options(text, options);
+    // What reads of a damaged file counts; the file is moved aside at the next save.
+    read_text_record(kOptionsFile, text);
+    parse_options(text, options);
 }
 
 void load_controller_mappings_file() {

@@ -89,7 +89,9 @@ protected:
     std::vector<std::optional<std::string>> saved;
 };
 
-const std::set<std::string> kPlayRecords = {"score1.dat", "replay_normal.dat", "replay_normal.dat.sum", "scores.txt"};
+// With the lock file every copy of the game saves under.
+const std::set<std::string> kPlayRecords = {"score1.dat", "replay_normal.dat", "replay_normal.dat.sum", "scores.txt",
+                                            ".zentrigon.lock"};
 
 TEST_F(Folders, InstalledRecordsLandInTheXdgFoldersOnly) {
     choose_record_folders(DATA_INSTALLED);

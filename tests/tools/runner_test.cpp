@@ -249,6 +249,54 @@ TEST_F(Runner, VerifyTellsEachMismatchApart) {
     }
 }
 
+// Whatever the options ask to be written and cannot be ends the run with status 1 and a line
+// on stderr naming it.
+TEST_F(Runner, OutputThatCannotBeWrittenExitsWithOne) {
+    write_bytes(dir + "/afile", "x");
+    // A records folder whose replay place is taken for good: a folder, and folders in every
+    // place a damaged copy could go.
+    const std::string held = dir + "/held";
+    std::filesystem::create_directories(held + "/replay_normal.dat/inside");
+    std::filesystem::create_directories(held + "/replay_normal.dat.bad");
+    for (int n = 1; n < 10; n++) std::filesystem::create_directories(held + "/replay_normal.dat.bad." + std::to_string(n));
+    // Fire tapped through the menus into a NORMAL play, which ends in a game over with a best.
+    std::string taps;
+    while (taps.size() < 8000) taps += std::string("\x10\x10\0\0", 4);
+    write_bytes(dir + "/taps.dat", taps);
+    const std::string play = "--flow --input taps.dat --no-draw --frames 6000 --records ";
+    const struct {
+        const char* args;
+        const char* said;   // part of the stderr line
+    } rows[] = {
+        {"--stage 1 --frames 100 --no-draw --record nowhere/rec.dat", "nowhere/rec.dat"},
+        {"--stage 1 --frames 100 --screenshot 50:nowhere/shot.png", "nowhere/shot.png"},
+        {"--stage 1 --frames 100 --screenshot 200:late.png", "late.png"},
+        {"--stage 1 --frames 100 --no-draw --records nowhere", "nowhere"},
+        {"--stage 1 --frames 100 --no-draw --records afile", "afile"},
+    };
+    const std::string held_play = play + "held";
+    std::vector<std::pair<std::string, std::string>> runs;
+    for (const auto& r : rows) runs.push_back({r.args, r.said});
+    runs.push_back({held_play, "replay_normal.dat: "});
+    for (const auto& [args, said] : runs) {
+        const std::string cmd = "cd '" + dir + "' && '" ZENTRIGON_RUNNER "' --data '" ZENTRIGON_DATA_DIR "' " + args +
+                                " 2>&1 >/dev/null";
+        std::string err;
+        FILE* p = popen(cmd.c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        char buf[512];
+        while (fgets(buf, sizeof buf, p)) err += buf;
+        const int st = pclose(p);
+        EXPECT_EQ(WIFEXITED(st) ? WEXITSTATUS(st) : -1, 1) << args << "\n" << err;
+        EXPECT_NE(err.find(said), std::string::npos) << args << "\n" << err;
+    }
+    // The same runs with somewhere to write succeed.
+    EXPECT_EQ(run_runner(dir, "--stage 1 --frames 100 --no-draw --record rec.dat --screenshot 50:shot.png").status, 0);
+    std::filesystem::create_directory(dir + "/records");
+    EXPECT_EQ(run_runner(dir, play + "records").status, 0);
+    EXPECT_TRUE(std::filesystem::exists(dir + "/records/replay_normal.dat")) << "the play made a best";
+}
+
 TEST_F(Runner, BadFilesExitWithTwo) {
     std::filesystem::create_directory(dir + "/folder");
     write_bytes(dir + "/junk.dat", "x");
