@@ -181,7 +181,8 @@ int open_record(const char* path, RecordState* state) {
     // Never waits: a pipe or a device in a record's place is refused, not read from.
     int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        if (errno == ENOENT) *state = RECORD_MISSING;
+        // A file where a folder of the path should be: there is no such record either.
+        if (errno == ENOENT || errno == ENOTDIR) *state = RECORD_MISSING;
         return -1;
     }
     struct stat st;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 #include <set>
+#include <sstream>
 
 #include "app/app.h"
 #include "app/frontend_fixture.h"
@@ -143,7 +144,14 @@ TEST_F(Folders, AFolderThatCannotBeMadeIsSaidOnceAndNothingIsLost) {
     EXPECT_EQ(save_replay(), -1);
     EXPECT_EQ(save_records(), -1);
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(said, "zentrigon: records cannot be kept: " + dir + "/blocker/zentrigon: Not a directory\n");
+    // The reason once, then each record that was not saved as not saved (never as damaged).
+    const std::string notice = "zentrigon: records cannot be kept: " + dir + "/blocker/zentrigon: Not a directory\n";
+    EXPECT_EQ(said.rfind(notice, 0), 0u) << said;
+    std::istringstream lines(said.substr(notice.size()));
+    int unsaved = 0;
+    for (std::string line; std::getline(lines, line); unsaved++)
+        EXPECT_NE(line.find(": not saved ("), std::string::npos) << line;
+    EXPECT_GE(unsaved, 3) << said;
     EXPECT_EQ(take_records_notice(), dir + "/blocker/zentrigon: Not a directory");
     EXPECT_EQ(take_records_notice(), "") << "the player is told once";
     EXPECT_EQ(game.hiscore[NORMAL], 1000);
