@@ -46,7 +46,7 @@ constexpr int kItemCount = sizeof kItems / sizeof kItems[0];
 
 constexpr int kSeMove = 7;
 constexpr int kSeDecide = 31;
-constexpr int kTop = 70, kRowStep = 22;
+constexpr int kTop = 66, kRowStep = 22;
 constexpr int kLabelX = 140, kValueX = 380;
 constexpr int kMessageFrames = 120;
 constexpr int kWaitFrames = 60 * 10;   // a key not given in ten seconds cancels the wait
