@@ -335,3 +335,47 @@ TEST_F(Runner, LeavesThePlayersFolderAlone) {
     for (const auto& f : files) EXPECT_EQ(read_bytes(dir + "/" + f.first), f.second) << f.first;
     EXPECT_FALSE(std::filesystem::exists(dir + "/replay_normal.dat.sum"));
 }
+
+// ---- Controllers ---------------------------------------------------------------------------
+
+namespace {
+
+std::string stage_end_of(const RunResult& r, int stage) {
+    const std::string want = "\"event\":\"stage_end\",\"stage\":" + std::to_string(stage) + ",";
+    for (const std::string& line : r.lines)
+        if (line.find(want) != std::string::npos) return line;
+    return "";
+}
+
+std::vector<char> bytes_of(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+// A whole stage from a controller: the runner presses the input on a virtual pad of each maker
+// instead of injecting it. The autopilot clears EASY's first stage (by frame 9152); on every pad
+// it must clear it on the same frame with the same score, checksum and recorded bytes.
+TEST_F(Runner, AStageFromAPadRecordsAndEndsAsFromTheKeyboard) {
+    const std::string play = "--difficulty 0 --input auto --frames 9300 --no-draw";
+    const RunResult keys = run_runner(dir, play + " --record keys.dat");
+    ASSERT_EQ(keys.status, 0);
+    const std::string by_keys = stage_end_of(keys, 1);
+    ASSERT_NE(by_keys, "") << "the autopilot no longer clears the stage";
+    for (const char* pad : {"xbox", "playstation", "nintendo", "other"}) {
+        const RunResult r = run_runner(dir, play + " --pad " + pad + " --record pad.dat");
+        EXPECT_EQ(r.status, 0) << pad;
+        EXPECT_EQ(stage_end_of(r, 1), by_keys) << pad;
+        EXPECT_EQ(bytes_of(dir + "/pad.dat"), bytes_of(dir + "/keys.dat")) << pad << ": the recorded input bytes";
+    }
+}
+
+// A maker the runner does not know, and an unplug without a pad, are wrong options.
+TEST_F(Runner, PadOptionsAreChecked) {
+    for (const char* bad : {"--pad sega", "--unplug 10", "--pad xbox --unplug x"}) {
+        const RunResult r = run_runner(dir, bad);
+        EXPECT_EQ(r.status, 2) << bad;
+        EXPECT_TRUE(r.lines.empty()) << bad;
+    }
+}
