@@ -29,6 +29,9 @@ std::string record_path(const char* name);
 // saved to the moment its own files are in place, so it keeps the better of the two and never
 // pairs its replay with another copy's best. Holds nest within a process. A folder where the lock
 // cannot be made (read-only) saves nothing anyway, and is saved to without it.
+// Makes an installed game's records folder on its first save (see set_records_folders); false
+// when records are off or it cannot be made (said once, see record_folders.h).
+bool records_folder_ready();
 void lock_records_folder();
 void unlock_records_folder();
 struct RecordsLock {
@@ -114,6 +117,8 @@ int write_file_atomically(const char* path, const void* data, long size);
 // Removes the temporary files that writers killed midway left in the records folder (never
 // one still being written by another copy of the game). load_records does it first.
 void remove_stray_temporaries();
+// The same in another folder (the kept replays').
+void remove_stray_temporaries_in(const std::string& folder);
 // Tests only: called after the temporary file is complete and before it replaces the record.
 extern void (*record_before_rename_hook)(const char* temp_path);
 

@@ -132,6 +132,8 @@ bool folder_ready(const std::string& folder) {
 
 }  // namespace
 
+bool records_folder_ready() { return records_on && folder_ready(records_folder); }
+
 void lock_records_folder() {
     if (lock_depth++ > 0 || !records_on) return;
     if (!folder_ready(records_folder)) return;   // then nothing is saved there anyway
@@ -355,7 +357,15 @@ int write_record_bytes_as(const char* path, const void* data, long size, bool nu
     return -1;
 }
 
-void remove_strays_in(const std::string& folder) {
+}  // namespace
+
+void remove_stray_temporaries() {
+    if (!records_on) return;
+    remove_stray_temporaries_in(records_folder);
+    if (config_folder != records_folder) remove_stray_temporaries_in(config_folder);
+}
+
+void remove_stray_temporaries_in(const std::string& folder) {
     DIR* dir = opendir(folder.c_str());
     if (!dir) return;
     std::vector<std::string> strays;
@@ -365,13 +375,6 @@ void remove_strays_in(const std::string& folder) {
     }
     closedir(dir);
     for (const std::string& name : strays) remove_if_abandoned(path_in(folder, name.c_str()));
-}
-}  // namespace
-
-void remove_stray_temporaries() {
-    if (!records_on) return;
-    remove_strays_in(records_folder);
-    if (config_folder != records_folder) remove_strays_in(config_folder);
 }
 
 int write_file_atomically(const char* path, const void* data, long size) {
