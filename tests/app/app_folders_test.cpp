@@ -74,12 +74,19 @@ protected:
         script([](int) { return Held{}; });
         end_play();
     }
-    // Every file under `folder`, relative to it.
+    // Every file under `folder`, relative to it; a kept play's dated name as "replays/PLAY.dat".
     static std::set<std::string> files_under(const std::string& folder) {
         std::set<std::string> names;
         if (!std::filesystem::exists(folder)) return names;
-        for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
-            if (!e.is_directory()) names.insert(std::filesystem::relative(e.path(), folder).string());
+        for (const auto& e : std::filesystem::recursive_directory_iterator(folder)) {
+            if (e.is_directory()) continue;
+            std::string name = std::filesystem::relative(e.path(), folder).string();
+            const size_t kept = name.find("replays/2");
+            const size_t dat = name.rfind(".dat");
+            if (kept != std::string::npos && dat != std::string::npos)
+                name = name.substr(0, kept) + "replays/PLAY" + name.substr(dat);
+            names.insert(name);
+        }
         return names;
     }
     static int mode_of(const std::string& path) {
@@ -90,9 +97,9 @@ protected:
     std::vector<std::optional<std::string>> saved;
 };
 
-// With the lock file every copy of the game saves under.
+// With the lock files every copy of the game saves under; the kept play's dated name is PLAY.
 const std::set<std::string> kPlayRecords = {"score1.dat", "replay_normal.dat", "replay_normal.dat.sum", "scores.txt",
-                                            ".zentrigon.lock"};
+                                            ".zentrigon.lock", "replays/.lock", "replays/PLAY.dat", "replays/PLAY.dat.sum"};
 
 TEST_F(Folders, InstalledRecordsLandInTheXdgFoldersOnly) {
     choose_record_folders(DATA_INSTALLED);
@@ -144,13 +151,15 @@ TEST_F(Folders, AFolderThatCannotBeMadeIsSaidOnceAndNothingIsLost) {
     EXPECT_EQ(save_replay(), -1);
     EXPECT_EQ(save_records(), -1);
     const std::string said = testing::internal::GetCapturedStderr();
-    // The reason once, then each record that was not saved as not saved (never as damaged).
+    // The reason once, then each record that was not saved as not saved or kept (never as damaged).
     const std::string notice = "zentrigon: records cannot be kept: " + dir + "/blocker/zentrigon: Not a directory\n";
     EXPECT_EQ(said.rfind(notice, 0), 0u) << said;
     std::istringstream lines(said.substr(notice.size()));
     int unsaved = 0;
-    for (std::string line; std::getline(lines, line); unsaved++)
-        EXPECT_NE(line.find(": not saved ("), std::string::npos) << line;
+    for (std::string line; std::getline(lines, line); unsaved++) {
+        EXPECT_TRUE(line.find(" not saved (") != std::string::npos || line.find(" not kept (") != std::string::npos) << line;
+        EXPECT_EQ(line.find("unreadable"), std::string::npos) << line;
+    }
     EXPECT_GE(unsaved, 3) << said;
     EXPECT_EQ(take_records_notice(), dir + "/blocker/zentrigon: Not a directory");
     EXPECT_EQ(take_records_notice(), "") << "the player is told once";
