@@ -574,8 +574,11 @@ int main(int argc, char** argv) {
     const int first_byte = next_input(0);
     if (options.pad_style < 0) set_injected_input(first_byte, 0);
     auto wall_start = std::chrono::steady_clock::now();
-    // Headers only: the runner's start must stay cheap; a damaged file still stops it here.
-    set_install_check_depth(INSTALL_CHECK_HEADERS);
+    // A run that draws decodes every sheet before its first frame, so a picture that will not
+    // decode stops it here, named, instead of leaving a sheet out of every frame. An undrawn
+    // run decodes no pixels at all and reads only the headers, to start cheaply.
+    const bool draws = !options.no_draw || !options.screenshots.empty();
+    set_install_check_depth(draws ? INSTALL_CHECK_DECODE : INSTALL_CHECK_HEADERS);
     if (int started = start_up(); started != 0) {
         if (started < 0) std::fprintf(stderr, "zentrigon-run: the media platform could not start\n");
         return 1;

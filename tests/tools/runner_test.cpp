@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "core/rules_version.h"
+#include "core/sheet_layout.h"
+#include "platform/crafted_images.h"
 
 namespace {
 
@@ -295,6 +297,47 @@ TEST_F(Runner, OutputThatCannotBeWrittenExitsWithOne) {
     std::filesystem::create_directory(dir + "/records");
     EXPECT_EQ(run_runner(dir, play + "records").status, 0);
     EXPECT_TRUE(std::filesystem::exists(dir + "/records/replay_normal.dat")) << "the play made a best";
+}
+
+// A sheet whose chunks and markers check out but whose picture will not decode: a drawn run
+// decodes every sheet before its first frame and stops, naming it, rather than play without
+// it; an undrawn run needs no pixels and plays on.
+TEST_F(Runner, ADrawnRunStopsOnASheetThatWillNotDecode) {
+    const SheetLayout& sheet = kSheets[0];
+    const std::string name = std::string(sheet.file).substr(5);   // "data/" left out
+    const uint32_t w = uint32_t(sheet.width), h = uint32_t(sheet.height);
+    crafted::Bytes junk(5000);
+    for (size_t i = 0; i < junk.size(); i++) junk[i] = uint8_t(i * 37 + 11);
+    crafted::Bytes jpeg = crafted::jpeg_bytes(int(w), int(h));
+    crafted::Bytes cut_jpeg(jpeg.begin(), jpeg.begin() + long(jpeg.size()) / 2);
+    cut_jpeg.insert(cut_jpeg.end(), {0xFF, 0xD9});
+    const struct {
+        const char* what;
+        crafted::Bytes bytes;
+    } rows[] = {
+        {"junk picture data with right checksums", crafted::png_with_data(w, h, junk)},
+        {"picture data for half the rows", crafted::png_with_data(w, h, crafted::deflated(crafted::black_rows(w, h / 2)))},
+        {"a JPEG cut mid-picture, end marker put back", cut_jpeg},
+        {"a CMYK JPEG", crafted::jpeg_bytes(int(w), int(h), 0, true)},
+    };
+    // The baked data, every file but the sheet linked in.
+    const std::string data = dir + "/data";
+    std::filesystem::create_directory(data);
+    for (const auto& e : std::filesystem::directory_iterator(ZENTRIGON_DATA_DIR))
+        if (e.path().filename() != name) std::filesystem::create_symlink(e.path(), data + "/" + e.path().filename().string());
+    for (const auto& r : rows) {
+        write_bytes(data + "/" + name, std::string(r.bytes.begin(), r.bytes.end()));
+        const std::string runner = "cd '" + dir + "' && '" ZENTRIGON_RUNNER "' --data data --stage 1 --frames 2 ";
+        std::string err;
+        FILE* p = popen((runner + "2>&1 >/dev/null").c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        char buf[512];
+        while (fgets(buf, sizeof buf, p)) err += buf;
+        const int st = pclose(p);
+        EXPECT_EQ(WIFEXITED(st) ? WEXITSTATUS(st) : -1, 1) << r.what << "\n" << err;
+        EXPECT_NE(err.find(name + ": damaged"), std::string::npos) << r.what << "\n" << err;
+        EXPECT_EQ(std::system((runner + "--no-draw >/dev/null 2>&1").c_str()), 0) << r.what << ": undrawn, no pixels needed";
+    }
 }
 
 TEST_F(Runner, BadFilesExitWithTwo) {
