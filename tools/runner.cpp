@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/app.h"
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "app/install_check.h"
 #include "core/checksum.h"
 #include "core/game_object.h"

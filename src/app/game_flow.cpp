@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "core/game_object.h"
 #include "core/rng.h"
 #include "platform/input.h"
@@ -18,7 +18,6 @@
 #include "scenes/scenes.h"
 #include "stage/stage.h"
 
-GameSession game;
 void (*play_stage)(int stage) = start_stage;
 
 namespace {

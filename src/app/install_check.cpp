@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "core/images.h"
 #include "core/sheet_layout.h"
 #include "platform/image_decode.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "app/install_check.h"
 #include "app/options.h"
 #include "core/fixed_math.h"

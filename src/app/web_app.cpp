@@ -6,7 +6,7 @@
 #include <emscripten.h>
 #include <cstdio>
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "core/checksum.h"
 #include "platform/web_page.h"
 #include "records/records.h"

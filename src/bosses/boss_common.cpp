@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "core/fixed_math.h"
 #include "core/rng.h"
 #include "core/spawn.h"

@@ -1,7 +1,7 @@
 // State checksum: FNV-1a over every value that decides the game's future.
 #include "core/checksum.h"
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "core/game_object.h"
 #include "core/rng.h"
 #include "player/player.h"

@@ -1,7 +1,7 @@
 // Explosions, sparks and debris; kill scoring; the multiplier popups.
 #include <algorithm>
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "core/fixed_math.h"
 #include "core/effect_rows.h"
 #include "core/spawn.h"

@@ -1,7 +1,7 @@
 // Input reduced to one byte a frame, the menu latches, and the end of every frame.
 #include "platform/input.h"
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "platform/media.h"
 #include "platform/sound.h"
 

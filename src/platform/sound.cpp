@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "core/images.h"
 #include "platform/media.h"
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "core/checksum.h"
 #include "core/fixed_math.h"
 #include "core/images.h"

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <sstream>
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "core/checksum.h"
 #include "records/records.h"
 

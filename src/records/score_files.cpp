@@ -13,7 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 
 void (*record_before_rename_hook)(const char* temp_path) = nullptr;
 

@@ -2,7 +2,7 @@
 // and demo music, and a cue at the fourth picture. A skips the first picture, later the rest.
 #include "scenes/scenes.h"
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "core/images.h"
 #include "platform/input.h"
 #include "platform/media.h"

@@ -2,7 +2,7 @@
 // the closing track. A fresh press of A skips it after its first half second.
 #include "scenes/scenes.h"
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "core/images.h"
 #include "platform/input.h"
 #include "platform/media.h"

@@ -4,7 +4,7 @@
 
 #include <numbers>
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "core/fixed_math.h"
 #include "core/images.h"
 #include "platform/input.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "app/options.h"
 #include "core/prompts.h"
 #include "core/spawn.h"

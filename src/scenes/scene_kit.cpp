@@ -1,6 +1,6 @@
 #include "scenes/scene_kit.h"
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "platform/input.h"
 #include "platform/media.h"
 #include "platform/sound.h"

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "core/prompts.h"
 #include "core/spawn.h"
 #include "platform/input.h"

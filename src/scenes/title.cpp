@@ -2,7 +2,7 @@
 // and the stage-select screen (stage, rank, partner).
 #include "scenes/scenes.h"
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "core/images.h"
 #include "core/prompts.h"
 #include "core/spawn.h"

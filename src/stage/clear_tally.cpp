@@ -1,6 +1,6 @@
 // The stage-clear tally: the boss time and the remaining energies become points, then the ship
 // and the surviving partners are repaired a step at a time before the next stage.
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "core/game_object.h"
 #include "core/images.h"
 #include "core/spawn.h"

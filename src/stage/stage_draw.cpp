@@ -2,7 +2,7 @@
 // the ship and its shots, enemy shots, overlays and the status display.
 #include <algorithm>
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "app/options.h"
 #include "bosses/bosses.h"
 #include "core/game_object.h"

@@ -1,5 +1,5 @@
 // The scroll and the stage's timeline: every row whose trigger the scroll reaches runs once.
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "core/game_object.h"
 #include "core/spawn.h"
 #include "stage/stage.h"

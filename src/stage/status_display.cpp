@@ -1,6 +1,6 @@
 // The overlays on top of the stage: score, boss timer and gauge, the ship panel, the stage
 // title card and the docking cut-in.
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "core/game_object.h"
 #include "core/images.h"
 #include "core/spawn.h"

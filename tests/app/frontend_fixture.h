@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "core/fixed_math.h"
 #include "core/images.h"
 #include "platform/input.h"

@@ -1,7 +1,7 @@
 // Input bits from the pad, keyboard and mouse; recording; latches; the end of a frame.
 #include <gtest/gtest.h>
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "platform/input.h"
 #include "platform/media.h"
 #include "platform/platform_fixtures.h"

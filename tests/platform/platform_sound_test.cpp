@@ -6,7 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "core/images.h"
 #include "platform/input.h"
 #include "platform/media.h"

@@ -2,7 +2,7 @@
 // clear tally's live fire presses noted in a recording and given back in a verification.
 #include <gtest/gtest.h>
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "records/replay_sum.h"
 
 namespace {
