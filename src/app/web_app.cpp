@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "core/game_session.h"
-#include "core/checksum.h"
+#include "stage/state_checksum.h"
 #include "platform/web_page.h"
 #include "records/records.h"
 #include "stage/stage.h"

@@ -21,6 +21,7 @@
 #include "scenes/scenes.h"
 #include "stage/stage.h"
 #include "stage/stage_internal.h"
+#include "stage/state_checksum.h"
 
 void (*stage_end_hook)() = nullptr;
 void (*play_frame_hook)() = nullptr;
@@ -307,7 +308,7 @@ void run_stage_frames() {
 void step_stage_frame() {
     run_stage_frames();
     if (drawing_enabled()) draw_stage();
-    note_play_frame();
+    note_play_frame(state_checksum);
     if (play_frame_hook) play_frame_hook();
 }
 
@@ -336,6 +337,6 @@ void start_stage(int stage) {
         check_leave_keys();
         stage_ended();
     }
-    note_stage_end();
+    note_stage_end(state_checksum);
     if (stage_end_hook) stage_end_hook();
 }

@@ -3,7 +3,7 @@
 #include "app/app.h"
 #include "app/frontend_fixture.h"
 #include "app/options.h"
-#include "core/checksum.h"
+#include "stage/state_checksum.h"
 #include "scenes/scenes.h"
 
 namespace frontend_test {

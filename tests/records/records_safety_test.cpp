@@ -15,6 +15,7 @@
 
 #include "app/app.h"
 #include "app/options.h"
+#include "stage/state_checksum.h"
 #include "records/replay_sum.h"
 #include "records/score_table.h"
 #include "app/frontend_fixture.h"
@@ -248,7 +249,7 @@ TEST_F(RecordsSafety, GameOverKilledAtAnyMomentKeepsAConsistentPair) {
         game.total_score = game.hiscore[NORMAL] + 1;
         std::memset(replay_buffer, tag_of(game.total_score), kReplaySize);
         begin_play_sum();
-        note_stage_end();   // the sum's score is the play's
+        note_stage_end(state_checksum);   // the sum's score is the play's
         set_frame_hook(nullptr);
         inject_window_close();   // the score screen after the save ends at once
         end_play();
