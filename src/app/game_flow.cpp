@@ -10,7 +10,7 @@
 #include "platform/input.h"
 #include "platform/media.h"
 #include "player/player.h"
-#include "platform/sound.h"
+#include "core/sound.h"
 #include "records/records.h"
 #include "records/score_table.h"
 #include "records/replay_sum.h"

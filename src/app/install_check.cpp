@@ -14,7 +14,7 @@
 #include "core/sheet_layout.h"
 #include "platform/image_decode.h"
 #include "platform/media.h"
-#include "platform/sound.h"
+#include "core/sound.h"
 
 namespace {
 

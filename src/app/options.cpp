@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "platform/sound.h"
+#include "core/sound.h"
 #include "records/text_records.h"
 
 Options options = default_options();

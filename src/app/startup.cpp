@@ -10,7 +10,7 @@
 #include "core/images.h"
 #include "platform/input.h"
 #include "platform/media.h"
-#include "platform/sound.h"
+#include "core/sound.h"
 #include "records/records.h"
 #include "records/score_table.h"
 

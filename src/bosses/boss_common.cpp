@@ -9,7 +9,7 @@
 #include "core/rng.h"
 #include "core/spawn.h"
 #include "enemy_shots/enemy_shots.h"
-#include "platform/sound.h"
+#include "core/sound.h"
 
 namespace {
 

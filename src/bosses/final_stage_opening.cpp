@@ -13,7 +13,7 @@
 #include "core/fixed_math.h"
 #include "core/rng.h"
 #include "core/spawn.h"
-#include "platform/sound.h"
+#include "core/sound.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "core/fixed_math.h"
 #include "core/rank.h"
 #include "core/spawn.h"
-#include "platform/sound.h"
+#include "core/sound.h"
 #include "player/player.h"
 
 namespace {

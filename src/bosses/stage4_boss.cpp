@@ -12,7 +12,7 @@
 #include "core/rank.h"
 #include "core/spawn.h"
 #include "enemies/enemy_common.h"
-#include "platform/sound.h"
+#include "core/sound.h"
 #include "player/player.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "core/rng.h"
 #include "core/spawn.h"
 #include "enemies/enemy_common.h"
-#include "platform/sound.h"
+#include "core/sound.h"
 #include "player/player.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "core/rng.h"
 #include "core/spawn.h"
 #include "enemies/enemies.h"
-#include "platform/sound.h"
+#include "core/sound.h"
 #include "player/player.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "core/fixed_math.h"
 #include "core/effect_rows.h"
 #include "core/spawn.h"
-#include "platform/sound.h"
+#include "core/sound.h"
 
 namespace {
 

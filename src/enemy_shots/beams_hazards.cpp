@@ -7,7 +7,7 @@
 #include "core/fixed_math.h"
 #include "core/spawn.h"
 #include "enemy_shots/shot_common.h"
-#include "platform/sound.h"
+#include "core/sound.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "core/game_session.h"
 #include "platform/media.h"
-#include "platform/sound.h"
+#include "core/sound.h"
 
 int32_t latch_a, latch_up, latch_down, latch_left, latch_right;
 int32_t last_frame_ms;

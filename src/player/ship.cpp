@@ -11,7 +11,7 @@
 #include "core/spawn.h"
 #include "platform/input.h"
 #include "platform/media.h"
-#include "platform/sound.h"
+#include "core/sound.h"
 #include "player/player.h"
 #include "player/player_internal.h"
 #include "records/records.h"

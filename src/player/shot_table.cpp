@@ -10,7 +10,7 @@
 #include "core/images.h"
 #include "core/spawn.h"
 #include "platform/media.h"
-#include "platform/sound.h"
+#include "core/sound.h"
 #include "player/player.h"
 #include "player/player_internal.h"
 

@@ -6,7 +6,7 @@
 #include "core/images.h"
 #include "platform/input.h"
 #include "platform/media.h"
-#include "platform/sound.h"
+#include "core/sound.h"
 #include "scenes/scene_kit.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "core/game_session.h"
 #include "platform/input.h"
 #include "platform/media.h"
-#include "platform/sound.h"
+#include "core/sound.h"
 
 #include <cctype>
 #include <cstdio>

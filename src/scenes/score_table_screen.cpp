@@ -9,7 +9,7 @@
 #include "core/spawn.h"
 #include "platform/input.h"
 #include "platform/media.h"
-#include "platform/sound.h"
+#include "core/sound.h"
 #include "records/score_table.h"
 #include "scenes/scene_kit.h"
 

@@ -8,7 +8,7 @@
 #include "core/spawn.h"
 #include "platform/input.h"
 #include "platform/media.h"
-#include "platform/sound.h"
+#include "core/sound.h"
 #include "platform/web_page.h"
 #include "records/records.h"
 #include "scenes/scene_kit.h"

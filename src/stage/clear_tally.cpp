@@ -6,7 +6,7 @@
 #include "core/spawn.h"
 #include "platform/input.h"
 #include "platform/media.h"
-#include "platform/sound.h"
+#include "core/sound.h"
 #include "records/records.h"
 #include "scenes/scene_kit.h"
 #include "records/replay_sum.h"

@@ -8,7 +8,7 @@
 #include "core/rng.h"
 #include "core/spawn.h"
 #include "platform/media.h"
-#include "platform/sound.h"
+#include "core/sound.h"
 #include "stage/stage.h"
 #include "stage/stage_internal.h"
 

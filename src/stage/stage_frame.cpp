@@ -13,7 +13,7 @@
 #include "enemy_shots/enemy_shots.h"
 #include "platform/input.h"
 #include "platform/media.h"
-#include "platform/sound.h"
+#include "core/sound.h"
 #include "player/player.h"
 #include "records/records.h"
 #include "scenes/scene_kit.h"

@@ -5,7 +5,7 @@
 #include "core/images.h"
 #include "core/spawn.h"
 #include "platform/media.h"
-#include "platform/sound.h"
+#include "core/sound.h"
 #include "player/player.h"
 #include "stage/stage.h"
 #include "stage/stage_internal.h"

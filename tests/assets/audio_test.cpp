@@ -14,7 +14,7 @@
 #include "core/game_session.h"
 #include "core/images.h"
 #include "platform/platform_fixtures.h"
-#include "platform/sound.h"
+#include "core/sound.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "platform/input.h"
 #include "platform/media.h"
 #include "platform/platform_fixtures.h"
-#include "platform/sound.h"
+#include "core/sound.h"
 #include "records/records.h"
 
 using namespace platform_test;

@@ -12,7 +12,7 @@
 #include "platform/media.h"
 #include "platform/platform_fixtures.h"
 #include "platform/platform_internal.h"
-#include "platform/sound.h"
+#include "core/sound.h"
 
 using namespace platform_test;
 

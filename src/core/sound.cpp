@@ -1,5 +1,5 @@
 // Sound effects through the cool-down gate, and music in four slots with play modes.
-#include "platform/sound.h"
+#include "core/sound.h"
 
 #include <cerrno>
 #include <cstdio>
