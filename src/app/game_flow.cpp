@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "core/frame.h"
 #include "core/game_session.h"
 #include "core/game_object.h"
 #include "core/rng.h"

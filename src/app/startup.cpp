@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/frame.h"
 #include "core/game_session.h"
 #include "app/install_check.h"
 #include "app/options.h"

@@ -2,6 +2,7 @@
 // and demo music, and a cue at the fourth picture. A skips the first picture, later the rest.
 #include "scenes/scenes.h"
 
+#include "core/frame.h"
 #include "core/game_session.h"
 #include "core/images.h"
 #include "platform/input.h"

@@ -3,6 +3,7 @@
 // has talked before. Before the final stage a second strip follows with the warning music.
 #include "scenes/scenes.h"
 
+#include "core/frame.h"
 #include "core/game_session.h"
 #include "core/images.h"
 #include "platform/input.h"

@@ -2,6 +2,7 @@
 // the closing track. A fresh press of A skips it after its first half second.
 #include "scenes/scenes.h"
 
+#include "core/frame.h"
 #include "core/game_session.h"
 #include "core/images.h"
 #include "platform/input.h"

@@ -4,6 +4,7 @@
 
 #include <numbers>
 
+#include "core/frame.h"
 #include "core/game_session.h"
 #include "core/fixed_math.h"
 #include "core/images.h"

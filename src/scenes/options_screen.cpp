@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/frame.h"
 #include "core/game_session.h"
 #include "app/options.h"
 #include "core/prompts.h"

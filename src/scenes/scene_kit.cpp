@@ -1,5 +1,6 @@
 #include "scenes/scene_kit.h"
 
+#include "core/frame.h"
 #include "core/game_session.h"
 #include "platform/input.h"
 #include "platform/media.h"

@@ -3,6 +3,7 @@
 // flown with, that partner's picture stands beside the scores.
 #include "scenes/scenes.h"
 
+#include "core/frame.h"
 #include "core/game_session.h"
 #include "core/images.h"
 #include "core/spawn.h"

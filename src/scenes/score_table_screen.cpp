@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "core/frame.h"
 #include "core/game_session.h"
 #include "core/prompts.h"
 #include "core/spawn.h"

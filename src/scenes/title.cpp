@@ -2,6 +2,7 @@
 // and the stage-select screen (stage, rank, partner).
 #include "scenes/scenes.h"
 
+#include "core/frame.h"
 #include "core/game_session.h"
 #include "core/images.h"
 #include "core/prompts.h"

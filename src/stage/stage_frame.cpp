@@ -2,6 +2,7 @@
 // fixed order of updates, the pause, and the stage end after the clear tally.
 #include <cstdio>
 
+#include "core/frame.h"
 #include "core/game_session.h"
 #include "bosses/bosses.h"
 #include "core/game_object.h"

@@ -1,6 +1,7 @@
 // Input bits from the pad, keyboard and mouse; recording; latches; the end of a frame.
 #include <gtest/gtest.h>
 
+#include "core/frame.h"
 #include "core/game_session.h"
 #include "platform/input.h"
 #include "platform/media.h"

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "core/frame.h"
 #include "core/game_session.h"
 #include "core/images.h"
 #include "platform/input.h"
