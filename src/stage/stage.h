@@ -6,8 +6,10 @@
 // loader
 void load_stage_assets(int stage);
 void release_stage_assets();
-// script and scroll (called by the player update)
+// script and scroll
 void advance_scroll_and_script();
+// The ship steers, the stage scrolls and runs its script, then the ship fires: in this order.
+void update_ship_scroll_and_script();
 // frame
 void start_stage(int stage);          // runs the stage to its end
 void run_stage_frames();              // every rule of one stage frame (no drawing)

@@ -108,7 +108,7 @@ void grow_lethal_ring() {
 }
 
 void run_updaters() {
-    update_player();
+    update_ship_scroll_and_script();
     game.punch_in_flight = 0;
     update_boss_list();
     update_boss_part_list();
