@@ -6,7 +6,7 @@
 #include "core/frame.h"
 #include "core/game_session.h"
 #include "app/install_check.h"
-#include "app/options.h"
+#include "records/options.h"
 #include "core/fixed_math.h"
 #include "core/images.h"
 #include "platform/input.h"

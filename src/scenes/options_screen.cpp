@@ -8,7 +8,7 @@
 
 #include "core/frame.h"
 #include "core/game_session.h"
-#include "app/options.h"
+#include "records/options.h"
 #include "core/prompts.h"
 #include "core/spawn.h"
 #include "platform/input.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/game_session.h"
-#include "app/options.h"
+#include "records/options.h"
 #include "bosses/bosses.h"
 #include "core/game_object.h"
 #include "core/images.h"

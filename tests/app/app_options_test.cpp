@@ -2,7 +2,7 @@
 // in play, and the rule that no option changes a play.
 #include "app/app.h"
 #include "app/frontend_fixture.h"
-#include "app/options.h"
+#include "records/options.h"
 #include "stage/state_checksum.h"
 #include "scenes/scenes.h"
 

@@ -14,7 +14,7 @@
 #include <random>
 
 #include "app/app.h"
-#include "app/options.h"
+#include "records/options.h"
 #include "stage/state_checksum.h"
 #include "records/replay_sum.h"
 #include "records/score_table.h"

@@ -1,4 +1,4 @@
-#include "app/options.h"
+#include "records/options.h"
 
 #include <cctype>
 #include <cstdlib>
