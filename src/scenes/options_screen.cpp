@@ -15,6 +15,7 @@
 #include "platform/media.h"
 #include "core/sound.h"
 #include "scenes/scene_kit.h"
+#include "stage/stage.h"
 
 namespace {
 
@@ -250,3 +251,5 @@ int run_options_screen(void (*draw_backdrop)()) {
     }
     return wait_for_space_release(draw_backdrop);
 }
+
+int (*pause_options_screen)(void (*draw_backdrop)()) = run_options_screen;

@@ -44,18 +44,6 @@ void draw_menu_hints(const char* extra, bool back) {
     draw_compact_text_centred(466, line.c_str());
 }
 
-void draw_skip_hint(int32_t scene_clock) {
-    constexpr int32_t kAfter = 60;
-    if (scene_clock < kAfter) return;
-    const std::string hint = prompt_hint(PROMPT_CONFIRM, "SKIP");
-    const char* text = hint.c_str();
-    const int w = compact_text_width(text);
-    set_blend_mode(BLEND_ALPHA, 160);
-    draw_box(kScreenWidth - w - 16, kScreenHeight - 22, kScreenWidth - 1, kScreenHeight - 1, make_color(0, 0, 0), 1);
-    set_blend_mode(BLEND_OPAQUE, 0);
-    draw_compact_text(kScreenWidth - w - 8, kScreenHeight - 17, text);
-}
-
 int wait_for_space_release(void (*draw_backdrop)()) {
     while (key_down(KEY_SPACE)) {
         if (draw_backdrop) draw_backdrop();

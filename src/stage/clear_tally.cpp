@@ -8,7 +8,6 @@
 #include "platform/media.h"
 #include "core/sound.h"
 #include "records/records.h"
-#include "scenes/scene_kit.h"
 #include "records/replay_sum.h"
 #include "stage/stage.h"
 #include "stage/stage_internal.h"

@@ -26,6 +26,11 @@ void draw_flashes();
 // status display
 void draw_status_display();
 
+// The options screen the pause opens over the frozen stage (1: left by Escape or a closed
+// window). The scenes own that screen: they fix this pointer at link time, so the stage calls
+// up to them without including them.
+extern int (*pause_options_screen)(void (*draw_backdrop)());
+
 // Called at the end of every stage (cleared, game over or abandoned), before the next scene;
 // the runner reports each stage end from here. May be null.
 extern void (*stage_end_hook)();

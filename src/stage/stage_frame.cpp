@@ -17,9 +17,7 @@
 #include "core/sound.h"
 #include "player/player.h"
 #include "records/records.h"
-#include "scenes/scene_kit.h"
 #include "records/replay_sum.h"
-#include "scenes/scenes.h"
 #include "stage/stage.h"
 #include "stage/stage_internal.h"
 #include "stage/state_checksum.h"
@@ -183,7 +181,7 @@ void run_paused_frames(int reason) {
         const int bits = read_menu_input();
         const int o_down = key_down(KEY_O) != 0;
         if ((o_down && !o_was_down) || menu_pressed(bits, IN_B)) {
-            if (run_options_screen(draw_stage)) {
+            if (pause_options_screen(draw_stage)) {
                 leave_by_escape_from_pause();
                 return;
             }
