@@ -10,6 +10,7 @@
 #include "platform/input.h"
 #include "platform/media.h"
 #include "core/sound.h"
+#include "records/records.h"
 #include "scenes/scene_kit.h"
 
 namespace {
@@ -27,6 +28,24 @@ void draw_scores(int x_label, int x_value) {
     draw_number(game.hiscore[game.difficulty], x_value, 128, 10);
     draw_text(x_label, 152, "SCORE");
     draw_number(game.total_score, x_value, 152, 10);
+}
+
+// Records this play could not save (a best, its replay, the table...), under everything else:
+// the player learns it here, not only on stderr. The newest few, a file and what happened each.
+constexpr int kNoticeTop = 372;
+constexpr int kNoticeLines = 3;
+void draw_save_notices() {
+    const std::vector<RecordProblem>& problems = record_problems();
+    int shown = 0;
+    for (auto p = problems.rbegin(); p != problems.rend() && shown < kNoticeLines; ++p) {
+        if (!p->lost) continue;
+        if (shown == 0) draw_compact_text_centred(kNoticeTop, "COULD NOT BE SAVED:");
+        const size_t slash = p->file.find_last_of('/');
+        const std::string line =
+            (slash == std::string::npos ? p->file : p->file.substr(slash + 1)) + ": " + p->what;
+        draw_compact_text_centred(kNoticeTop + 20 * (shown + 1), line.c_str());
+        shown++;
+    }
 }
 
 void draw_centred(int cell) {
@@ -59,6 +78,7 @@ void run_score_screen() {
         } else {
             draw_centred(all_clear ? kLabelAllClear : kLabelGameOver);
         }
+        draw_save_notices();
         if (scene_end_frame() == -1) break;
         if (escape_or_closed()) {   // nothing else ends it early
             leave_by_escape();
