@@ -116,6 +116,15 @@ void load_score_table() {
 
 int save_score_table() { return write_text_record(kScoreTableFile, format_score_table(score_table)); }
 
+int partner_at_play_end() {
+    // A ship destroyed with its partner names the partner; a play still going (given up) the
+    // partner docked.
+    const int p = game.result != RESULT_GAME_OVER ? game.docked_partner
+                  : game.lost_partner > 0         ? game.lost_partner
+                                                  : 0;
+    return p >= 0 && p <= PARTNER_DRILL ? p : 0;
+}
+
 void record_play_in_score_table() {
     if (game.play_mode != PLAY_NORMAL) return;
     if (game.result != RESULT_GAME_OVER && game.result != RESULT_ALL_CLEAR) return;
@@ -123,10 +132,8 @@ void record_play_in_score_table() {
     row.score = game.total_score;
     const bool all_clear = game.result == RESULT_ALL_CLEAR;
     row.stage = all_clear ? kAllClearStage : game.loaded_stage;
-    // The partner flying at the end; a ship destroyed with its partner names the partner.
-    row.partner = all_clear ? game.docked_partner : (game.lost_partner > 0 ? game.lost_partner : 0);
+    row.partner = partner_at_play_end();
     if (row.stage < 1 || row.stage > kAllClearStage) row.stage = 1;
-    if (row.partner < 0 || row.partner > PARTNER_DRILL) row.partner = 0;
     today(row.date);
     // Under the folder's lock the play joins the table saved now, with the plays other copies
     // of the game added since this one started; the table in memory stands in only when the
