@@ -54,8 +54,8 @@ constexpr size_t kRecordReadLimit = 4096;
 // The lock file every copy of the game holds while it saves in the folder.
 constexpr const char* kLockFile = ".zentrigon.lock";
 
-constexpr long kLockPollNs = 10 * 1000000L;            // 10 ms between tries
-constexpr long kLockPatienceNs = 5 * 1000000000L;      // five seconds
+constexpr int kLockPollMs = 10;          // between tries
+constexpr int kLockPatienceMs = 5000;    // five seconds
 int lock_fd = -1;
 int lock_depth = 0;
 std::vector<RecordProblem> problems;
@@ -144,12 +144,12 @@ void lock_records_folder() {
     if (lock_fd < 0) return;
     // A save takes milliseconds. A copy that holds the lock far longer is stuck (stopped in a
     // debugger, say): waiting on it would freeze this game, so it saves without the lock.
-    const struct timespec pause {0, kLockPollNs};
-    for (long waited = 0; flock(lock_fd, LOCK_EX | LOCK_NB) != 0; waited += kLockPollNs) {
+    const struct timespec pause {0, kLockPollMs * 1000000L};
+    for (int waited = 0; flock(lock_fd, LOCK_EX | LOCK_NB) != 0; waited += kLockPollMs) {
         if (errno != EWOULDBLOCK && errno != EINTR) return;
-        if (waited >= kLockPatienceNs) {
-            std::fprintf(stderr, "zentrigon: %s: held by another copy of the game for %ld s; saving without it\n",
-                         record_path(kLockFile).c_str(), kLockPatienceNs / 1000000000L);
+        if (waited >= kLockPatienceMs) {
+            std::fprintf(stderr, "zentrigon: %s: held by another copy of the game for %d s; saving without it\n",
+                         record_path(kLockFile).c_str(), kLockPatienceMs / 1000);
             return;
         }
         nanosleep(&pause, nullptr);
