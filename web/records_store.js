@@ -21,8 +21,12 @@ var ZentrigonRecords = (function () {
   var kLockName = 'zentrigon-records-writer';
 
   // The files the game keeps, and the largest each may be. A replay holds one byte a frame of at
-  // most an hour's play; its sum a few words a window of frames.
+  // most an hour's play (216000 bytes); its sum a few words a window of frames. Kept plays live in
+  // the folder "replays", under names of letters, digits, ".", "_" and "-" (at most 120).
+  var kFolders = [kFolder, kFolder + '/replays'];
   var kKnownFiles = [
+    {name: /^replays\/[A-Za-z0-9_-][A-Za-z0-9._-]{0,115}\.dat$/, max: 216000},
+    {name: /^replays\/[A-Za-z0-9_-][A-Za-z0-9._-]{0,111}\.dat\.sum$/, max: 1 << 20},
     {name: /^score[0-3]\.dat$/, max: 64},
     {name: /^start[0-3]\.dat$/, max: 64},
     {name: /^replay_(easy|normal|hard|superhard)\.dat$/, max: 256 << 10},
@@ -45,7 +49,7 @@ var ZentrigonRecords = (function () {
   // A stored entry as the folder may take it: {path, contents, time}, or {skip: reason}.
   // The folder's own entry is neither (it is made anyway): {folder: true}.
   function checkEntry(key, value) {
-    if (key === kFolder) return {folder: true};
+    if (kFolders.indexOf(key) >= 0) return {folder: true};
     if (typeof key !== 'string' || key.indexOf(kFolder + '/') !== 0) return {skip: 'outside the records folder'};
     var name = key.substring(kFolder.length + 1);
     var row = knownFile(name);
@@ -158,6 +162,7 @@ var ZentrigonRecords = (function () {
         return;
       }
       try {
+        if (checked.path.indexOf(kFolder + '/replays/') === 0) makeFolder(kFolder + '/replays');
         FS.writeFile(checked.path, checked.contents);
         FS.utime(checked.path, checked.time, checked.time);
         stored[checked.path] = {time: checked.time, size: checked.contents.length};
@@ -169,17 +174,37 @@ var ZentrigonRecords = (function () {
       console.warn('ZENTRIGON: stored entries left out of the records', state.skipped);
   }
 
-  // The folder's record files now: path -> {time, size, contents}.
+  function makeFolder(path) {
+    try { FS.mkdir(path); } catch (e) { /* there already */ }
+  }
+
+  // The folders' record files now: path -> {time, size, mode}.
   function folderFiles() {
     var files = {};
-    FS.readdir(kFolder).forEach(function (name) {
-      if (name === '.' || name === '..' || !knownFile(name)) return;
-      var path = kFolder + '/' + name;
-      var st = FS.stat(path);
-      if ((st.mode & kFileTypeMask) !== kRegularFile) return;
-      files[path] = {time: st.mtime.getTime(), size: st.size, mode: st.mode};
+    kFolders.forEach(function (folder) {
+      var names;
+      try { names = FS.readdir(folder); } catch (e) { return; }   // no kept plays yet
+      names.forEach(function (name) {
+        var path = folder + '/' + name;
+        if (name === '.' || name === '..' || !knownFile(path.substring(kFolder.length + 1))) return;
+        var st = FS.stat(path);
+        if ((st.mode & kFileTypeMask) !== kRegularFile) return;
+        files[path] = {time: st.mtime.getTime(), size: st.size, mode: st.mode};
+      });
     });
     return files;
+  }
+
+  // The page's "open a replay file": a replay ("*.dat") or its sum ("*.dat.sum") joins the kept
+  // plays under its own name (no folder part), within a kept play's size; false otherwise.
+  function addReplay(name, bytes) {
+    var row = knownFile('replays/' + name);
+    if (!row || name.indexOf('/') >= 0 || bytes.length > row.max) return false;
+    makeFolder(kFolder + '/replays');
+    var temp = kFolder + '/replays/.' + name + '.page-tmp';
+    FS.writeFile(temp, bytes);
+    FS.rename(temp, kFolder + '/replays/' + name);
+    return true;
   }
 
   // Writes what changed in the folder since the last write, in one transaction.
@@ -244,9 +269,11 @@ var ZentrigonRecords = (function () {
   // Mounts the folder and fills it from the store; `state.loaded` turns true when done, however
   // that went (within the open time limit, plus the reading).
   function start() {
-    try { FS.mkdir(kFolder); } catch (e) { /* there already */ }
-    // Saves end by renaming a finished temporary file over the record; a removed record is
-    // removed from the store too. Either marks the folder for the next write.
+    makeFolder(kFolder);
+    Module.zentrigonAddReplay = addReplay;
+    // Saves end by renaming a finished temporary file over the record; a removed record (a
+    // replay deleted from the list) is removed from the store too. Either marks the folder for
+    // the next write.
     var rename = FS.rename, unlink = FS.unlink;
     FS.rename = function (from, to) {
       rename(from, to);

@@ -6,10 +6,10 @@
 #include <emscripten.h>
 #include <cstdio>
 
-#include "app/game_session.h"
 #include "app/install_check.h"
-#include "core/checksum.h"
-#include "platform/sound.h"
+#include "core/game_session.h"
+#include "core/sound.h"
+#include "stage/state_checksum.h"
 #include "platform/web_page.h"
 #include "records/records.h"
 #include "stage/stage.h"

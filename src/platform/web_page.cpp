@@ -62,12 +62,15 @@ EM_JS(void, ask_gl_driver_name, (char* out, int size), {
     stringToUTF8(name, out, size);
 });
 
-EM_JS(void, download_file, (const char* path), {
+EM_JS(void, download_file, (const char* path, int keep), {
     var name = UTF8ToString(path);
     var data;
-    try { data = FS.readFile(name); FS.unlink(name); } catch (e) { return; }   // the shot failed
+    try {
+        data = FS.readFile(name);
+        if (!keep) FS.unlink(name);
+    } catch (e) { return; }   // the shot failed, or the file is gone
     var link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([data], {type: 'image/png'}));
+    link.href = URL.createObjectURL(new Blob([data], {type: keep ? 'application/octet-stream' : 'image/png'}));
     link.download = name.substring(name.lastIndexOf('/') + 1);
     document.body.appendChild(link);
     link.click();
@@ -128,7 +131,9 @@ std::string web_gl_driver_name() {
     return name;
 }
 
-void web_offer_download(const char* path) { download_file(path); }
+void web_offer_download(const char* path) { download_file(path, 0); }
+
+void web_offer_copy(const char* path) { download_file(path, 1); }
 
 int web_is_fullscreen() { return EM_ASM_INT({ return document.fullscreenElement ? 1 : 0; }); }
 

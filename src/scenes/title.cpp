@@ -2,13 +2,14 @@
 // and the stage-select screen (stage, rank, partner).
 #include "scenes/scenes.h"
 
-#include "app/game_session.h"
+#include "core/frame.h"
+#include "core/game_session.h"
 #include "core/images.h"
 #include "core/prompts.h"
 #include "core/spawn.h"
 #include "platform/input.h"
 #include "platform/media.h"
-#include "platform/sound.h"
+#include "core/sound.h"
 #include "platform/web_page.h"
 #include "records/record_folders.h"
 #include "records/records.h"
@@ -76,8 +77,6 @@ ShownRows shown_main_rows() {
     }
     return shown;
 }
-const char* const kDifficultyNames[4] = {"EASY", "NORMAL", "HARD", "SUPER HARD"};
-const char* const kPartnerNames[kMaxPartner + 1] = {"NO PARTNER", "ROCKET", "NEEDLE", "THUNDER", "DRILL"};
 
 struct TitleState {
     int cursor = 0;
@@ -251,7 +250,7 @@ void show_notice(TitleState& s, const std::vector<std::string>& lines, int frame
 // Before the playback of a replay that was never saved (it holds both buttons and goes
 // nowhere), a short notice says so.
 void show_no_replay_notice(TitleState& s) {
-    show_notice(s, {"NO REPLAY SAVED FOR THIS DIFFICULTY", kDifficultyNames[game.difficulty]}, 120);
+    show_notice(s, {"NO REPLAY SAVED FOR THIS DIFFICULTY", difficulty_name(game.difficulty)}, 120);
 }
 
 // The longest line the notice shows whole; a longer folder keeps its end.
@@ -312,7 +311,7 @@ void draw_difficulty_menu(const TitleState& s) {
     for (int i = 0; i < 4; i++) {
         draw_image(97, 120 + 64 * i, frame(FT_TITLE, kTitleDifficulty + i));
         draw_circle(390, 137 + 64 * i, 2, yellow, 1);
-        draw_text(398, 131 + 64 * i, kDifficultyNames[i]);
+        draw_text(398, 131 + 64 * i, difficulty_name(i));
         if (game.play_mode != PLAY_SELECT) {
             draw_image(146, 144 + 64 * i, frame(FT_TITLE, kTitleBestScore));
             draw_number(game.hiscore[i], 273, 155 + 64 * i, 10);
@@ -379,7 +378,7 @@ void draw_stage_select(const TitleState& s) {
     draw_number(s.stage_choice + 1, 240, 160, 10);
     draw_number(game.select_rank, 240, 192, 10);
     draw_image(415, 214, frame(FT_PARTNER_PORTRAIT, game.select_partner));
-    const char* name = kPartnerNames[game.select_partner];
+    const char* name = partner_name(game.select_partner, "NO PARTNER");
     draw_compact_text(445 - compact_text_width(name) / 2, 280, name);
     draw_compact_text_centred(312, "RANK: HOW HARD THE ENEMIES START (0-100)");
     draw_text(156, 32 * (s.cursor + 5), ">");
@@ -396,6 +395,9 @@ void title_frame(TitleState& s) {
 #ifdef __EMSCRIPTEN__
     // Browsers hold sound back until the player presses a key or clicks.
     if (!web_sound_started()) draw_text(320 - 18 * 30 / 2, 12, "PRESS A KEY OR CLICK FOR SOUND");
+    // Records that this tab does not keep are said where the player looks first.
+    const std::string records_notice = web_records_notice();
+    if (!records_notice.empty()) draw_compact_text_centred(40, records_notice.c_str());
 #endif
     if (!menus_awake) return;   // no input while the logo builds
     int bits = read_menu_input();
