@@ -446,7 +446,7 @@ async function testStorageFailures(browser, url) {
 // ---- What the store may hand back ------------------------------------------------------------
 
 // Entries planted in the store as another page, an older build or a damaged profile could leave
-// them; only the last is a record the folder may take.
+// them; only those without a reason are records the folder may take.
 const kStoredEntries = [
   {key: '/data/jiki2.dat', text: 'not a picture', reason: 'outside the records folder'},
   {key: '/records/../data/jiki2.dat', text: 'not a picture', reason: 'not a record name'},
@@ -456,6 +456,10 @@ const kStoredEntries = [
   {key: '/records/replay_hard.dat', size: 300 << 10, reason: 'larger than a record can be'},
   {key: '/records/start1.dat', text: '6', mode: 0o40777, reason: 'not a file'},
   {key: '/records/score0.dat', text: null, reason: 'no contents'},
+  {key: '/records/replays/.hidden.dat', text: 'x', reason: 'not a record name'},
+  {key: '/records/replays/a/b.dat', text: 'x', reason: 'not a record name'},
+  {key: '/records/replays/big.dat.sum', size: (1 << 20) + 1, reason: 'larger than a record can be'},
+  {key: '/records/replays/20260101-120000-normal-stage2-4000.dat', size: 216000},
   {key: '/records/score2.dat', text: '12345'},
 ];
 
@@ -485,14 +489,17 @@ async function testStoredEntries(browser, url) {
     const seen = await page.evaluate(() => ({
       skipped: Module.zentrigonRecords.skipped, kept: Module.zentrigonRecords.kept,
       picture: FS.stat('/data/jiki2.dat').size, outside: FS.analyzePath('/records/evil.html').exists,
+      kept: FS.analyzePath('/records/replays/20260101-120000-normal-stage2-4000.dat').exists,
       state: JSON.parse(Module.UTF8ToString(Module._zentrigon_state()))}));
     for (const e of kStoredEntries) {
       const skip = seen.skipped.find((k) => k.key === e.key);
       if (e.reason) check(skip && skip.reason === e.reason, `stored ${e.key} stays out: ${skip ? skip.reason : 'taken in'}`);
       else check(!skip, `stored ${e.key} is taken in`);
     }
-    check(seen.picture === picture && !seen.outside && seen.state.hiscore[2] === 12345 && seen.state.hiscore[1] !== 99999,
-          `the data stays whole (jiki2.dat ${seen.picture} bytes) and the one good record is read (HARD best ${seen.state.hiscore[2]})`);
+    check(seen.picture === picture && !seen.outside && seen.kept && seen.state.hiscore[2] === 12345 &&
+          seen.state.hiscore[1] !== 99999,
+          `the data stays whole (jiki2.dat ${seen.picture} bytes) and the good records are read (HARD best ` +
+          `${seen.state.hiscore[2]}, the kept play)`);
     const before = await page.evaluate(() => Module.zentrigonRecords.saves);
     await saveRecord(page, 'score3.dat', '4321');
     check(seen.kept && await waitForSaves(page, before) && await storedText(page, '/records/score3.dat') === '4321',
@@ -692,6 +699,7 @@ async function testPlay(browser, url) {
     const writes = await page.evaluate(() => Module.zentrigonRecords.writes);
     check(writes.some((w) => w.includes('/records/replay_normal.dat') && w.includes('/records/replay_normal.dat.sum')),
           `the replay and its sum are written in one transaction (${JSON.stringify(writes)})`);
+    const kept = await page.evaluate(() => FS.readdir('/records/replays').filter((n) => n.endsWith('.dat')));
     const replay = Buffer.from(await page.evaluate(() => Array.from(FS.readFile('/records/replay_normal.dat'))));
     fs.writeFileSync(path.join(outDir, 'replay_normal.dat'), replay);
     check(replay.length === 216000, `the replay is saved (${replay.length} bytes)`);
@@ -706,6 +714,10 @@ async function testPlay(browser, url) {
     const reread = page && await waitForState(page, () => true, 30);
     check(reread !== null && reread.hiscore[1] === score,
           `the next page load reads the best score (${reread ? reread.hiscore[1] : 'nothing'})`);
+    const keptAgain = page && await page.evaluate(() => {
+      try { return FS.readdir('/records/replays').filter((n) => n.endsWith('.dat')); } catch (e) { return []; }
+    });
+    check(kept.length > 0 && kept.every((n) => keptAgain.includes(n)), `and the kept plays (${kept.join(', ')})`);
 
     // 6. The same replay in the native runner reaches the same state.
     if (runner && last) {
