@@ -357,6 +357,22 @@ TEST_F(RecordsSafety, TwoWritersAndAReaderNeverSeeATornFile) {
     std::printf("two writers x %d saves, one reader: %d reads, %d torn\n", kSaves, reads, torn);
 }
 
+// A copy stuck while it holds the folder's lock (stopped in a debugger) never freezes another
+// copy's save: after a few seconds it goes ahead without the lock.
+TEST_F(RecordsSafety, AStuckCopyHoldingTheLockDoesNotFreezeASave) {
+    ASSERT_TRUE(records_folder_writable());   // makes the lock file
+    const int stuck = open(".zentrigon.lock", O_RDWR);
+    ASSERT_GE(stuck, 0);
+    ASSERT_EQ(flock(stuck, LOCK_EX), 0);
+    game.difficulty = NORMAL;
+    game.hiscore[NORMAL] = 4321;
+    EXPECT_TRUE(finishes_within(30, [] {
+        if (save_records() != 0) _exit(1);
+    }));
+    EXPECT_EQ(read_file("score1.dat"), "4321\n");
+    close(stuck);
+}
+
 // The replay tag: every byte of the replay saved with a best of `score`.
 uint8_t tag_of(int32_t score) { return static_cast<uint8_t>('A' + score % 26); }
 
