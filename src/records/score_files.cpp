@@ -14,7 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "platform/folders.h"
 #include "records/record_folders.h"
 

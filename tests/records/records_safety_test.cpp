@@ -15,7 +15,8 @@
 #include <random>
 
 #include "app/app.h"
-#include "app/options.h"
+#include "records/options.h"
+#include "stage/state_checksum.h"
 #include "records/replay_sum.h"
 #include "records/score_table.h"
 #include "app/frontend_fixture.h"
@@ -408,7 +409,7 @@ TEST_F(RecordsSafety, GameOverKilledAtAnyMomentKeepsAConsistentPair) {
         a_normal_game_over(game.hiscore[NORMAL] + 1);
         std::memset(replay_buffer, tag_of(game.total_score), kReplaySize);
         begin_play_sum();
-        note_stage_end();   // the sum's score is the play's
+        note_stage_end(state_checksum);   // the sum's score is the play's
         set_frame_hook(nullptr);
         inject_window_close();   // the score screen after the save ends at once
         end_play();
@@ -512,7 +513,7 @@ TEST_F(RecordsSafety, TwoCopiesEndingAtOnceKeepTheBetterBestAndEveryRow) {
                 a_normal_game_over(score[c]);
                 std::memset(replay_buffer, tag_of(score[c]), kReplaySize);
                 begin_play_sum();
-                note_stage_end();
+                note_stage_end(state_checksum);
                 set_frame_hook(nullptr);
                 inject_window_close();   // the score screen ends at once
                 end_play();
