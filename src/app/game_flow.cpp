@@ -79,7 +79,6 @@ void reset_session_for_play() {
     std::copy(std::begin(game.reached_stage), std::end(game.reached_stage), fresh.reached_stage);
     fresh.select_rank = game.select_rank;
     fresh.select_partner = game.select_partner;
-    fresh.select_stage = game.select_stage;
     fresh.quit_requested = game.quit_requested;
     fresh.escape_flag = game.escape_flag;
     fresh.window_closed = game.window_closed;

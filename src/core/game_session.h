@@ -23,7 +23,6 @@ struct GameSession {
     int32_t reached_stage[4] = {};
     int32_t select_rank = 0;
     int32_t select_partner = 0;
-    int32_t select_stage = 1;
     int32_t rank = 0;
     int32_t result = RESULT_PLAYING;
     int32_t stage_over = 0;
@@ -40,7 +39,6 @@ struct GameSession {
     int32_t half_height = 240;
     int32_t camera_y = 0;
     int32_t invulnerable_cheat = 0;   // test switch of the runner: damage_player does nothing
-    int32_t paused = 0;
     int32_t sub_screen = 0;           // the title's open menu: 0 main, 1 difficulty, 2 stage select
     int16_t talk_count[5] = {};       // dialogues per docked partner (index PartnerKind); never saved
 

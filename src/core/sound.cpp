@@ -240,5 +240,3 @@ void set_music_level(int level) {
         play_sound(handle, PLAY_LOOP, 1);
 }
 
-int music_level() { return g_music_level; }
-int effects_level() { return g_effects_level; }

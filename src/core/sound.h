@@ -32,5 +32,3 @@ const char* sound_file(int index);
 constexpr int kVolumeLevels = 10;
 void set_music_level(int level);
 void set_effects_level(int level);
-int music_level();
-int effects_level();

@@ -70,8 +70,6 @@ void enemy_ride_scroll(GameObject* e) {
     if (!game.scroll_stopped) e->x -= game.scroll_speed;
 }
 
-int32_t enemy_turn(int32_t heading, int32_t target, int32_t step) { return turn_toward(step, target, heading); }
-
 int32_t aim_at_player(const GameObject* e) { return angle_to(player.x, player.y, e->x, e->y); }
 
 int32_t aim_at_player_from(int32_t x, int32_t y) { return angle_to(player.x, player.y, x, y); }

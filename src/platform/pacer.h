@@ -18,7 +18,5 @@ struct FramePacer {
 // nearly idle, long enough to absorb the scheduler's wake-up delay.
 constexpr double kYieldWindowMs = 0.35;
 
-// The counter value the last real frame wait aimed at, and the counter's ticks per second
-// (for measuring the pacer).
+// The counter value the last real frame wait aimed at (for measuring the pacer).
 uint64_t last_frame_deadline();
-uint64_t frame_counter_frequency();

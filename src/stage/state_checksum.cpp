@@ -45,7 +45,7 @@ uint32_t add_session(uint32_t h) {
     h = fnv_add(h, g.half_height);
     h = fnv_add(h, g.camera_y);
     h = fnv_add(h, g.invulnerable_cheat);
-    h = fnv_add(h, g.paused);
+    h = fnv_add(h, 0);   // where a pause flag once was: kept, so checksums stay as recorded
     // The title's menu position stays where the player left it through a play it started and
     // never steers one: left out, so a replay saved from the title verifies from a bare start.
     // The talk counters are game-wide (they choose dialogue lines between stages, never a rule
