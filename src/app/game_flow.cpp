@@ -28,7 +28,6 @@ void (*play_stage)(int stage) = start_stage;
 
 namespace {
 
-constexpr int kPlayStartSound = 6;
 constexpr int32_t kReplayStart = 32;   // the first recorded byte is the one after this
 constexpr int32_t kBeforeBoss = 10;
 
@@ -94,7 +93,7 @@ void reset_session_for_play() {
 void start_play() {
     reset_session_for_play();
     seed_random(1);
-    play_se(kPlayStartSound);
+    play_se(SE_BAK3);
     clear_list(&player_list);
     reset_player_for_play();
     game.total_score = 0;

@@ -554,7 +554,7 @@ void boss1_cover(GameObject* p) {
         spawn_explosion(&effect_list, p->x, p->y, 70, 0, 4);
         boss->layer_kind[2] = 1;
         p->anim_frame = 1;
-        play_se(kSeBossBlast);
+        play_se(SE_BAK3);
     }
     if (p->state == STATE_ACTIVE) {
         if (!boss_started(p)) return;

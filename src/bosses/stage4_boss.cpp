@@ -110,7 +110,6 @@ constexpr int32_t kChargeNear = 20;              // pixels
 constexpr int32_t kChargeLeftEdge = -286719;
 constexpr int32_t kChargeTopBottom = 266239;
 constexpr int32_t kChargeTurnBack = 184319;
-constexpr int kSeDrill = 12;
 
 int32_t& charge_stage(GameObject* b) { return b->layer_frame[3]; }
 int32_t& cannon_cycle(GameObject* b) { return b->layer_frame[2]; }
@@ -359,7 +358,7 @@ void drill_charge(GameObject* b) {
     }
     s += 1;
     if (s == kSpecialFire) {
-        play_se(kSeDrill);
+        play_se(SE_BOSS_DRILL);
         b->angle2 = 512;
         b->layer_dx[2] = kChargeX;
         b->layer_dy[2] = b->y;

@@ -268,7 +268,7 @@ bool boss5_dying(GameObject* b) {
     if (b->state_timer == kDeathFlashFrame) {
         for (int i = 0; i < 2; ++i)
             spawn_flash(kFlashHeading, &flash_list, b->x + kFlashAt[i][0], b->y + kFlashAt[i][1], kFlashType);
-        play_se(kSeBossBlast);
+        play_se(SE_BAK3);
     }
     if (b->state_timer > kDeathLastFrame) {
         big_blast(b->x + px(kBridgeBlast.dx), b->y + px(kBridgeBlast.dy));

@@ -148,7 +148,7 @@ void boss6_form_check(GameObject* b) {
     b->work[CORE_ON] = 0;
     b->speed = kKnockBackSpeed;
     game.shot_clear_timer = kShotClearFrames;
-    play_se(kSeFormChange);
+    play_se(SE_BAKU5);
 }
 
 void boss6_spawn_core(GameObject* b) {
@@ -269,7 +269,7 @@ void boss6_dying(GameObject* b) {
     game.boss_phase = 0;
     if (b->state_timer == kDeathFlashFrame) {
         spawn_flash(256, &flash_list, b->x, b->y, 2);
-        play_se(kSeBossBlast);
+        play_se(SE_BAK3);
     }
     if (b->state_timer % kDeathBlastEvery == 1) death_blasts(b);
     if (b->state_timer > kDeathLastFrame) {
