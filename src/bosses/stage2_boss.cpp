@@ -155,7 +155,7 @@ void boss2_chase(GameObject* b) {
         if (form == 1 && b->work[HEIGHT] == 2) ty += kHeightShift;
         ty = std::clamp(ty, -kChaseYLimit, kChaseYLimit);
     }
-    int32_t want = pixel_distance(tx, ty, b->x, b->y) / kSpeedPerDistance + kSpeedBase;
+    int32_t want = pixel_distance_truncating_points(tx, ty, b->x, b->y) / kSpeedPerDistance + kSpeedBase;
     // the boss hurries for each interceptor that is gone (their gates run down), but only
     // once the rear gun has stopped holding the last gate
     if (form == 2 && game.spawn_gate[3] == 0)

@@ -204,14 +204,14 @@ int32_t fight_target_speed(const GameObject* b, int32_t tx, int32_t ty) {
         return 0;   // it brakes for a capsule drop, the cannon or the end of a charge run
     }
     const FormRow& row = kForms[b->work[FORM]];
-    return pixel_distance(tx, ty, b->x, b->y) / row.speed_div + row.speed_base;
+    return pixel_distance_truncating_points(tx, ty, b->x, b->y) / row.speed_div + row.speed_base;
 }
 
 void charge_stage_step(GameObject* b) {
     int32_t& stage = charge_stage(b);
     switch (stage) {
     case CHARGE_OUT: {
-        const bool near = pixel_distance(b->layer_dx[2], b->layer_dy[2], b->x, b->y) < kChargeNear;
+        const bool near = pixel_distance_truncating_points(b->layer_dx[2], b->layer_dy[2], b->x, b->y) < kChargeNear;
         // a run that misses the point still turns at the screen's edges
         if (near || b->x < kChargeLeftEdge || b->y < -kChargeTopBottom || b->y > kChargeTopBottom)
             stage = CHARGE_OUT_BRAKE;

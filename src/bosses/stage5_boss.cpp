@@ -151,7 +151,7 @@ void boss5_steer(GameObject* b) {
                                      : std::clamp(px(row.y), -kStationDepthLimit, kStationDepthLimit);
     if (station == NOSE_STATION) nose_frames(b) += 1;
     else nose_frames(b) = 0;
-    const int32_t wanted = pixel_distance(tx, ty, b->x, b->y) / kSpeedDivisor + kSpeedBase;
+    const int32_t wanted = pixel_distance_truncating_points(tx, ty, b->x, b->y) / kSpeedDivisor + kSpeedBase;
     if (b->ticks % 2 == 0) boss_speed_toward(b, wanted);
     b->angle2 = turn_toward(kTurn, angle_to(tx, ty, b->x, b->y), b->angle2);
 }

@@ -93,29 +93,6 @@ constexpr int32_t kDestroyedBlastRadius = 480;  // the whole wall goes with it
 struct Blast { int32_t size; uint32_t type; int32_t sparks; };
 constexpr Blast kDeathBlasts[3] = {{100, 8, 6}, {70, 9, 4}, {40, 9, 2}};
 
-// Integer square root (floor), without floating point.
-int32_t int_sqrt(int64_t v) {
-    if (v <= 0) return 0;
-    uint64_t n = static_cast<uint64_t>(v), r = 0, bit = uint64_t{1} << 62;
-    while (bit > n) bit >>= 2;
-    while (bit != 0) {
-        if (n >= r + bit) {
-            n -= r + bit;
-            r = (r >> 1) + bit;
-        } else {
-            r >>= 1;
-        }
-        bit >>= 2;
-    }
-    return static_cast<int32_t>(r);
-}
-
-// Distance in whole pixels between two sub-pixel points.
-int32_t pixel_distance(int32_t ax, int32_t ay, int32_t bx, int32_t by) {
-    const int64_t dx = (int64_t{ax} - bx) / kSubPixel, dy = (int64_t{ay} - by) / kSubPixel;
-    return int_sqrt(dx * dx + dy * dy);
-}
-
 void boss6_set_up(GameObject* b) {
     stage_boss_arrives();
     b->state = STATE_ACTIVE;
@@ -173,12 +150,12 @@ void boss6_chase(GameObject* b) {
     int32_t tx = std::clamp(player.x + ahead, kTargetMinX, kTargetMaxX);
     int32_t ty = std::clamp(player.y, -kTargetReachY, kTargetReachY);
     game.boss_scratch = 0;
-    if (pixel_distance(tx, ty, game.drill_beam_x, game.drill_beam_y) <= kBeamScareRadius) {
+    if (pixel_distance_truncating_difference(tx, ty, game.drill_beam_x, game.drill_beam_y) <= kBeamScareRadius) {
         game.boss_scratch = 1;
         ty += ty < 0 ? kBeamDodge : -kBeamDodge;
         tx += tx < 0 ? kBeamDodge : -kBeamDodge;
     }
-    const int32_t d = pixel_distance(tx, ty, b->x, b->y);
+    const int32_t d = pixel_distance_truncating_difference(tx, ty, b->x, b->y);
     const int32_t target_speed = game.boss_scratch ? (d / 40) * 4 + 8 : d / 40 + 2;
     if (b->ticks % 2 == 0) boss_speed_toward(b, target_speed);
     b->angle2 = turn_toward(kTurn, angle_to(tx, ty, b->x, b->y), b->angle2);

@@ -52,11 +52,6 @@ int32_t aim_at_player_from(int32_t x, int32_t y);
 int32_t lean_toward_player(const GameObject* e, int32_t divisor);
 // Whole-pixel distance to the ship: truncated square root of dx^2 + dy^2 in pixels.
 int32_t player_distance(const GameObject* e);
-// Whole-pixel distance between two points, each coordinate truncated to pixels before
-// subtracting.
-int32_t pixel_distance(int32_t ax, int32_t ay, int32_t bx, int32_t by);
-// Truncated integer square root.
-int32_t isqrt(int64_t v);
 
 // ---- Muzzles ----------------------------------------------------------------------------
 // A muzzle given as a body-frame offset (pixels, at facing 512) turned by `angle`.
