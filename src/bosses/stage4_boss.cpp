@@ -24,7 +24,6 @@ enum Boss4Work { PHASE = 0, PARTS_ON = 2, RATE = 3, SELECTOR = 4, SPECIAL = 5, F
 // Charge stages of the drill form: out to the left, braking, back to the right, braking.
 enum ChargeStage : int32_t { CHARGE_OUT = 0, CHARGE_OUT_BRAKE = 1, CHARGE_BACK = 2, CHARGE_BACK_BRAKE = 3 };
 
-constexpr int32_t kBossHp = 60000;
 constexpr int32_t kEntrySpeed = 30;
 constexpr int32_t kEntryHeading = 680;
 constexpr int32_t kBrakeLine = px(280);          // entering, it brakes once this far right or less
@@ -119,7 +118,7 @@ bool every(const GameObject* r, int32_t period) { return r->ticks % period == 0;
 void boss4_set_up(GameObject* b) {
     stage_boss_arrives();
     spawn_boss_part(&boss_part_list, kForms[1].part_type, kForms[1].part_dx, kForms[1].part_dy, 512, b);
-    b->hp = b->score = kBossHp;
+    b->hp = b->score = kBossFullEnergy[4];
     b->state = STATE_ACTIVE;
     b->delay = 0;
     b->aux_x = 8;

@@ -28,7 +28,6 @@ constexpr int kReadyLayer = 2;      // layer_angle: 1 once it has come up far en
 constexpr int kTurretLayer = 2;     // layer_frame: the turret counter, 2 with all three turrets on
 constexpr int kNoseLayer = 3;       // layer_frame: frames spent at the nose station
 
-constexpr int32_t kBossHp = 80000;  // the same on every difficulty
 constexpr int32_t kArrivalSpeed = 20;
 constexpr int32_t kArrivalHeading = 768;   // straight up
 constexpr int32_t kReadyDepth = px(210);   // turrets and launcher wait until it is above this
@@ -115,7 +114,7 @@ void boss5_set_up(GameObject* b) {
             t->vy = m.dy;
         }
     }
-    b->hp = b->score = kBossHp;
+    b->hp = b->score = kBossFullEnergy[5];
     b->state = STATE_ACTIVE;
     b->delay = 0;
     b->aux_x = 8;

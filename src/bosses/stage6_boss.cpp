@@ -24,7 +24,6 @@ enum Boss6Phase : int32_t { ENTERING = 0, FIGHTING = 1, KNOCKED_BACK = 2 };
 // Body fields.
 enum Boss6Work { PHASE = 0, FIGHT_FRAMES = 1, CORE_ON = 2, GUN_HEAT = 3, VOLLEY = 4, FORM = 6 };
 
-constexpr int32_t kBossHp = 150000;
 constexpr int32_t kBodyRadius = 125;
 constexpr int32_t kEntrySpeed = 30;
 constexpr int32_t kFirstHeading = 680;
@@ -56,7 +55,7 @@ struct FormRow {
 constexpr int kLastForm = 4;
 constexpr FormRow kForms[kLastForm + 1] = {
     {0, 0, 0, 0},                 // unused
-    {kBossHp + 1, 0, 75, 1},      // from the arrival
+    {kBossFullEnergy[6] + 1, 0, 75, 1},      // from the arrival
     {112500, 90, 75, 2},
     {75000, 180, 40, 3},
     {37500, 270, 40, 4},
@@ -96,7 +95,7 @@ constexpr Blast kDeathBlasts[3] = {{100, 8, 6}, {70, 9, 4}, {40, 9, 2}};
 void boss6_set_up(GameObject* b) {
     stage_boss_arrives();
     b->state = STATE_ACTIVE;
-    b->hp = b->score = kBossHp;
+    b->hp = b->score = kBossFullEnergy[6];
     b->delay = 0;
     b->aux_x = 8;
     b->vx = b->vy = b->aux_y = 0;

@@ -1,6 +1,7 @@
 // Game-wide values: one static record alive for the whole run.
 // Each area owns the members of its section; add members to your own section only.
 #pragma once
+#include <array>
 #include <cstdint>
 
 #include "platform/input_bits.h"   // the frame's input byte
@@ -12,6 +13,15 @@ enum PartnerKind : int32_t { PARTNER_NONE = 0, PARTNER_ROCKET = 1, PARTNER_NEEDL
                              PARTNER_THUNDER = 3, PARTNER_DRILL = 4 };
 
 constexpr int kStageCount = 6;
+
+// The stage bosses' full energy, stages 1..6 (the same on every difficulty but the first
+// boss's on EASY). Each boss starts with it and the energy bar measures against it.
+constexpr std::array<int32_t, kStageCount + 1> kBossFullEnergy = {0, 50000, 60000, 45000, 60000, 80000, 150000};
+constexpr int32_t kFirstBossFullEnergyEasy = 35000;
+constexpr int32_t boss_full_energy(int stage, int32_t difficulty) {
+    if (stage == 1 && difficulty == EASY) return kFirstBossFullEnergyEasy;
+    return stage >= 1 && stage <= kStageCount ? kBossFullEnergy[stage] : 0;
+}
 
 struct GameSession {
     // ---- game flow ----
@@ -73,7 +83,7 @@ struct GameSession {
 
     // ---- stage ----
     int32_t boss_time = 0;
-    int32_t boss_hp_max[kStageCount + 1] = {0, 50000, 60000, 45000, 60000, 80000, 150000};
+    std::array<int32_t, kStageCount + 1> boss_hp_max = kBossFullEnergy;   // the stage start sets stage 1's by difficulty
     int32_t boss_hp = 0;
     int32_t boss1_x = -614400;
     int32_t clear_counter = 0;

@@ -1,6 +1,9 @@
 // State checksum: FNV-1a over every value that decides the game's future.
 #include "stage/state_checksum.h"
 
+#include <array>
+#include <cstddef>
+
 #include "core/checksum.h"
 #include "core/game_session.h"
 #include "core/game_object.h"
@@ -12,6 +15,12 @@ namespace {
 template <typename T, int N>
 uint32_t add_array(uint32_t h, const T (&a)[N]) {
     for (int i = 0; i < N; ++i) h = fnv_add(h, a[i]);
+    return h;
+}
+
+template <typename T, std::size_t N>
+uint32_t add_array(uint32_t h, const std::array<T, N>& a) {
+    for (const T& v : a) h = fnv_add(h, v);
     return h;
 }
 
