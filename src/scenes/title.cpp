@@ -149,7 +149,7 @@ void step_beside_replay(TitleState& s, const ShownRows& shown, int bits) {
         if ((s.cursor == i && fresh_press(bits, IN_RIGHT, latch_right)) ||
             (s.cursor == i + 1 && fresh_press(bits, IN_LEFT, latch_left))) {
             s.cursor = s.cursor == i ? i + 1 : i;
-            play_se(kSeMove);
+            play_se(SE_CURSOR);
         }
     }
 }
