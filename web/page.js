@@ -33,7 +33,6 @@ var ZentrigonPage = (function () {
   var recordsNote = document.getElementById('records-note');
   var wholeSteps = document.getElementById('whole-steps');
   var kGap = 16, kPadding = 8;
-  var startedAt = performance.now();
   var running = [];   // called once the game shows its first picture
 
   // ---- Layout: the picture as large as the window allows, the side panel beside it when that
@@ -121,7 +120,7 @@ var ZentrigonPage = (function () {
   }
 
   function firstFrame() {
-    window.Module.firstFrameMs = performance.now() - startedAt;
+    window.Module.firstFrameMs = performance.now();   // since the page was asked for, as the network's times
     loading.classList.remove('starting');
     loading.classList.add('done');
     fit();
@@ -145,7 +144,7 @@ var ZentrigonPage = (function () {
     // music.js holds one run dependency while its package loads; none left means it is in.
     if (left === 0 && musicRequested && !musicIn && window.Module._zentrigon_music_arrived) {
       musicIn = true;
-      window.Module.musicInMs = performance.now() - startedAt;
+      window.Module.musicInMs = performance.now();
       window.Module._zentrigon_music_arrived();
     }
   }

@@ -627,6 +627,10 @@ async function testPlay(browser, url) {
       await measureMinute(page);
       return;
     }
+    // Once the music is in (a loaded machine may take a while to ask for it), every fetch so far
+    // is on the page's list.
+    const musicIn = await page.waitForFunction(() => Module.musicInMs && FS.analyzePath('/data/title.ogg').exists, null,
+                                               {timeout: 60000}).then(() => true, () => false);
     const timing = await page.evaluate(() => {
       const first = Module.firstFrameMs;
       const entries = performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'));
@@ -635,8 +639,6 @@ async function testPlay(browser, url) {
       const music = entries.find((e) => e.name.endsWith('/music.data'));
       return {first, before, all, musicStart: music ? music.startTime : null};
     });
-    const musicIn = await page.waitForFunction(() => Module.musicInMs && FS.analyzePath('/data/title.ogg').exists, null,
-                                               {timeout: 60000}).then(() => true, () => false);
     const musicAt = await page.evaluate(() => Module.musicInMs);
     fs.writeFileSync(path.join(outDir, 'first-frame.json'), JSON.stringify({...timing, musicAt}));
     console.log(`     first picture at ${(timing.first / 1000).toFixed(2)} s after ${(timing.before / 1048576).toFixed(1)} MB ` +
