@@ -32,8 +32,6 @@ enum MainItem { ITEM_NEW_GAME, ITEM_STAGE_SELECT, ITEM_REPLAY, ITEM_REPLAY_LIST,
 enum SelectRow { ROW_STAGE = 0, ROW_RANK = 1, ROW_PARTNER = 2, ROW_BACK = 3 };
 
 constexpr int kLogoFrames = 70;          // the menus wake once the logo is built
-constexpr int kSeMove = 7;
-constexpr int kSeDecide = 31;
 constexpr int kMaxSelectRank = 100;
 constexpr int kMaxPartner = PARTNER_DRILL;
 
@@ -97,17 +95,17 @@ void quit_from_title(TitleState& s) {
 void move_cursor(TitleState& s, int bits, int rows = 4) {
     if (fresh_press(bits, IN_UP, latch_up)) {
         s.cursor = (s.cursor + rows - 1) % rows;
-        play_se(kSeMove);
+        play_se(SE_CURSOR);
     }
     if (fresh_press(bits, IN_DOWN, latch_down)) {
         s.cursor = (s.cursor + 1) % rows;
-        play_se(kSeMove);
+        play_se(SE_CURSOR);
     }
 }
 
 bool confirm(int bits) {
     if (!fresh_press(bits, IN_A, latch_a)) return false;
-    play_se(kSeDecide);
+    play_se(SE_DECIDE);
     return true;
 }
 
@@ -151,7 +149,7 @@ void step_beside_replay(TitleState& s, const ShownRows& shown, int bits) {
         if ((s.cursor == i && fresh_press(bits, IN_RIGHT, latch_right)) ||
             (s.cursor == i + 1 && fresh_press(bits, IN_LEFT, latch_left))) {
             s.cursor = s.cursor == i ? i + 1 : i;
-            play_se(kSeMove);
+            play_se(SE_CURSOR);
         }
     }
 }
@@ -196,7 +194,7 @@ void open_options(TitleState& s, int bits) {
     const bool o_pressed = o && !s.o_held;
     s.o_held = o;
     if (!menu_pressed(bits, IN_B) && !o_pressed) return;
-    play_se(kSeDecide);
+    play_se(SE_DECIDE);
     if (run_options_screen(draw_title_backdrop)) quit_from_title(s);
     s.o_held = true;
 }
@@ -283,7 +281,7 @@ void show_records_notice(TitleState& s) {
 // Right on the difficulty menu opens the table of the ten best plays.
 void open_score_table(TitleState& s, int bits) {
     if (!fresh_press(bits, IN_RIGHT, latch_right)) return;
-    play_se(kSeDecide);
+    play_se(SE_DECIDE);
     if (run_score_table_screen(s.cursor, draw_title_backdrop)) quit_from_title(s);
 }
 
@@ -344,11 +342,11 @@ void stage_select(TitleState& s, int bits) {
     case ROW_STAGE:
         if (fresh_press(bits, IN_LEFT, latch_left)) {
             s.stage_choice = (s.stage_choice + n - 1) % n;
-            play_se(kSeMove);
+            play_se(SE_CURSOR);
         }
         if (fresh_press(bits, IN_RIGHT, latch_right)) {
             s.stage_choice = (s.stage_choice + 1) % n;
-            play_se(kSeMove);
+            play_se(SE_CURSOR);
         }
         break;
     case ROW_RANK:   // moves every frame it is held, silently
@@ -358,11 +356,11 @@ void stage_select(TitleState& s, int bits) {
     case ROW_PARTNER:
         if (fresh_press(bits, IN_LEFT, latch_left) && game.select_partner > 0) {
             game.select_partner--;
-            play_se(kSeMove);
+            play_se(SE_CURSOR);
         }
         if (fresh_press(bits, IN_RIGHT, latch_right) && game.select_partner < kMaxPartner) {
             game.select_partner++;
-            play_se(kSeMove);
+            play_se(SE_CURSOR);
         }
         break;
     default:
