@@ -261,7 +261,7 @@ namespace {
 
 std::string bad_name(const char* path, int n) {
     std::string bad = std::string(path) + ".bad";
-    if (n > 0) bad += "." + std::to_string(n);
+    if (n > 0) bad += '.' + std::to_string(n);   // a char, not a literal: GCC 12 misreads the literal's copy
     return bad;
 }
 
