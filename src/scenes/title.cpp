@@ -58,15 +58,21 @@ constexpr MainMenuRow kMainMenu[] = {
 constexpr int kMainItems = sizeof kMainMenu / sizeof kMainMenu[0];
 
 // The rows on offer, in order: the list of kept plays only where records are kept (a run that
-// keeps none, as the runner's without a records folder, has the rules' four items alone).
+// keeps none, as the runner's without a records folder, has the rules' four items alone), and
+// no EXIT in a browser, whose page cannot close itself.
 struct ShownRows {
     const MainMenuRow* rows[kMainItems];
     int count = 0;
 };
 ShownRows shown_main_rows() {
     ShownRows shown;
-    for (const MainMenuRow& row : kMainMenu)
-        if (row.item != ITEM_REPLAY_LIST || records_enabled()) shown.rows[shown.count++] = &row;
+    for (const MainMenuRow& row : kMainMenu) {
+        if (row.item == ITEM_REPLAY_LIST && !records_enabled()) continue;
+#ifdef __EMSCRIPTEN__
+        if (row.item == ITEM_EXIT) continue;
+#endif
+        shown.rows[shown.count++] = &row;
+    }
     return shown;
 }
 
@@ -400,6 +406,9 @@ void title_frame(TitleState& s) {
 #ifdef __EMSCRIPTEN__
     // Browsers hold sound back until the player presses a key or clicks.
     if (!web_sound_started()) draw_text(320 - 18 * 30 / 2, 12, "PRESS A KEY OR CLICK FOR SOUND");
+    // Records that this tab does not keep are said where the player looks first.
+    const std::string records_notice = web_records_notice();
+    if (!records_notice.empty()) draw_compact_text_centred(40, records_notice.c_str());
 #endif
     if (!menus_awake) return;   // no input while the logo builds
     int bits = read_menu_input();
