@@ -28,7 +28,7 @@ constexpr int32_t kBeforeBoss = 10;
 bool leaving_program() { return game.window_closed || game.escape_flag; }
 
 bool new_best_of_normal_play() {
-    return game.play_mode == PLAY_NORMAL &&
+    return game.play_mode == PLAY_NORMAL && !game.trainer &&
            (game.result == RESULT_GAME_OVER || game.result == RESULT_ALL_CLEAR) &&
            game.total_score > game.hiscore[game.difficulty];
 }
@@ -51,6 +51,8 @@ void start_play() {
     game.rank = 0;
     game.replay_pos = kReplayStart;
     game.boss_phase = kBeforeBoss;
+    game.trainer_hits = 0;
+    if (game.play_mode == PLAY_NORMAL) mark_replay_start(game.trainer, game.stage, game.difficulty);
     // The enemy and boss timers are zeroed by every stage start.
     if (game.play_mode == PLAY_SELECT) {
         game.rank = game.select_rank * 2;
@@ -81,16 +83,19 @@ void run_play_stages() {
 
 void end_play() {
     clear_all_lists();
+    // A trainer play keeps its replay, whatever ended it, in its own file: never a best play's.
+    if (game.trainer && game.play_mode == PLAY_NORMAL && !game.window_closed) save_trainer_replay();
     if (leaving_program()) return;
-    if (new_best_of_normal_play()) save_new_best();
+    const bool new_record = new_best_of_normal_play();
+    if (new_record) save_new_best();
     record_play_in_score_table();   // the ten best of each difficulty, beside the one best
     switch (game.result) {
     case RESULT_GAME_OVER:
-        run_score_screen();
+        run_score_screen(new_record);
         break;
     case RESULT_ALL_CLEAR:
         if (game.play_mode == PLAY_NORMAL) run_ending();
-        if (!leaving_program()) run_score_screen();
+        if (!leaving_program()) run_score_screen(new_record);
         break;
     default:   // abandoned with Space: nothing more
         break;

@@ -15,6 +15,7 @@ const char* const kOptionsFile = "options.txt";
 const char* const kKeyNames[BIND_COUNT] = {"key_fire", "key_special", "key_pause"};
 const char* const kButtonNames[BIND_COUNT] = {"button_fire", "button_special", "button_pause"};
 const char* const kRenderers[] = {"auto", "gpu", "software"};
+const char* const kMarkerSizes[] = {"off", "small", "medium", "large"};
 
 std::string trim(const std::string& s) {
     size_t a = s.find_first_not_of(" \t\r");
@@ -40,8 +41,8 @@ bool read_int(const std::string& v, int lo, int hi, int& out) {
 
 bool read_on_off(const std::string& v, int& out) {
     const std::string l = lower(v);
-    if (l == "on" || l == "1") out = 1;
-    else if (l == "off" || l == "0") out = 0;
+    if (l == "on" || l == "1" || l == "yes") out = 1;
+    else if (l == "off" || l == "0" || l == "no") out = 0;
     else return false;
     return true;
 }
@@ -67,7 +68,12 @@ void apply_line(const std::string& key, const std::string& value, Options& o) {
     } else if (key == "window_scale") {
         if (read_int(value, 1, 3, n)) o.window_scale = n;
     } else if (key == "hit_marker") {
-        if (read_on_off(value, n)) o.hit_marker = n;
+        // "on" from before the marker had sizes is the middle size
+        if (read_on_off(value, n)) o.hit_marker = n ? HIT_MARKER_MEDIUM : HIT_MARKER_OFF;
+        for (int m = 0; m < 4; m++)
+            if (lower(value) == kMarkerSizes[m]) o.hit_marker = m;
+    } else if (key == "how_to_play_offered") {
+        if (read_on_off(value, n)) o.how_to_play_offered = n;
     } else if (key == "renderer") {
         for (const char* r : kRenderers)
             if (lower(value) == r) o.renderer = r;
@@ -130,10 +136,11 @@ std::string format_options(const Options& o) {
     out << "effects_volume = " << o.effects_volume << "\n";
     out << "fullscreen = " << (o.fullscreen == FULLSCREEN_ASK ? "ask" : on_off(o.fullscreen)) << "\n";
     out << "window_scale = " << o.window_scale << "\n";
-    out << "hit_marker = " << on_off(o.hit_marker) << "\n";
+    out << "hit_marker = " << kMarkerSizes[o.hit_marker >= 0 && o.hit_marker <= 3 ? o.hit_marker : HIT_MARKER_MEDIUM] << "\n";
     for (int a = 0; a < BIND_COUNT; a++) out << kKeyNames[a] << " = " << key_name(o.keys[a]) << "\n";
     for (int a = 0; a < BIND_COUNT; a++) out << kButtonNames[a] << " = " << button_name(o.buttons[a]) << "\n";
     out << "renderer = " << o.renderer << "\n";
+    out << "how_to_play_offered = " << (o.how_to_play_offered ? "yes" : "no") << "\n";
     return out.str();
 }
 

@@ -260,7 +260,9 @@ void damage_player(int32_t amount, GameObject* ship, ObjectList* effects) {
     if (game.invulnerable_cheat) return;
     GameObject& p = *ship;
     if (p.hp <= 0) return;
-    p.hp = std::max(p.hp - amount, 0);
+    // In the trainer a hit is counted and the energy stops at 1: the ship never falls.
+    if (game.trainer) game.trainer_hits += 1;
+    p.hp = std::max(p.hp - amount, game.trainer ? 1 : 0);
     int32_t& partner_hp = game.partner_hp[game.docked_partner];
     partner_hp = std::max(partner_hp - amount, 0);   // with no partner: the always-empty entry
     game.rank -= std::max((kShipHp - p.hp) / 4, 0);
@@ -317,7 +319,8 @@ void draw_player() {
         draw_partner(sx, sy, row);
     }
     draw_charge_glow(p, sx, sy);
-    if (tutorial_frames() && game.stage_frame % 4 != 0)
+    // A replay's viewer is not the one flying: the tag meant for the player stays away.
+    if (tutorial_frames() && game.play_mode != PLAY_REPLAY && game.stage_frame % 4 != 0)
         draw_image(sx - 13, sy + 15, frame(FT_INSTRUCTION, 0));
     draw_aura(p, sx, sy);
 }

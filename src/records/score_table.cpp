@@ -92,7 +92,7 @@ void load_score_table() {
 int save_score_table() { return write_text_record(kScoreTableFile, format_score_table(score_table)); }
 
 void record_play_in_score_table() {
-    if (game.play_mode != PLAY_NORMAL) return;
+    if (game.play_mode != PLAY_NORMAL || game.trainer) return;
     if (game.result != RESULT_GAME_OVER && game.result != RESULT_ALL_CLEAR) return;
     ScoreRow row;
     row.score = game.total_score;

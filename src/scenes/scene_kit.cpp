@@ -57,6 +57,26 @@ void draw_compact_text(int x, int y, const char* text) {
 
 int compact_text_width(const char* text) { return text ? kCompactStep * (int)std::strlen(text) : 0; }
 
+void draw_large_text(int centre_x, int y, const char* text) {
+    if (!text) return;
+    const int n = (int)std::strlen(text);
+    constexpr int kStep = 2 * kFontCellW, kCellH = 13;
+    const int left = centre_x - kStep * n / 2;
+    for (int i = 0; i < n; ++i) {
+        unsigned c = (unsigned char)text[i];
+        if (c == ' ' || c >= 128) continue;
+        // scaled about the cell's centre
+        draw_image_rotated(left + kStep * i + kStep / 2, y + kCellH, 2.0, 0.0, frame(FT_FONT, (int)c));
+    }
+}
+
+void draw_highlight_bar(int x1, int y1, int x2, int y2) {
+    set_blend_mode(BLEND_ALPHA, 110);
+    draw_box(x1, y1, x2, y2, make_color(40, 150, 255), 1);
+    set_blend_mode(BLEND_OPAQUE, 0);
+    draw_box(x1, y1, x2, y2, make_color(150, 230, 255), 0);
+}
+
 void draw_compact_text_centred(int y, const char* text) {
     draw_compact_text((kScreenWidth - compact_text_width(text)) / 2, y, text);
 }

@@ -20,6 +20,10 @@ void darken_screen(int alpha);
 void draw_compact_text(int x, int y, const char* text);
 void draw_compact_text_centred(int y, const char* text);
 int compact_text_width(const char* text);
+// Text in the font at twice its size (36 pixels a letter, 26 high), centred on x, top at y.
+void draw_large_text(int centre_x, int y, const char* text);
+// The bar behind a menu's chosen item: a translucent band with a bright edge, (x1, y1)-(x2, y2).
+void draw_highlight_bar(int x1, int y1, int x2, int y2);
 // The line of keys at the foot of every menu, "ARROWS: CHOOSE  Z: SELECT  X/SPACE: BACK  ESC:
 // QUIT" with the fire and special keys as the player has set them, and an extra line above it.
 void draw_menu_hints(const char* extra = nullptr);

@@ -3,6 +3,7 @@
 #include "scenes/scenes.h"
 
 #include "app/game_session.h"
+#include "app/options.h"
 #include "core/images.h"
 #include "core/spawn.h"
 #include "platform/input.h"
@@ -22,9 +23,10 @@ namespace {
 const char* const kSpaceFile = "data/space.dat";
 const char* const kLogoFile = "data/titlelogo.dat";
 
-enum SubScreen { MAIN_MENU = 0, DIFFICULTY_MENU = 1, STAGE_SELECT = 2 };
-enum MainItem { ITEM_NEW_GAME = 0, ITEM_STAGE_SELECT = 1, ITEM_REPLAY = 2, ITEM_EXIT = 3 };
+enum SubScreen { MAIN_MENU = 0, DIFFICULTY_MENU = 1, STAGE_SELECT = 2, TRAINER_SETUP = 3 };
+enum MainItem { ITEM_NEW_GAME, ITEM_STAGE_SELECT, ITEM_REPLAY, ITEM_TRAINER, ITEM_HOW_TO_PLAY, ITEM_EXIT };
 enum SelectRow { ROW_STAGE = 0, ROW_RANK = 1, ROW_PARTNER = 2, ROW_BACK = 3 };
+enum TrainerRow { TRAINER_STAGE = 0, TRAINER_SPEED = 1, TRAINER_START = 2, TRAINER_BACK = 3 };
 
 constexpr int kLogoFrames = 70;          // the menus wake once the logo is built
 constexpr int kSeMove = 7;
@@ -37,14 +39,28 @@ struct LogoPiece { int after_tick, x, y; };
 constexpr LogoPiece kLogoPieces[5] = {
     {4, 222, 203}, {18, 93, 161}, {24, 273, 271}, {30, 50, 284}, {36, 347, 192}};
 
+// The main menu, top to bottom: the first three and the exit in their usual order, the later
+// items before the exit. A new item is a row here and a case in choose_main_item.
+struct MainMenuItem { MainItem item; int cell; };
+constexpr MainMenuItem kMainItems[] = {
+    {ITEM_NEW_GAME, kTitleMenuItem + 0},  {ITEM_STAGE_SELECT, kTitleMenuItem + 1},
+    {ITEM_REPLAY, kTitleMenuItem + 2},    {ITEM_TRAINER, kTitleExtraItem + 0},
+    {ITEM_HOW_TO_PLAY, kTitleExtraItem + 1}, {ITEM_EXIT, kTitleMenuItem + 3},
+};
+constexpr int kMainItemCount = sizeof kMainItems / sizeof kMainItems[0];
 constexpr int kMainItemX = 253;
-constexpr int kMainItemY[4] = {321, 353, 384, 417};
+constexpr int kMainItemTop = 278, kMainItemPitch = 28;   // six 28-pixel cells above the hints
+constexpr int kTrainerSpeeds[] = {100, 75, 50};
+constexpr int kTrainerSpeedCount = sizeof kTrainerSpeeds / sizeof kTrainerSpeeds[0];
 const char* const kDifficultyNames[4] = {"EASY", "NORMAL", "HARD", "SUPER HARD"};
 const char* const kPartnerNames[kMaxPartner + 1] = {"NO PARTNER", "ROCKET", "NEEDLE", "THUNDER", "DRILL"};
 
 struct TitleState {
     int cursor = 0;
     int stage_choice = 0;   // 0-based
+    bool trainer = false;   // the difficulty menu leads to the trainer's set-up
+    int trainer_stage = 1;
+    int trainer_speed = 0;  // index into kTrainerSpeeds
     int title_tick = 0;
     bool leave = false;
     int space = -1;
@@ -63,16 +79,14 @@ void quit_from_title(TitleState& s) {
     s.leave = true;
 }
 
-int wrap4(int v) { return (v + 4) % 4; }
-
-// Up and down move through four rows with wrap-around.
-void move_cursor(TitleState& s, int bits) {
+// Up and down move through `rows` rows with wrap-around.
+void move_cursor(TitleState& s, int bits, int rows = 4) {
     if (fresh_press(bits, IN_UP, latch_up)) {
-        s.cursor = wrap4(s.cursor - 1);
+        s.cursor = (s.cursor + rows - 1) % rows;
         play_se(kSeMove);
     }
     if (fresh_press(bits, IN_DOWN, latch_down)) {
-        s.cursor = wrap4(s.cursor + 1);
+        s.cursor = (s.cursor + 1) % rows;
         play_se(kSeMove);
     }
 }
@@ -94,40 +108,39 @@ void draw_logo(const TitleState& s) {
     for (int i = 0; i < 5; i++)
         if (s.title_tick > kLogoPieces[i].after_tick)
             draw_image(kLogoPieces[i].x, kLogoPieces[i].y, frame(FT_LOGO, kLogoPiece + 1 + i));
-    if (s.title_tick > 48) {
+    // The logo itself shows on the main menu only: the other menus' headings stand where it was.
+    if (s.title_tick > 48 && game.sub_screen == MAIN_MENU) {
         int f = s.title_tick <= 58 ? 0 : s.title_tick <= 68 ? 1 : 2;
         draw_image(140, 5, frame(FT_LOGO, kLogoFrame + f));
         draw_image(292, 164, frame(FT_LOGO, kLogoSmall + f));
     }
 }
 
-void main_menu(TitleState& s, int bits) {
-    move_cursor(s, bits);
-    if (confirm(bits)) {
-        switch (s.cursor) {
-        case ITEM_NEW_GAME:
-            game.stage = 1;
-            game.play_mode = PLAY_NORMAL;
-            s.cursor = 1;
-            game.sub_screen = DIFFICULTY_MENU;
-            break;
-        case ITEM_STAGE_SELECT:
-            game.stage = 1;
-            game.play_mode = PLAY_SELECT;
-            s.cursor = 1;
-            game.sub_screen = DIFFICULTY_MENU;
-            break;
-        case ITEM_REPLAY:
-            game.stage = 1;
-            game.play_mode = PLAY_REPLAY;
-            s.cursor = 1;
-            game.sub_screen = DIFFICULTY_MENU;
-            break;
-        case ITEM_EXIT:
-            quit_from_title(s);
-            break;
-        }
+// The difficulty menu opens on NORMAL, for whichever kind of play is on its way.
+void open_difficulty_menu(TitleState& s, int play_mode, bool trainer) {
+    game.stage = 1;
+    game.play_mode = play_mode;
+    s.trainer = trainer;
+    s.cursor = 1;
+    game.sub_screen = DIFFICULTY_MENU;
+}
+
+void choose_main_item(TitleState& s, MainItem item) {
+    switch (item) {
+    case ITEM_NEW_GAME: open_difficulty_menu(s, PLAY_NORMAL, false); break;
+    case ITEM_STAGE_SELECT: open_difficulty_menu(s, PLAY_SELECT, false); break;
+    case ITEM_REPLAY: open_difficulty_menu(s, PLAY_REPLAY, false); break;
+    case ITEM_TRAINER: open_difficulty_menu(s, PLAY_NORMAL, true); break;
+    case ITEM_HOW_TO_PLAY:
+        if (run_how_to_play(draw_title_backdrop)) quit_from_title(s);
+        break;
+    case ITEM_EXIT: quit_from_title(s); break;
     }
+}
+
+void main_menu(TitleState& s, int bits) {
+    move_cursor(s, bits, kMainItemCount);
+    if (confirm(bits)) choose_main_item(s, kMainItems[s.cursor].item);
 }
 
 // X (button B) or O opens the options over the title's backdrop.
@@ -142,8 +155,11 @@ void open_options(TitleState& s, int bits) {
 }
 
 void draw_main_menu(const TitleState& s) {
-    for (int i = 0; i < 4; i++) draw_image(kMainItemX, kMainItemY[i], frame(FT_TITLE, kTitleMenuItem + i));
-    draw_text(237, 327 + 32 * s.cursor, ">");
+    for (int i = 0; i < kMainItemCount; i++)
+        draw_image(kMainItemX, kMainItemTop + kMainItemPitch * i, frame(FT_TITLE, kMainItems[i].cell));
+    const int y = kMainItemTop + kMainItemPitch * s.cursor;
+    draw_highlight_bar(kMainItemX - 22, y + 1, kMainItemX + 163, y + kMainItemPitch - 2);
+    draw_text(237, y + 7, ">");
     // The hints stand where the caption cell was: they also name the options.
     char options_hint[64];
     std::snprintf(options_hint, sizeof options_hint, "%s OR O: OPTIONS", key_label(key_binding(BIND_SPECIAL)).c_str());
@@ -160,8 +176,8 @@ bool replay_saved(int difficulty) {
     return true;
 }
 
-// Before the playback of a replay that was never saved (it holds both buttons and goes
-// nowhere), a short notice says so. Fire after a moment cuts it short; Escape quits.
+// A replay that was never saved has nothing to show: a short notice says so and the title's
+// main menu comes back. Fire after a moment cuts it short; Escape quits.
 void show_no_replay_notice(TitleState& s) {
     constexpr int kNoticeFrames = 120, kQuietFrames = 20;
     latch_a = 1;
@@ -186,6 +202,19 @@ void open_score_table(TitleState& s, int bits) {
     if (run_score_table_screen(s.cursor, draw_title_backdrop)) quit_from_title(s);
 }
 
+void back_to_main_menu(TitleState& s);
+
+// The first play ever offers the pages on how to play, once: the options file remembers it.
+// A tool playing without a records folder is never asked.
+void offer_how_to_play(TitleState& s) {
+    if (!records_enabled() || options.how_to_play_offered) return;
+    options.how_to_play_offered = 1;
+    save_options();
+    const int answer = run_first_play_offer(draw_title_backdrop);
+    if (answer < 0) quit_from_title(s);
+    else if (answer == 1 && run_how_to_play(draw_title_backdrop)) quit_from_title(s);
+}
+
 void difficulty_menu(TitleState& s, int bits) {
     move_cursor(s, bits);
     open_score_table(s, bits);
@@ -196,8 +225,13 @@ void difficulty_menu(TitleState& s, int bits) {
         game.stage = 1;
         switch (game.play_mode) {
         case PLAY_REPLAY:
+            if (!replay_saved(game.difficulty)) {
+                show_no_replay_notice(s);
+                if (!s.leave) back_to_main_menu(s);
+                break;
+            }
             load_replay(game.difficulty);
-            if (!replay_saved(game.difficulty)) show_no_replay_notice(s);
+            set_up_replay_play(game.difficulty);
             s.leave = true;
             break;
         case PLAY_SELECT:
@@ -205,6 +239,12 @@ void difficulty_menu(TitleState& s, int bits) {
             game.sub_screen = STAGE_SELECT;
             break;
         default:
+            if (s.trainer) {
+                s.cursor = TRAINER_START;
+                game.sub_screen = TRAINER_SETUP;
+                break;
+            }
+            offer_how_to_play(s);
             s.leave = true;
             break;
         }
@@ -213,18 +253,20 @@ void difficulty_menu(TitleState& s, int bits) {
 
 void draw_difficulty_menu(const TitleState& s) {
     draw_image(81, 64, frame(FT_TITLE, kTitleDifficultyHead));
+    if (s.trainer) draw_text(420, 78, "TRAINER");
     uint32_t yellow = make_color(255, 255, 0);
     for (int i = 0; i < 4; i++) {
         draw_image(97, 120 + 64 * i, frame(FT_TITLE, kTitleDifficulty + i));
+        if (i == s.cursor) draw_highlight_bar(93, 118 + 64 * i, 590, 172 + 64 * i);
         draw_circle(390, 137 + 64 * i, 2, yellow, 1);
         draw_text(398, 131 + 64 * i, kDifficultyNames[i]);
-        if (game.play_mode != PLAY_SELECT) {
+        if (game.play_mode != PLAY_SELECT && !s.trainer) {
             draw_image(146, 144 + 64 * i, frame(FT_TITLE, kTitleBestScore));
             draw_number(game.hiscore[i], 273, 155 + 64 * i, 10);
         }
     }
     draw_text(81, 64 * (s.cursor + 2), ">");
-    draw_menu_hints("RIGHT: TEN BEST PLAYS");
+    draw_menu_hints(s.trainer ? "THE TRAINER: THE SHIP CANNOT FALL, NOTHING IS RECORDED" : "RIGHT: TEN BEST PLAYS");
 }
 
 // Stages on offer: as far as this difficulty has been reached, at least the first. A damaged
@@ -287,11 +329,55 @@ void draw_stage_select(const TitleState& s) {
     const char* name = kPartnerNames[game.select_partner];
     draw_compact_text(445 - compact_text_width(name) / 2, 280, name);
     draw_compact_text_centred(312, "RANK: HOW HARD THE ENEMIES START (0-100)");
-    draw_text(156, 32 * (s.cursor + 5), ">");
+    const int y = 32 * (s.cursor + 5);
+    draw_highlight_bar(150, y - 10, 425, y + 14);
+    draw_text(156, y, ">");
+    if (stages_offered() < kStageCount) draw_compact_text_centred(338, "CLEAR A STAGE TO OPEN THE NEXT ONE HERE");
     draw_menu_hints("LEFT/RIGHT: CHANGE THE STAGE, RANK OR PARTNER");
 }
 
-void back_to_main_menu(TitleState& s);
+// The trainer's set-up: any stage, a slower pace if wanted, then off.
+void trainer_setup(TitleState& s, int bits) {
+    move_cursor(s, bits);
+    const int step = fresh_press(bits, IN_RIGHT, latch_right) ? 1 : fresh_press(bits, IN_LEFT, latch_left) ? -1 : 0;
+    if (step != 0 && s.cursor == TRAINER_STAGE) {
+        s.trainer_stage = (s.trainer_stage - 1 + step + kStageCount) % kStageCount + 1;
+        play_se(kSeMove);
+    }
+    if (step != 0 && s.cursor == TRAINER_SPEED) {
+        s.trainer_speed = (s.trainer_speed + step + kTrainerSpeedCount) % kTrainerSpeedCount;
+        play_se(kSeMove);
+    }
+    if (!confirm(bits)) return;
+    if (s.cursor == TRAINER_BACK) {
+        back_to_main_menu(s);
+        return;
+    }
+    game.play_mode = PLAY_NORMAL;
+    game.trainer = 1;
+    game.trainer_speed = kTrainerSpeeds[s.trainer_speed];
+    game.stage = s.trainer_stage;
+    s.leave = true;
+}
+
+void draw_trainer_setup(const TitleState& s) {
+    draw_text(320 - 18 * 7 / 2, 96, "TRAINER");
+    draw_compact_text_centred(124, kDifficultyNames[game.difficulty]);
+    char stage[24], speed[24];
+    std::snprintf(stage, sizeof stage, "STAGE          %d", s.trainer_stage);
+    std::snprintf(speed, sizeof speed, "SPEED        %3d%%", kTrainerSpeeds[s.trainer_speed]);
+    const char* const rows[4] = {stage, speed, "START", "BACK"};
+    constexpr int kTop = 170, kPitch = 30, kX = 220;
+    const int y = kTop + kPitch * s.cursor;
+    draw_highlight_bar(kX - 22, y - 7, kX + 210, y + 19);
+    for (int i = 0; i < 4; i++) draw_compact_text(kX, kTop + kPitch * i, rows[i]);
+    draw_compact_text(kX - 16, y, ">");
+    const char* const notes[] = {"THE SHIP CANNOT FALL: EVERY HIT IS COUNTED INSTEAD",
+                                 "NO BEST SCORE, STAGE OR TEN-BEST ROW IS WRITTEN",
+                                 "THE PLAY IS KEPT AS THE TRAINER REPLAY"};
+    for (int i = 0; i < 3; i++) draw_compact_text_centred(310 + 20 * i, notes[i]);
+    draw_menu_hints("LEFT/RIGHT: CHANGE THE STAGE OR SPEED");
+}
 
 void title_frame(TitleState& s) {
     draw_image(0, 0, s.space);
@@ -316,6 +402,9 @@ void title_frame(TitleState& s) {
     case STAGE_SELECT:
         stage_select(s, bits);
         break;
+    case TRAINER_SETUP:
+        trainer_setup(s, bits);
+        break;
     }
     // X goes back wherever Space does.
     if (!s.leave && game.sub_screen != MAIN_MENU && menu_pressed(bits, IN_B)) back_to_main_menu(s);
@@ -329,6 +418,9 @@ void title_frame(TitleState& s) {
     case STAGE_SELECT:
         draw_stage_select(s);
         break;
+    case TRAINER_SETUP:
+        draw_trainer_setup(s);
+        break;
     }
 }
 
@@ -336,6 +428,7 @@ void title_frame(TitleState& s) {
 void back_to_main_menu(TitleState& s) {
     game.stage = 1;
     game.play_mode = PLAY_NORMAL;
+    s.trainer = false;
     if (game.sub_screen != MAIN_MENU) {
         s.cursor = 0;
         game.sub_screen = MAIN_MENU;
@@ -347,6 +440,7 @@ void back_to_main_menu(TitleState& s) {
 
 void run_title() {
     game.result = RESULT_PLAYING;
+    game.trainer = 0;   // only the trainer's own set-up starts one
     release_stage_assets();
     play_music(0);   // the title track the opening loaded
     TitleState s;

@@ -193,6 +193,13 @@ void run_pause() {
     pause_all_sound(0);
 }
 
+// A slowed trainer play holds each picture a while longer: at 75% one frame in three waits twice,
+// at 50% every frame does. Only the pace changes: every frame runs the same rules.
+void hold_trainer_frame(int frame_count) {
+    if (!game.trainer || is_headless()) return;
+    if (game.trainer_speed <= 50 || (game.trainer_speed <= 75 && frame_count % 3 == 0)) wait_frame();
+}
+
 void check_leave_keys() {
     if (key_down(KEY_ESCAPE)) {
         game.escape_flag = 1;
@@ -315,7 +322,7 @@ void start_stage(int stage) {
         load_stage_assets(stage);
         play_music(kMusicStageSlot);
     }
-    while (!game.stage_over && game.stage == stage) {
+    for (int frames = 1; !game.stage_over && game.stage == stage; ++frames) {
         if (pause_requested()) {
             run_pause();
             check_leave_keys();
@@ -323,6 +330,7 @@ void start_stage(int stage) {
         }
         step_stage_frame();
         if (end_frame() < 0) break;
+        hold_trainer_frame(frames);
         check_leave_keys();
         stage_ended();
     }

@@ -1,5 +1,7 @@
 // The overlays on top of the stage: score, boss timer and gauge, the ship panel, the stage
 // title card and the docking cut-in.
+#include <cstdio>
+
 #include "app/game_session.h"
 #include "core/game_object.h"
 #include "core/images.h"
@@ -133,6 +135,20 @@ void draw_side_panels() {
         draw_image(game.cutin_slide + 444, 185, frame(FT_PANEL, PANEL_PARTNER_SIDE + kind - 1));
 }
 
+// The top left corner says what kind of play this is, for its whole length: "TRAINER" with the
+// hits taken so far, and "REPLAY" over a playback. A normal play leaves the corner empty.
+void draw_play_kind() {
+    const bool replay = game.play_mode == PLAY_REPLAY;
+    if (!replay && !game.trainer) return;
+    char hits[24] = "";
+    if (game.trainer) std::snprintf(hits, sizeof hits, "HITS %d", game.trainer_hits);
+    set_blend_mode(BLEND_ALPHA, 150);
+    draw_box(0, 0, 150, game.trainer ? 29 : 15, black(), 1);
+    set_blend_mode(BLEND_OPAQUE, 0);
+    draw_text(4, 1, replay ? (game.trainer ? "T-REPLAY" : "REPLAY") : "TRAINER");
+    if (game.trainer) draw_text(4, 15, hits);
+}
+
 }  // namespace
 
 void draw_status_display() {
@@ -140,6 +156,7 @@ void draw_status_display() {
     draw_score();
     draw_boss_timer();
     draw_ship_panel();
+    draw_play_kind();
 }
 
 void draw_stage_title() {
