@@ -14,6 +14,7 @@
 #include "core/checksum.h"
 #include "core/game_object.h"
 #include "core/images.h"
+#include "core/rules_version.h"
 #include "platform/media.h"
 #include "records/records.h"
 #include "records/replay_sum.h"
@@ -251,14 +252,16 @@ void write_recording(const std::string& path) {
     const std::string sum = sum_path_of(path);
     if (game.play_mode == PLAY_SELECT)
         std::remove(sum.c_str());
-    else if (save_play_sum(sum) != 0)
+    else if (save_play_sum(sum, replay_buffer, kReplaySize) != 0)
         std::fprintf(stderr, "zentrigon-run: could not write %s\n", sum.c_str());
 }
 
 // ---- Verification ------------------------------------------------------------------------
 
 struct Verification {
-    bool has_sum = false;
+    bool has_sum = false;     // a sum of this replay to compare the playback with
+    bool stale_sum = false;   // the sum beside it was recorded with other bytes: played as with none
+    int rules = kRulesVersion;   // the rules the replay is checked under: its sum's, or this build's
     ReplaySum sum;
     long first_desync = 0;    // 0: none found
     long desync_end = 0;      // the last frame of the window where they part
@@ -302,8 +305,9 @@ void verify_stage_end() {
         inject_window_close();
 }
 
-// The play's totals against the recorded ones; a difference after the last matching window
-// names the window that holds the play's end.
+// The play's totals against the recorded ones. Every window up to the shorter play's end
+// matched, so they part after the last window both passed: from there to the longer play's
+// end, or, when both end on a window's last frame, within that window.
 void finish_verification() {
     const ReplaySum& now = play_sum();
     const ReplaySum& rec = check.sum;
@@ -311,22 +315,37 @@ void finish_verification() {
     const bool same = now.frames == rec.frames && now.checksum == rec.checksum && now.score == rec.score &&
                       now.result == rec.result;
     if (same) return;
-    const long last_good = long(std::min(now.frames, rec.frames)) / kSumWindow * kSumWindow;
-    check.first_desync = last_good + 1;
-    check.desync_end = std::max(now.frames, rec.frames);
+    const long shorter = std::min(now.frames, rec.frames), longer = std::max(now.frames, rec.frames);
+    const long last_good = shorter / kSumWindow * kSumWindow;
+    check.first_desync = last_good < longer ? last_good + 1 : std::max(1L, longer - kSumWindow + 1);
+    check.desync_end = longer;
 }
 
-void print_verdict(double wall_s) {
-    const ReplaySum& now = play_sum();
-    const bool ok = check.first_desync == 0;
+// What the verdict says went wrong: nullptr when the playback matched its sum (or had none).
+std::string verdict_reason() {
+    if (check.rules != kRulesVersion)
+        return "rules version " + std::to_string(check.rules) + " differs from this build's " +
+               std::to_string(kRulesVersion);
+    if (check.stale_sum) return "stale sum";
+    if (check.first_desync) return "desync";
+    return "";
+}
+
+void print_verdict(const ReplaySum& now, double wall_s) {
+    const std::string reason = verdict_reason();
+    const bool ok = reason.empty();
     char desync[64] = "null";
-    if (!ok) std::snprintf(desync, sizeof desync, "%ld,\"desync_window\":[%ld,%ld]", check.first_desync,
-                           check.first_desync, check.desync_end);
-    std::printf("{\"event\":\"verify\",\"ok\":%s,\"frames\":%d,\"score\":%d,\"result\":%d,\"checksum\":\"%08x\","
-                "\"first_desync_frame\":%s,\"sum\":%s,\"wall_s\":%.3f,\"fps\":%.1f}\n",
-                ok ? "true" : "false", now.frames, now.score, now.result, now.checksum, desync,
-                check.has_sum ? "true" : "false", wall_s, wall_s > 0 ? now.frames / wall_s : 0.0);
+    if (check.first_desync) std::snprintf(desync, sizeof desync, "%ld,\"desync_window\":[%ld,%ld]",
+                                          check.first_desync, check.first_desync, check.desync_end);
+    std::printf("{\"event\":\"verify\",\"ok\":%s,\"reason\":%s,\"frames\":%d,\"score\":%d,\"result\":%d,"
+                "\"checksum\":\"%08x\",\"first_desync_frame\":%s,\"sum\":%s,\"stale_sum\":%s,\"rules\":%d,"
+                "\"wall_s\":%.3f,\"fps\":%.1f}\n",
+                ok ? "true" : "false", ok ? "null" : ("\"" + reason + "\"").c_str(), now.frames, now.score,
+                now.result, now.checksum, desync, check.has_sum ? "true" : "false",
+                check.stale_sum ? "true" : "false", check.rules, wall_s,
+                wall_s > 0 ? now.frames / wall_s : 0.0);
     std::fflush(stdout);
+    if (!ok) std::fprintf(stderr, "zentrigon-run: %s: %s\n", options.verify_file.c_str(), reason.c_str());
 }
 
 // The replay file's name tells its difficulty when no sum does.
@@ -337,7 +356,9 @@ int difficulty_from_name(const std::string& path) {
     return NORMAL;
 }
 
-// Reads the replay and its sum; false (exit 2) when either is bad.
+// Reads the replay and its sum; false (exit 2) when either is bad. A sum that names other bytes
+// than the replay's is stale (a save cut short between the two, or a copy): the replay then
+// plays to its end as one without a sum, and the verdict says so.
 bool prepare_verification(std::vector<uint8_t>* bytes) {
     if (!read_named_file(options.verify_file, kReplaySize, bytes)) return false;
     const std::string sum_file = sum_path_of(options.verify_file);
@@ -346,8 +367,13 @@ bool prepare_verification(std::vector<uint8_t>* bytes) {
         std::fprintf(stderr, "zentrigon-run: %s: not a readable replay sum\n", sum_file.c_str());
         return false;
     }
-    check.has_sum = r == 1;
+    check.stale_sum = r == 1 && sum_pairing(check.sum, bytes->data(), bytes->size()) == SUM_STALE;
+    check.has_sum = r == 1 && !check.stale_sum;
+    if (check.stale_sum)
+        std::fprintf(stderr, "zentrigon-run: %s belongs to another recording (a stale sum); playing %s without it\n",
+                     sum_file.c_str(), options.verify_file.c_str());
     if (check.has_sum) {
+        check.rules = check.sum.rules;
         options.difficulty = check.sum.difficulty;
         options.invulnerable = check.sum.invulnerable != 0;
         set_tally_fire_script(&check.sum.tally_fire);
@@ -370,6 +396,11 @@ int main(int argc, char** argv) {
     const bool verifying = !options.verify_file.empty();
     std::vector<uint8_t> replay_bytes;
     if (verifying && !prepare_verification(&replay_bytes)) return 2;
+    // A replay of other rules plays out differently here: it is not played as if it were valid.
+    if (verifying && check.rules != kRulesVersion) {
+        print_verdict(check.sum, 0.0);
+        return 1;
+    }
     if (!options.replay_file.empty() && !read_named_file(options.replay_file, kReplaySize, &replay_bytes)) return 2;
     if (!options.data_dir.empty()) set_data_dir(options.data_dir.c_str());
     // Records are read and written only in a folder given for them: by default a run leaves no trace.
@@ -399,7 +430,7 @@ int main(int argc, char** argv) {
     double wall_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
     if (verifying) {
         finish_verification();
-        print_verdict(wall_s);
+        print_verdict(play_sum(), wall_s);
     } else {
         std::printf("{\"event\":\"summary\",\"frames\":%ld,\"result\":%d,\"score\":%d,\"checksum\":\"%08x\","
                     "\"wall_s\":%.3f,\"fps\":%.1f}\n",
@@ -409,6 +440,6 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     if (!options.flow) clear_all_lists();
     shut_down();
-    if (verifying) return check.first_desync ? 1 : 0;
+    if (verifying) return verdict_reason().empty() ? 0 : 1;
     return 0;
 }

@@ -92,7 +92,7 @@ int save_replay() {
     const std::string path = record_path(name);
     if (write_record_bytes(path.c_str(), replay_buffer, kReplaySize) != 0) return -1;
     // The sum beside it lets a verifier tell a faithful playback from a stray one.
-    save_play_sum(sum_path_of(path));
+    save_play_sum(sum_path_of(path), replay_buffer, kReplaySize);
     return 0;
 }
 
