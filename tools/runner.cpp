@@ -418,6 +418,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     game.invulnerable_cheat = options.invulnerable ? 1 : 0;
+    skip_first_play_offer();   // a scripted run drives the menus itself
 
     if (options.flow) {
         game.difficulty = options.difficulty;

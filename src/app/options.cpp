@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include "app/app.h"
+
 #include <cctype>
 #include <cstdlib>
 #include <sstream>
@@ -171,3 +173,5 @@ int assign_key(Options& o, int action, int key) {
 int assign_button(Options& o, int action, int button) {
     return assign_choice(o.buttons, action, button, button_reserved);
 }
+
+void skip_first_play_offer() { options.how_to_play_offered = 1; }

@@ -24,6 +24,7 @@ constexpr int kMarkWord = sizeof kTrainerMark - 1;
 constexpr int kMarkStage = kMarkWord, kMarkDifficulty = kMarkWord + 1, kMarkSize = kMarkWord + 2;
 
 bool trainer_marked() { return std::memcmp(replay_buffer, kTrainerMark, kMarkWord) == 0; }
+int save_replay_as(const char* name);
 }  // namespace
 
 const char* trainer_replay_file_name() { return kTrainerReplayFile; }
@@ -61,13 +62,20 @@ void set_up_replay_play(int difficulty) {
     game.difficulty = start.difficulty >= 0 ? start.difficulty : difficulty;
 }
 
-int save_trainer_replay() {
-    if (!records_enabled()) return -1;
-    const std::string path = record_path(kTrainerReplayFile);
+// The whole buffer goes out, tail included: bytes past this play's end (an earlier, longer
+// play's) are never reached in playback because this play ends first.
+namespace {
+int save_replay_as(const char* name) {
+    if (!name || !records_enabled()) return -1;
+    const std::string path = record_path(name);
     if (write_record_bytes(path.c_str(), replay_buffer, kReplaySize) != 0) return -1;
-    save_play_sum(sum_path_of(path));
+    // The sum beside it lets a verifier tell a faithful playback from a stray one.
+    save_play_sum(sum_path_of(path), replay_buffer, kReplaySize);
     return 0;
 }
+}  // namespace
+
+int save_trainer_replay() { return save_replay_as(kTrainerReplayFile); }
 
 const char* replay_file_name(int difficulty) {
     if (difficulty < 0 || difficulty > 3) return nullptr;
@@ -84,17 +92,7 @@ void replay_write(int pos, int value) {
     replay_buffer[pos] = static_cast<uint8_t>(value);
 }
 
-// The whole buffer goes out, tail included: bytes past this play's end (an earlier, longer
-// play's) are never reached in playback because this play ends first.
-int save_replay() {
-    const char* name = replay_file_name(game.difficulty);
-    if (!name || !records_enabled()) return -1;
-    const std::string path = record_path(name);
-    if (write_record_bytes(path.c_str(), replay_buffer, kReplaySize) != 0) return -1;
-    // The sum beside it lets a verifier tell a faithful playback from a stray one.
-    save_play_sum(sum_path_of(path), replay_buffer, kReplaySize);
-    return 0;
-}
+int save_replay() { return save_replay_as(replay_file_name(game.difficulty)); }
 
 void load_replay(int difficulty) {
     std::memset(replay_buffer, kMissingByte, sizeof replay_buffer);

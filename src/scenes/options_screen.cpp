@@ -266,8 +266,11 @@ int run_options_screen(void (*draw_backdrop)()) {
         if (s.message_frames > 0) s.message_frames--;
         draw_options(s);
         if (scene_end_frame() == -1) return 1;
-        if (s.escape_taken && !key_down(KEY_ESCAPE)) s.escape_taken = false;
-        if (escape_or_closed() && !s.escape_taken) return 1;
+        // While a key is awaited Escape goes to the wait (it cancels), and quits nothing until
+        // it has been let go.
+        const bool escape = key_down(KEY_ESCAPE) != 0;
+        if (s.escape_taken && !escape) s.escape_taken = false;
+        if (game.window_closed || (escape && !s.escape_taken && s.waiting == WAIT_NONE)) return 1;
         if (s.done) break;
     }
     return wait_for_space_release(draw_backdrop);
