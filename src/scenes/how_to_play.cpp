@@ -116,9 +116,9 @@ void page_move_and_fire(int t) {
 
 void page_energy(int t) {
     draw_energy_bar(140, 110, 90, false);
-    draw_compact_text(250, 118, "FULL: 90");
+    draw_compact_text(272, 118, "FULL: 90");
     draw_energy_bar(140, 160, 14, t % 20 < 10);
-    draw_compact_text(250, 168, "LOW: THE BAR BLINKS RED");
+    draw_compact_text(272, 168, "LOW: THE BAR BLINKS RED");
     draw_image(150, 215, frame(FT_STATUS, STATUS_TALLY_SHIP));
     draw_arrow(290, 240, 340, 240, yellow());
     const int repaired = 40 + (t / 2) % 51;
@@ -136,7 +136,7 @@ void page_pods(int t) {
     draw_arrow(pod_x - 40, 171, 300, 171, yellow());
     draw_ship(200, 170);
     draw_ship_with_partner(200, 260, PARTNER_ROCKET);
-    draw_compact_text(290, 254, "DOCKED: A PARTNER RIDES ON THE SHIP");
+    draw_compact_text(290, 254, "DOCKED: IT FIGHTS BESIDE YOU");
     const char* const lines[] = {"PARTNERS ARRIVE IN PODS: FLY INTO ONE TO DOCK IT",
                                  "A POD CAUGHT WITH A PARTNER ON BOARD SWAPS THEM",
                                  "EACH PARTNER HAS ITS OWN ENERGY BAR BESIDE THE SHIP'S"};
@@ -156,7 +156,7 @@ void page_partners(int t) {
         const int y = 64 + 58 * k;
         draw_image(40, y, frame(FT_STATUS, STATUS_PARTNER_FRAME));
         draw_image(44, y, frame(FT_STATUS, STATUS_PARTNER_ICON + k));
-        draw_text(82, y + 4, kPartnerRows[k].name);
+        draw_compact_text(124, y + 8, kPartnerRows[k].name);
         draw_compact_text(230, y, kPartnerRows[k].weapon);
         draw_compact_text(230, y + 16, kPartnerRows[k].charged);
         draw_compact_text(230, y + 32, kPartnerRows[k].special);
@@ -181,7 +181,7 @@ void page_hit_circle(int t) {
         const int x = 560 - (t * 3 + k * 90) % 300;
         draw_image_rotated(x, sy - 55 + 12 * k, 1.0, 0.0, frame(FT_ENEMY_SHOT, 16 * 1 + 1));
     }
-    const char* const lines[] = {"ONLY THE SMALL CIRCLE IN THE MIDDLE OF THE SHIP CAN BE HIT:",
+    const char* const lines[] = {"ONLY THE SMALL CIRCLE AT THE SHIP'S MIDDLE CAN BE HIT:",
                                  "SHOTS OVER THE WINGS AND NOSE DO NO HARM",
                                  "THE MARKER SHOWS THE CIRCLE (ITS SIZE IS IN THE OPTIONS)"};
     text_lines(lines, 3);
@@ -200,8 +200,8 @@ void page_ramming_and_rank(int t) {
     draw_box(121, 231, 121 + level * 298 / 75, 249, make_color(255, 140, 90), 1);
     draw_compact_text(430, 234, "RANK");
     const char* const lines[] = {"FLYING INTO AN ENEMY TAKES ENERGY LIKE A SHOT DOES",
-                                 "THE RANK RISES WHILE YOU SURVIVE: ENEMIES SHOOT MORE AND FASTER",
-                                 "A HIT BRINGS IT DOWN AGAIN. IT IS NEVER SHOWN IN PLAY"};
+                                 "THE RANK RISES AS YOU SURVIVE: MORE SHOTS, AND FASTER",
+                                 "A HIT BRINGS IT DOWN. IT IS NEVER SHOWN IN PLAY"};
     text_lines(lines, 3);
 }
 
@@ -298,7 +298,7 @@ int run_first_play_offer(void (*draw_backdrop)()) {
             if (i == cursor) draw_highlight_bar(200, y - 7, 440, y + 19);
             draw_compact_text_centred(y, choices[i]);
         }
-        draw_menu_hints();
+        draw_menu_hints("X OR SPACE: START THE PLAY AT ONCE");
         if (scene_end_frame() == -1 || escape_or_closed()) return -1;
         if (chosen || skipped) {
             play_se(kSeDecide);

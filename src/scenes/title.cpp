@@ -186,6 +186,7 @@ void show_no_replay_notice(TitleState& s) {
         darken_screen(208);
         draw_compact_text_centred(222, "NO REPLAY SAVED FOR THIS DIFFICULTY");
         draw_compact_text_centred(246, kDifficultyNames[game.difficulty]);
+        draw_compact_text_centred(282, "A NEW BEST SCORE SAVES ITS PLAY HERE");
         if (scene_end_frame() == -1 || escape_or_closed()) {
             quit_from_title(s);
             return;
