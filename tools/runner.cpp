@@ -50,6 +50,8 @@ struct RunnerOptions {
     bool no_draw = false;
     std::string verify_file;
     std::string records_dir;
+    int pad_style = -1;        // a virtual pad of this InputStyle presses the input instead
+    long unplug_after = -1;    // the frame after which that pad is pulled out
 };
 
 RunnerOptions options;
@@ -63,7 +65,8 @@ void usage() {
                  "usage: zentrigon-run [--difficulty D] [--stage N] [--rank R] [--partner P]\n"
                  "                     [--replay FILE] [--record FILE] [--input idle|fire|auto|FILE]\n"
                  "                     [--flow] [--invulnerable] [--trainer] [--frames N] [--screenshot N:PATH]\n"
-                 "                     [--data DIR] [--no-draw] [--verify FILE] [--records DIR]\n");
+                 "                     [--data DIR] [--no-draw] [--verify FILE] [--records DIR]\n"
+                 "                     [--pad xbox|playstation|nintendo|other] [--unplug N]\n");
 }
 
 bool parse_int(const char* text, long low, long high, long* out) {
@@ -145,6 +148,14 @@ bool parse_options(int argc, char** argv) {
             options.verify_file = v;
         } else if (arg == "--records") {
             options.records_dir = v;
+        } else if (arg == "--pad") {
+            const std::string s = v;
+            options.pad_style = s == "xbox" ? STYLE_XBOX : s == "playstation" ? STYLE_PLAYSTATION
+                                : s == "nintendo" ? STYLE_NINTENDO : s == "other" ? STYLE_OTHER_PAD : -2;
+            if (options.pad_style < 0) return false;
+        } else if (arg == "--unplug") {
+            if (!parse_int(v, 0, 100000000L, &n)) return false;
+            options.unplug_after = n;
         } else {
             return false;
         }
@@ -153,6 +164,7 @@ bool parse_options(int argc, char** argv) {
     // The trainer is a play of its own: not a replay's, a verification's or the menus'.
     if (options.trainer && (!options.replay_file.empty() || !options.verify_file.empty() || options.flow))
         return false;
+    if (options.unplug_after >= 0 && options.pad_style < 0) return false;
     // A verification is a replay of its own: it takes no other play or recording.
     if (!options.verify_file.empty() &&
         (!options.replay_file.empty() || options.stage > 0 || options.flow || !options.record_file.empty()))
@@ -192,6 +204,19 @@ bool screenshot_at(long frame) {
 // Undrawn runs draw only the frames a screenshot asks for.
 void choose_drawing_for(long coming_frame) { set_drawing(!options.no_draw || screenshot_at(coming_frame)); }
 
+int pad = -1;   // the virtual pad of --pad, while it is plugged in
+
+// An input byte pressed as a player would on a pad: the d-pad, and fire, special and the
+// buttons 3..8 on the buttons that give them.
+void press_on_pad(int byte) {
+    struct Bit {
+        int bit, button;
+    } const bits[] = {{1, PAD_DPAD_DOWN}, {2, PAD_DPAD_LEFT}, {4, PAD_DPAD_RIGHT}, {8, PAD_DPAD_UP},
+                      {16, button_binding(BIND_FIRE)}, {32, button_binding(BIND_SPECIAL)},
+                      {64, PAD_WEST}, {128, PAD_NORTH}};
+    for (const Bit& b : bits) virtual_pad_button(pad, b.button, (byte & b.bit) ? 1 : 0);
+}
+
 void on_frame(int frame) {
     frames_run = frame;
     for (const Screenshot& s : options.screenshots)
@@ -201,7 +226,17 @@ void on_frame(int frame) {
         return;
     }
     choose_drawing_for(frame + 1);
-    set_injected_input(next_input(frame), 0);
+    const int byte = next_input(frame);
+    if (pad >= 0) {
+        press_on_pad(byte);
+        if (frame == options.unplug_after) {
+            detach_virtual_pad(pad);
+            pad = -1;
+        }
+        pump_messages();   // the pad's new state is seen by the coming frame, as injected input is
+    } else if (options.pad_style < 0) {
+        set_injected_input(byte, 0);
+    }
 }
 
 void print_stage_end() {
@@ -409,7 +444,8 @@ int main(int argc, char** argv) {
     choose_drawing_for(1);
     stage_end_hook = verifying ? verify_stage_end : print_stage_end;
     set_frame_hook(on_frame);
-    set_injected_input(next_input(0), 0);
+    const int first_byte = next_input(0);
+    if (options.pad_style < 0) set_injected_input(first_byte, 0);
     auto wall_start = std::chrono::steady_clock::now();
     // Headers only: the runner's start must stay cheap; a damaged file still stops it here.
     set_install_check_depth(INSTALL_CHECK_HEADERS);
@@ -419,6 +455,16 @@ int main(int argc, char** argv) {
     }
     game.invulnerable_cheat = options.invulnerable ? 1 : 0;
     skip_first_play_offer();   // a scripted run drives the menus itself
+    if (options.pad_style >= 0) {
+        pad = attach_virtual_pad(options.pad_style);
+        if (pad < 0) {
+            std::fprintf(stderr, "zentrigon-run: no virtual pad could be attached\n");
+            shut_down();
+            return 1;
+        }
+        press_on_pad(first_byte);
+        pump_messages();
+    }
 
     if (options.flow) {
         game.difficulty = options.difficulty;

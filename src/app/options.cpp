@@ -3,10 +3,13 @@
 #include "app/app.h"
 
 #include <cctype>
+#include <cstdio>
+#include <sys/stat.h>
 #include <cstdlib>
 #include <sstream>
 
 #include "platform/sound.h"
+#include "records/records.h"
 #include "records/text_records.h"
 
 Options options = default_options();
@@ -14,6 +17,7 @@ Options options = default_options();
 namespace {
 
 const char* const kOptionsFile = "options.txt";
+const char* const kMappingsFile = "gamecontrollerdb.txt";
 const char* const kKeyNames[BIND_COUNT] = {"key_fire", "key_special", "key_pause"};
 const char* const kButtonNames[BIND_COUNT] = {"button_fire", "button_special", "button_pause"};
 const char* const kRenderers[] = {"auto", "gpu", "software"};
@@ -76,6 +80,12 @@ void apply_line(const std::string& key, const std::string& value, Options& o) {
             if (lower(value) == kMarkerSizes[m]) o.hit_marker = m;
     } else if (key == "how_to_play_offered") {
         if (read_on_off(value, n)) o.how_to_play_offered = n;
+    } else if (key == "stick_dead_zone") {
+        if (read_int(value, kMinDeadZone, kMaxDeadZone, n)) o.stick_dead_zone = n;
+    } else if (key == "pause_on_focus_loss") {
+        if (read_on_off(value, n)) o.pause_on_focus_loss = n;
+    } else if (key == "rumble") {
+        if (read_on_off(value, n)) o.rumble = n;
     } else if (key == "renderer") {
         for (const char* r : kRenderers)
             if (lower(value) == r) o.renderer = r;
@@ -142,6 +152,9 @@ std::string format_options(const Options& o) {
     for (int a = 0; a < BIND_COUNT; a++) out << kKeyNames[a] << " = " << key_name(o.keys[a]) << "\n";
     for (int a = 0; a < BIND_COUNT; a++) out << kButtonNames[a] << " = " << button_name(o.buttons[a]) << "\n";
     out << "renderer = " << o.renderer << "\n";
+    out << "stick_dead_zone = " << o.stick_dead_zone << "\n";
+    out << "pause_on_focus_loss = " << on_off(o.pause_on_focus_loss) << "\n";
+    out << "rumble = " << on_off(o.rumble) << "\n";
     out << "how_to_play_offered = " << (o.how_to_play_offered ? "yes" : "no") << "\n";
     return out.str();
 }
@@ -153,12 +166,24 @@ void load_options() {
     if (read_text_record(kOptionsFile, 64 * 1024, text)) parse_options(text, options);
 }
 
+void load_controller_mappings_file() {
+    if (!records_enabled()) return;
+    const std::string path = record_path(kMappingsFile);
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return;   // none: SDL's own mappings serve
+    const int added = load_controller_mappings(path.c_str());
+    if (added < 0) std::fprintf(stderr, "zentrigon: %s could not be read; controllers keep SDL's mappings\n", path.c_str());
+}
+
 int save_options() { return write_text_record(kOptionsFile, format_options(options)); }
 
 void apply_options() {
     set_music_level(options.music_volume);
     set_effects_level(options.effects_volume);
     set_window_scale(options.window_scale);
+    set_stick_dead_zone(options.stick_dead_zone);
+    set_pause_on_focus_loss(options.pause_on_focus_loss);
+    set_rumble(options.rumble);
     for (int a = 0; a < BIND_COUNT; a++) {
         set_key_binding(a, options.keys[a]);
         set_button_binding(a, options.buttons[a]);

@@ -92,6 +92,15 @@ void replay_write(int pos, int value) {
     replay_buffer[pos] = static_cast<uint8_t>(value);
 }
 
+int frame_input_byte(int pos, int play_mode, int live_bits) {
+    if (play_mode == PLAY_REPLAY) return replay_read(pos);
+    // The byte 255 cannot be recorded: it is stored as 0 (kept as is; replays rely on it).
+    const int stored = (live_bits & 255) % 255;
+    if (play_mode == PLAY_NORMAL) replay_write(pos, stored);
+    // The live play acts on the byte its replay will hold, widened alike, so the two cannot part.
+    return static_cast<int8_t>(stored);
+}
+
 int save_replay() { return save_replay_as(replay_file_name(game.difficulty)); }
 
 void load_replay(int difficulty) {

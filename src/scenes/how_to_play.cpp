@@ -9,6 +9,7 @@
 
 #include "app/game_session.h"
 #include "core/images.h"
+#include "core/prompts.h"
 #include "core/spawn.h"
 #include "platform/input.h"
 #include "platform/media.h"
@@ -28,15 +29,13 @@ constexpr int kTextTop = 318, kLinePitch = 19;
 uint32_t cyan() { return make_color(185, 255, 255); }
 uint32_t yellow() { return make_color(255, 230, 90); }
 
-bool controller_connected() {
-    PadDigital d{};
-    return joypad_buttons(1, &d) == 0;
-}
+bool controller_connected() { return controllers_connected() > 0; }
 
-// "Z", or "Z / A" with a controller connected: the key and button the action has now.
+// "Z", or "Z / A" with a controller connected: the key and the button the job has now, in the
+// words of that controller.
 std::string binding_label(int action) {
-    std::string s = key_label(key_binding(action));
-    if (controller_connected()) s += " / " + button_label(button_binding(action));
+    std::string s = prompt_label_for(action, STYLE_KEYBOARD);
+    if (controller_connected()) s += " / " + prompt_label_for(action, controller_style());
     return s;
 }
 
@@ -106,8 +105,8 @@ void page_move_and_fire(int t) {
         draw_image_rotated(sx + 86 + d, sy + d / 4 + 8, 1.0, 0.1, frame(FT_PLAYER_SHOT, 0 * 16));
     }
     draw_charge_gauge(380, 250, (t * 2) % 120 > 100 ? 100 : (t * 2) % 120);
-    draw_key_caption(60, 270, "ARROWS" + std::string(controller_connected() ? " / D-PAD" : ""), "MOVE");
-    const std::string fire = binding_label(BIND_FIRE);
+    draw_key_caption(60, 270, binding_label(PROMPT_MOVE), "MOVE");
+    const std::string fire = binding_label(PROMPT_FIRE);
     const std::string lines[] = {fire + ": FIRE. HOLD IT DOWN TO FILL THE CHARGE GAUGE",
                                  "LET GO WHEN IT IS FULL: A CHARGED SHOT (A PUNCH)",
                                  "THE PUNCH HITS HARDER WHILE THE ENERGY IS LOW"};
@@ -163,7 +162,7 @@ void page_partners(int t) {
     }
     const int cell = (t / 30) % 2 ? STATUS_SPECIAL_READY : STATUS_SPECIAL_SPENT;
     draw_image(120, 298, frame(FT_STATUS, cell));
-    const std::string special = binding_label(BIND_SPECIAL) + ": THE PARTNER'S SPECIAL, ONCE PER DOCKING";
+    const std::string special = binding_label(PROMPT_SPECIAL) + ": THE PARTNER'S SPECIAL, ONCE PER DOCKING";
     draw_compact_text_centred(kTextTop + kLinePitch, special.c_str());
     draw_compact_text_centred(kTextTop + 2 * kLinePitch, "THE LAMP BESIDE THE PARTNER SAYS IF IT IS READY");
 }
@@ -224,7 +223,9 @@ void draw_page(int page, int t) {
     set_blend_mode(BLEND_OPAQUE, 0);
     kPages[page].draw(t);
     set_blend_mode(BLEND_OPAQUE, 0);
-    draw_menu_hints(page + 1 < kPageCount ? "LEFT/RIGHT OR FIRE: TURN THE PAGE" : "FIRE: CLOSE  LEFT: BACK A PAGE");
+    const std::string turn = page + 1 < kPageCount ? prompt_hint(PROMPT_CHANGE, "TURN THE PAGE")
+                                                   : prompt_hint(PROMPT_CONFIRM, "CLOSE");
+    draw_menu_hints(turn.c_str());
 }
 
 }  // namespace
@@ -298,7 +299,7 @@ int run_first_play_offer(void (*draw_backdrop)()) {
             if (i == cursor) draw_highlight_bar(200, y - 7, 440, y + 19);
             draw_compact_text_centred(y, choices[i]);
         }
-        draw_menu_hints("X OR SPACE: START THE PLAY AT ONCE");
+        draw_menu_hints(prompt_hint(PROMPT_BACK, "START THE PLAY AT ONCE").c_str(), false);
         if (scene_end_frame() == -1 || escape_or_closed()) return -1;
         if (chosen || skipped) {
             play_se(kSeDecide);

@@ -5,6 +5,7 @@
 #include "app/game_session.h"
 #include "app/options.h"
 #include "core/images.h"
+#include "core/prompts.h"
 #include "core/spawn.h"
 #include "platform/input.h"
 #include "platform/media.h"
@@ -160,10 +161,9 @@ void draw_main_menu(const TitleState& s) {
     const int y = kMainItemTop + kMainItemPitch * s.cursor;
     draw_highlight_bar(kMainItemX - 22, y + 1, kMainItemX + 163, y + kMainItemPitch - 2);
     draw_text(237, y + 7, ">");
-    // The hints stand where the caption cell was: they also name the options.
-    char options_hint[64];
-    std::snprintf(options_hint, sizeof options_hint, "%s OR O: OPTIONS", key_label(key_binding(BIND_SPECIAL)).c_str());
-    draw_menu_hints(options_hint);
+    // The hints stand where the caption cell was: they also name the options, which the special
+    // opens here (there is nothing to go back to).
+    draw_menu_hints(prompt_hint(PROMPT_OPTIONS, "OPTIONS").c_str(), false);
 }
 
 bool replay_saved(int difficulty) {
@@ -334,7 +334,7 @@ void draw_stage_select(const TitleState& s) {
     draw_highlight_bar(150, y - 10, 425, y + 14);
     draw_text(156, y, ">");
     if (stages_offered() < kStageCount) draw_compact_text_centred(338, "CLEAR A STAGE TO OPEN THE NEXT ONE HERE");
-    draw_menu_hints("LEFT/RIGHT: CHANGE THE STAGE, RANK OR PARTNER");
+    draw_menu_hints(prompt_hint(PROMPT_CHANGE, "CHANGE THE STAGE, RANK OR PARTNER").c_str());
 }
 
 // The trainer's set-up: any stage, a slower pace if wanted, then off.
@@ -377,7 +377,7 @@ void draw_trainer_setup(const TitleState& s) {
                                  "NO BEST SCORE, STAGE OR TEN-BEST ROW IS WRITTEN",
                                  "THE PLAY IS KEPT AS THE TRAINER REPLAY"};
     for (int i = 0; i < 3; i++) draw_compact_text_centred(310 + 20 * i, notes[i]);
-    draw_menu_hints("LEFT/RIGHT: CHANGE THE STAGE OR SPEED");
+    draw_menu_hints(prompt_hint(PROMPT_CHANGE, "CHANGE THE STAGE OR SPEED").c_str());
 }
 
 void title_frame(TitleState& s) {
