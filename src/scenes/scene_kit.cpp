@@ -32,19 +32,19 @@ void darken_screen(int alpha) {
 }
 
 namespace {
-constexpr int kFontCellW = 18;   // the font's cells, drawn at twice their size below
+constexpr int kFontCellW = 18;   // the font's cells, drawn half as large again below
 }  // namespace
 
 void draw_large_text(int centre_x, int y, const char* text) {
     if (!text) return;
     const int n = (int)std::strlen(text);
-    constexpr int kStep = 2 * kFontCellW, kCellH = 13;
+    constexpr int kStep = kFontCellW * 3 / 2, kCellH = 13;
     const int left = centre_x - kStep * n / 2;
     for (int i = 0; i < n; ++i) {
         unsigned c = (unsigned char)text[i];
         if (c == ' ' || c >= 128) continue;
         // scaled about the cell's centre
-        draw_image_rotated(left + kStep * i + kStep / 2, y + kCellH, 2.0, 0.0, frame(FT_FONT, (int)c));
+        draw_image_rotated(left + kStep * i + kStep / 2, y + kCellH * 3 / 4, 1.5, 0.0, frame(FT_FONT, (int)c));
     }
 }
 
