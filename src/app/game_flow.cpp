@@ -56,6 +56,8 @@ void reset_session_for_play() {
     fresh.select_rank = game.select_rank;
     fresh.select_partner = game.select_partner;
     fresh.select_stage = game.select_stage;
+    fresh.trainer = game.trainer;               // the trainer and its pace, as the title set them
+    fresh.trainer_speed = game.trainer_speed;
     fresh.quit_requested = game.quit_requested;
     fresh.escape_flag = game.escape_flag;
     fresh.window_closed = game.window_closed;
@@ -78,7 +80,6 @@ void start_play() {
     game.rank = 0;
     game.replay_pos = kReplayStart;
     game.boss_phase = kBeforeBoss;
-    game.trainer_hits = 0;
     if (game.play_mode == PLAY_NORMAL) mark_replay_start(game.trainer, game.stage, game.difficulty);
     // The enemy and boss timers are zeroed by every stage start.
     if (game.play_mode == PLAY_SELECT) {
