@@ -134,14 +134,18 @@ void choose_main_item(TitleState& s, MainItem item) {
     case ITEM_TRAINER: open_difficulty_menu(s, PLAY_NORMAL, true); break;
     case ITEM_HOW_TO_PLAY:
         if (run_how_to_play(draw_title_backdrop)) quit_from_title(s);
+        menu_pressed(read_menu_input(), IN_B);   // the X that closed the pages opens nothing here
         break;
     case ITEM_EXIT: quit_from_title(s); break;
     }
 }
 
-void main_menu(TitleState& s, int bits) {
+// True when an item was chosen this frame.
+bool main_menu(TitleState& s, int bits) {
     move_cursor(s, bits, kMainItemCount);
-    if (confirm(bits)) choose_main_item(s, kMainItems[s.cursor].item);
+    if (!confirm(bits)) return false;
+    choose_main_item(s, kMainItems[s.cursor].item);
+    return true;
 }
 
 // X (button B) or O opens the options over the title's backdrop.
@@ -331,7 +335,7 @@ void draw_stage_select(const TitleState& s) {
     draw_compact_text(445 - compact_text_width(name) / 2, 280, name);
     draw_compact_text_centred(312, "RANK: HOW HARD THE ENEMIES START (0-100)");
     const int y = 32 * (s.cursor + 5);
-    draw_highlight_bar(150, y - 10, 425, y + 14);
+    draw_highlight_bar(150, y - 10, 440, y + 14);
     draw_text(156, y, ">");
     if (stages_offered() < kStageCount) draw_compact_text_centred(338, "CLEAR A STAGE TO OPEN THE NEXT ONE HERE");
     draw_menu_hints(prompt_hint(PROMPT_CHANGE, "CHANGE THE STAGE, RANK OR PARTNER").c_str());
@@ -394,8 +398,8 @@ void title_frame(TitleState& s) {
     release_latches(bits);
     switch (game.sub_screen) {
     case MAIN_MENU:
-        main_menu(s, bits);
-        if (!s.leave && game.sub_screen == MAIN_MENU) open_options(s, bits);
+        // After an item's own screen this frame's bits are stale: the options wait for the next.
+        if (!main_menu(s, bits) && !s.leave && game.sub_screen == MAIN_MENU) open_options(s, bits);
         break;
     case DIFFICULTY_MENU:
         difficulty_menu(s, bits);

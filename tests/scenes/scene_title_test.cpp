@@ -285,8 +285,13 @@ TEST_F(SceneTitle, FirstPlayOffersThePagesOnce) {
 TEST_F(SceneTitle, HowToPlayItemOpensThePagesAndComesBack) {
     int pages_seen = 0;
     watch = [&](int n) { if (n == kAwake + 20) pages_seen = presented; };
-    // down four times to the item, open, two pages on, close, then up (to TRAINER), down, down: exit
-    script(taps(in_turn({IN_DOWN, IN_DOWN, IN_DOWN, IN_DOWN, IN_A, IN_RIGHT, IN_RIGHT, IN_B, IN_DOWN, IN_A})), 300);
+    // down four times to the item, open, two pages on, close with X held a while (it must not
+    // open the options once the pages are gone), then down to the exit
+    std::map<int, int> at = in_turn({IN_DOWN, IN_DOWN, IN_DOWN, IN_DOWN, IN_A, IN_RIGHT, IN_RIGHT});
+    for (int n = kAwake + 16; n < kAwake + 24; n++) at[n] = IN_B;
+    at[kAwake + 30] = IN_DOWN;
+    at[kAwake + 32] = IN_A;
+    script(taps(at), 300);
     run_title();
     EXPECT_GT(pages_seen, 0);
     EXPECT_EQ(game.quit_requested, 1) << "the exit item after the pages";
