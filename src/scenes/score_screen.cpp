@@ -46,7 +46,7 @@ void draw_verdict(int centre_x, int frame_no, bool new_record) {
 }
 
 void draw_scores(int x_label, int x_value) {
-    draw_plate(x_label - 16, 112, x_value + 10 * 18 + 14, 216);
+    draw_plate(x_label - 16, 112, x_value + 10 * 18 + 32, 216);
     draw_text(x_label, 128, "HI-SCORE");
     draw_number(game.hiscore[game.difficulty], x_value, 128, 10);
     draw_text(x_label, 152, "SCORE");

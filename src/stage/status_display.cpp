@@ -135,18 +135,22 @@ void draw_side_panels() {
         draw_image(game.cutin_slide + 444, 185, frame(FT_PANEL, PANEL_PARTNER_SIDE + kind - 1));
 }
 
-// The top left corner says what kind of play this is, for its whole length: "TRAINER" with the
-// hits taken so far, and "REPLAY" over a playback. A normal play leaves the corner empty.
+// The bottom right corner, beside the ship panel, says what kind of play this is for its whole
+// length: "TRAINER" with the hits taken so far, "REPLAY" over a playback. A normal play leaves
+// it empty. (The top left is where the signs of enemies from behind stand.)
 void draw_play_kind() {
     const bool replay = game.play_mode == PLAY_REPLAY;
     if (!replay && !game.trainer) return;
-    char hits[24] = "";
-    if (game.trainer) std::snprintf(hits, sizeof hits, "HITS %d", game.trainer_hits);
+    char line[48];
+    if (game.trainer)
+        std::snprintf(line, sizeof line, "%s  HITS %d", replay ? "TRAINER REPLAY" : "TRAINER", game.trainer_hits);
+    else
+        std::snprintf(line, sizeof line, "REPLAY");
+    const int w = compact_text_width(line);
     set_blend_mode(BLEND_ALPHA, 150);
-    draw_box(0, 0, 150, game.trainer ? 29 : 15, black(), 1);
+    draw_box(640 - w - 16, 452, 639, 475, black(), 1);
     set_blend_mode(BLEND_OPAQUE, 0);
-    draw_text(4, 1, replay ? (game.trainer ? "T-REPLAY" : "REPLAY") : "TRAINER");
-    if (game.trainer) draw_text(4, 15, hits);
+    draw_compact_text(640 - w - 8, 457, line);
 }
 
 }  // namespace
