@@ -1,12 +1,17 @@
 // zentrigon-run: plays the game headless, as fast as the machine allows, for tests, benchmarks
 // and anyone who wants to verify a replay. See README for the options.
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/app.h"
 #include "app/game_session.h"
@@ -17,6 +22,7 @@
 #include "core/rules_version.h"
 #include "platform/media.h"
 #include "records/records.h"
+#include "records/replay_library.h"
 #include "records/replay_sum.h"
 #include "stage/stage.h"
 #include "autopilot.h"
@@ -56,6 +62,10 @@ struct RunnerOptions {
 
 RunnerOptions options;
 long frames_run = 0;
+bool give_up_now = false;   // Space for the coming frame: a verified play given up there
+// Something the options asked for could not be written (a --record, a --screenshot, a record
+// in the --records folder): said on stderr when it happened, and the exit status is 1.
+bool output_failed = false;
 
 // Bytes an input file may feed without --frames: more than 77 hours of frames.
 constexpr long kInputLimit = 16L << 20;
@@ -65,7 +75,7 @@ void usage() {
                  "usage: zentrigon-run [--difficulty D] [--stage N] [--rank R] [--partner P]\n"
                  "                     [--replay FILE] [--record FILE] [--input idle|fire|auto|FILE]\n"
                  "                     [--flow] [--invulnerable] [--trainer] [--frames N] [--screenshot N:PATH]\n"
-                 "                     [--data DIR] [--no-draw] [--verify FILE] [--records DIR]\n"
+                 "                     [--data DIR] [--no-draw] [--verify FILE|DIR] [--records DIR]\n"
                  "                     [--pad xbox|playstation|nintendo|other] [--unplug N]\n");
 }
 
@@ -220,7 +230,11 @@ void press_on_pad(int byte) {
 void on_frame(int frame) {
     frames_run = frame;
     for (const Screenshot& s : options.screenshots)
-        if (s.frame == frame) save_screenshot(s.path.c_str());
+        if (s.frame == frame && save_screenshot(s.path.c_str()) != 0) {
+            std::fprintf(stderr, "zentrigon-run: could not write the screenshot %s (%s)\n", s.path.c_str(),
+                         std::strerror(errno));
+            output_failed = true;
+        }
     if (options.max_frames >= 0 && frame >= options.max_frames) {
         inject_window_close();
         return;
@@ -236,6 +250,10 @@ void on_frame(int frame) {
         pump_messages();   // the pad's new state is seen by the coming frame, as injected input is
     } else if (options.pad_style < 0) {
         set_injected_input(byte, 0);
+    }
+    if (give_up_now) {   // Space held for the coming frame, whatever feeds the play
+        set_injected_input(pad >= 0 || options.pad_style >= 0 ? 0 : byte, INJECT_SPACE);
+        give_up_now = false;
     }
 }
 
@@ -281,14 +299,27 @@ void run_single_play(const std::vector<uint8_t>& replay_bytes) {
 // (the game keeps replays of normal plays only), so it gets no sum to verify against.
 void write_recording(const std::string& path) {
     if (write_file_atomically(path.c_str(), replay_buffer, kReplaySize) != 0) {
-        std::fprintf(stderr, "zentrigon-run: could not write %s\n", path.c_str());
+        std::fprintf(stderr, "zentrigon-run: could not write %s (%s)\n", path.c_str(), std::strerror(errno));
+        output_failed = true;
         return;
     }
     const std::string sum = sum_path_of(path);
-    if (game.play_mode == PLAY_SELECT)
+    if (game.play_mode == PLAY_SELECT) {
         std::remove(sum.c_str());
-    else if (save_play_sum(sum, replay_buffer, kReplaySize) != 0)
-        std::fprintf(stderr, "zentrigon-run: could not write %s\n", sum.c_str());
+    } else if (save_play_sum(sum, replay_buffer, kReplaySize) != 0) {
+        std::fprintf(stderr, "zentrigon-run: could not write %s (%s)\n", sum.c_str(), std::strerror(errno));
+        output_failed = true;
+    }
+}
+
+// Screenshots asked for frames the run never reached.
+void note_screenshots_not_taken() {
+    for (const Screenshot& s : options.screenshots)
+        if (s.frame > frames_run) {
+            std::fprintf(stderr, "zentrigon-run: no screenshot %s: the run ended at frame %ld, before frame %d\n",
+                         s.path.c_str(), frames_run, s.frame);
+            output_failed = true;
+        }
 }
 
 // ---- Verification ------------------------------------------------------------------------
@@ -330,7 +361,10 @@ void verify_play_frame() {
         const size_t i = size_t(n / kSumWindow - 1);
         if (i >= rec.windows.size() || now.windows[i] != rec.windows[i]) mark_desync(n);
     }
-    if (rec.stopped && n == rec.frames) inject_window_close();   // the recording was cut here
+    if (n == rec.frames) {   // where the recording was cut, this run stops the same way
+        if (rec.stopped == SUM_WINDOW_CLOSED) inject_window_close();
+        if (rec.stopped == SUM_ABANDONED) give_up_now = true;
+    }
 }
 
 // At every stage end: a recording that stopped after this stage stops here too.
@@ -420,6 +454,103 @@ bool prepare_verification(std::vector<uint8_t>* bytes) {
     return true;
 }
 
+// ---- Verifying a folder ------------------------------------------------------------------
+
+bool is_folder(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The replays of a folder: "*.dat" files with a sum beside them or of a replay's exact size (the
+// score and start files of a records folder are neither).
+std::vector<std::string> replays_of_folder(const std::string& folder) {
+    std::vector<std::string> found;
+    for (const ReplayEntry& e : list_replays_in(folder))
+        if (e.whole || e.sum_state != 0) found.push_back(e.path);
+    return found;
+}
+
+const std::string kVerdictStart = "{\"event\":\"verify\",";
+
+// One replay verified by a runner of its own (a play leaves state behind it; a fresh process
+// starts every verification alike): its verdict line, and its exit status.
+int verify_in_child(const std::string& path, std::string* line) {
+    std::vector<std::string> args = {"/proc/self/exe", "--verify", path};
+    if (!options.data_dir.empty()) args.insert(args.end(), {"--data", options.data_dir});
+    int out[2];
+    if (pipe(out) != 0) return 2;
+    const pid_t child = fork();
+    if (child < 0) return 2;
+    if (child == 0) {
+        dup2(out[1], 1);
+        close(out[0]);
+        close(out[1]);
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(2);
+    }
+    close(out[1]);
+    std::string text;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(out[0], buf, sizeof buf)) > 0) text.append(buf, size_t(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    const size_t at = text.find(kVerdictStart);
+    if (at != std::string::npos) *line = text.substr(at, text.find('\n', at) - at);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 2;
+}
+
+std::string json_string(const std::string& s) {
+    std::string out = "\"";
+    for (unsigned char c : s) {
+        if (c == '"' || c == '\\') out += '\\';
+        if (c < 0x20) {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\u%04x", c);
+            out += esc;
+        } else {
+            out += char(c);
+        }
+    }
+    return out + "\"";
+}
+
+// Every replay of the folder, one line each with its file name, then a summary. 0 only when
+// every one verified against its sum.
+int verify_folder(const std::string& folder) {
+    const auto start = std::chrono::steady_clock::now();
+    int ok = 0, desync = 0, unchecked = 0, bad = 0;
+    const std::vector<std::string> replays = replays_of_folder(folder);
+    for (const std::string& path : replays) {
+        std::string line;
+        const int status = verify_in_child(path, &line);
+        const std::string name = json_string(path.substr(path.find_last_of('/') + 1));
+        if (line.size() > kVerdictStart.size()) {
+            // The child's own verdict, with the file's name first.
+            std::printf("%s\"file\":%s,%s\n", kVerdictStart.c_str(), name.c_str(), line.c_str() + kVerdictStart.size());
+        } else {
+            std::printf("{\"event\":\"verify\",\"file\":%s,\"ok\":false,\"error\":\"%s\"}\n", name.c_str(),
+                        status == 2 ? "not a readable replay and sum" : "the verification did not finish");
+        }
+        std::fflush(stdout);
+        const bool with_sum = line.find("\"sum\":true") != std::string::npos;
+        if (status == 0 && with_sum) ok++;
+        else if (status == 0) unchecked++;
+        else if (status == 1) desync++;
+        else bad++;
+    }
+    const double wall_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("{\"event\":\"verify_summary\",\"replays\":%zu,\"ok\":%d,\"failed\":%d,\"without_sum\":%d,"
+                "\"bad\":%d,\"wall_s\":%.3f}\n",
+                replays.size(), ok, desync, unchecked, bad, wall_s);
+    std::fflush(stdout);
+    return ok == int(replays.size()) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -427,6 +558,7 @@ int main(int argc, char** argv) {
         usage();
         return 2;
     }
+    if (!options.verify_file.empty() && is_folder(options.verify_file)) return verify_folder(options.verify_file);
     if (!read_option_files()) return 2;
     const bool verifying = !options.verify_file.empty();
     std::vector<uint8_t> replay_bytes;
@@ -440,6 +572,11 @@ int main(int argc, char** argv) {
     if (!options.data_dir.empty()) set_data_dir(options.data_dir.c_str());
     // Records are read and written only in a folder given for them: by default a run leaves no trace.
     set_records_folder(options.records_dir.empty() ? nullptr : options.records_dir.c_str());
+    if (!options.records_dir.empty() && !records_folder_writable()) {
+        std::fprintf(stderr, "zentrigon-run: %s: the records folder cannot be written (%s)\n",
+                     options.records_dir.c_str(), std::strerror(errno));
+        return 1;
+    }
     set_headless(1);
     choose_drawing_for(1);
     stage_end_hook = verifying ? verify_stage_end : print_stage_end;
@@ -447,8 +584,11 @@ int main(int argc, char** argv) {
     const int first_byte = next_input(0);
     if (options.pad_style < 0) set_injected_input(first_byte, 0);
     auto wall_start = std::chrono::steady_clock::now();
-    // Headers only: the runner's start must stay cheap; a damaged file still stops it here.
-    set_install_check_depth(INSTALL_CHECK_HEADERS);
+    // A run that draws decodes every sheet before its first frame, so a picture that will not
+    // decode stops it here, named, instead of leaving a sheet out of every frame. An undrawn
+    // run decodes no pixels at all and reads only the headers, to start cheaply.
+    const bool draws = !options.no_draw || !options.screenshots.empty();
+    set_install_check_depth(draws ? INSTALL_CHECK_DECODE : INSTALL_CHECK_HEADERS);
     if (int started = start_up(); started != 0) {
         if (started < 0) std::fprintf(stderr, "zentrigon-run: the media platform could not start\n");
         return 1;
@@ -473,6 +613,8 @@ int main(int argc, char** argv) {
         run_single_play(replay_bytes);
     }
     if (!options.record_file.empty()) write_recording(options.record_file);
+    note_screenshots_not_taken();
+    if (records_lost_in_run() > 0) output_failed = true;   // each one said on stderr as it happened
 
     double wall_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
     if (verifying) {
@@ -487,6 +629,6 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     if (!options.flow) clear_all_lists();
     shut_down();
-    if (verifying) return verdict_reason().empty() ? 0 : 1;
-    return 0;
+    if (verifying) return verdict_reason().empty() && !output_failed ? 0 : 1;
+    return output_failed ? 1 : 0;
 }

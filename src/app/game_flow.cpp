@@ -11,12 +11,18 @@
 #include "platform/media.h"
 #include "player/player.h"
 #include "platform/sound.h"
+#include "app/options.h"
+#include "app/replay_playback.h"
 #include "records/records.h"
+#include "records/replay_library.h"
 #include "records/score_table.h"
 #include "records/replay_sum.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
 #include "stage/stage.h"
+
+#include <cstdio>
+#include <ctime>
 
 GameSession game;
 void (*play_stage)(int stage) = start_stage;
@@ -36,11 +42,31 @@ bool new_best_of_normal_play() {
            game.total_score > game.hiscore[game.difficulty];
 }
 
-// The replay first and the best score only once the replay is safely in place: a crash or a
-// full disk leaves the old pair or the new one, never a new best beside an older play's replay.
-void save_new_best() {
-    game.hiscore[game.difficulty] = game.total_score;
-    if (save_replay() == 0) save_records();
+// A play given up with Space: the records say nothing of it, but after a minute it is kept.
+bool abandoned_play() { return game.result == RESULT_PLAYING && !leaving_program(); }
+
+// Every finished normal play goes to the replays folder as the player's option says: a game
+// over, an all clear, or a play given up after a minute. Replays and stage-select plays have no
+// recording of their own.
+void keep_finished_play(bool best) {
+    if (game.play_mode != PLAY_NORMAL || leaving_program() || !records_enabled()) return;
+    if (game.trainer) return;   // a trainer play has its own file, apart from the kept plays
+    ReplaySum sum = play_sum();
+    if (abandoned_play()) {
+        if (sum.frames < kKeepAbandonedAfter) return;
+        sum.stopped = SUM_ABANDONED;   // a verifier gives it up at the same frame
+    }
+    KeptPlay play = kept_play_so_far();
+    play.difficulty = game.difficulty;
+    play.result = game.result;
+    play.stage = game.result == RESULT_ALL_CLEAR ? kKeptAllClear : game.loaded_stage;
+    if (play.stage < 1 || play.stage > kKeptAllClear) play.stage = 1;
+    play.partner = partner_at_play_end();
+    play.best = best ? 1 : 0;
+    play.date = int64_t(std::time(nullptr));
+    if (keep_replay(replay_buffer, sum, play, options.keep_replays, options.replay_cap, nullptr) < 0)
+        report_record_problem(replays_folder(), "this play's replay not kept (the folder cannot be written or is full)",
+                              true);
 }
 
 // A play starts from the same values whatever ran before it in this run (earlier plays, the
@@ -93,6 +119,8 @@ void start_play() {
     // Stage 1 on EASY opens without enemy fire; the stage-1 boss switches it on.
     game.no_shots = game.stage == 1 && game.difficulty == EASY;
     begin_play_sum();
+    begin_kept_play();
+    clear_record_problems();   // the score screen tells only this play's
 }
 
 void run_play_stages() {
@@ -115,8 +143,16 @@ void end_play() {
     if (game.trainer && game.play_mode == PLAY_NORMAL && !game.window_closed) save_trainer_replay();
     if (leaving_program()) return;
     const bool new_record = new_best_of_normal_play();
-    if (new_record) save_new_best();
-    record_play_in_score_table();   // the ten best of each difficulty, beside the one best
+    {
+        // One save at a time in the folder: this play's replay, sum, best and row go in together,
+        // and the play joins the kept ones.
+        RecordsLock lock;
+        // A best play: it beat the best of its difficulty (another copy's better one may stand).
+        bool best = false;
+        if (new_record) best = save_best_play() != 0;
+        record_play_in_score_table();   // the ten best of each difficulty, beside the one best
+        keep_finished_play(best);
+    }
     switch (game.result) {
     case RESULT_GAME_OVER:
         run_score_screen(new_record);
@@ -132,17 +168,30 @@ void end_play() {
 
 namespace {
 
+// A play chosen on the title's list of kept plays is watched under the viewer's control, and
+// the list comes back after it.
+bool watch_chosen_replay() {
+    const std::string path = take_chosen_replay();
+    if (path.empty()) return false;
+    watch_replay_file(path);
+    reopen_replay_list();
+    return true;
+}
+
 // One pass of the main loop: the opening (unless skipped), the title and a play with its end.
-void run_pass(bool with_opening) {
+// True when the next pass goes straight to the title (a replay from the list was watched).
+bool run_pass(bool with_opening) {
     game.escape_flag = 0;
     game.sub_screen = 0;
     if (with_opening) run_opening();
-    if (leaving_program()) return;
+    if (leaving_program()) return false;
     run_title();
-    if (leaving_program() || game.quit_requested) return;
+    if (leaving_program() || game.quit_requested) return false;
+    if (watch_chosen_replay()) return true;
     start_play();
     run_play_stages();
     end_play();
+    return false;
 }
 
 // Escape and the title's exit item end the program. A browser page cannot close itself, so
@@ -163,11 +212,17 @@ bool back_to_title() {
 
 }  // namespace
 
-void run_game() {
+void run_game() { run_game_after_replay(nullptr); }
+
+void run_game_after_replay(const char* replay_path) {
     bool with_opening = true;
+    if (replay_path) {
+        watch_replay_file(replay_path);
+        with_opening = false;   // back to the title, not the opening
+        if (leaving_program() && !back_to_title()) return;
+    }
     while (!game.quit_requested) {
-        run_pass(with_opening);
-        with_opening = true;
+        with_opening = !run_pass(with_opening);
         if (leaving_program() || game.quit_requested) {
             if (!back_to_title()) break;
             with_opening = false;

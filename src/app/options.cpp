@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/sound.h"
+#include "records/replay_library.h"
 #include "records/records.h"
 #include "records/text_records.h"
 
@@ -16,12 +17,16 @@ Options options = default_options();
 
 namespace {
 
-const char* const kOptionsFile = "options.txt";
+bool options_text_parses(const std::string& text);
+// An options file is a few hundred bytes; anything far beyond that is not ours.
+const TextRecordKind kOptionsFile = {"options.txt", 64 * 1024, options_text_parses};
 const char* const kMappingsFile = "gamecontrollerdb.txt";
 const char* const kKeyNames[BIND_COUNT] = {"key_fire", "key_special", "key_pause"};
 const char* const kButtonNames[BIND_COUNT] = {"button_fire", "button_special", "button_pause"};
 const char* const kRenderers[] = {"auto", "gpu", "software"};
 const char* const kMarkerSizes[] = {"off", "small", "medium", "large"};
+// By KeepReplays.
+const char* const kKeepReplays[3] = {"always", "best", "never"};
 
 std::string trim(const std::string& s) {
     size_t a = s.find_first_not_of(" \t\r");
@@ -80,6 +85,11 @@ void apply_line(const std::string& key, const std::string& value, Options& o) {
             if (lower(value) == kMarkerSizes[m]) o.hit_marker = m;
     } else if (key == "how_to_play_offered") {
         if (read_on_off(value, n)) o.how_to_play_offered = n;
+    } else if (key == "keep_replays") {
+        for (int k = 0; k < 3; k++)
+            if (lower(value) == kKeepReplays[k]) o.keep_replays = k;
+    } else if (key == "replay_cap") {
+        if (read_int(value, 1, kMaxReplayCap, n)) o.replay_cap = n;
     } else if (key == "stick_dead_zone") {
         if (read_int(value, kMinDeadZone, kMaxDeadZone, n)) o.stick_dead_zone = n;
     } else if (key == "pause_on_focus_loss") {
@@ -106,6 +116,17 @@ int assign_choice(int (&codes)[BIND_COUNT], int action, int code, int (*reserved
         if (a != action && codes[a] == code) return 0;
     codes[action] = code;
     return 1;
+}
+
+// Every line blank, a "#" comment or "key = value" (a key it does not know is no damage).
+bool options_text_parses(const std::string& text) {
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        line = trim(line);
+        if (!line.empty() && line[0] != '#' && line.find('=') == std::string::npos) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -152,6 +173,8 @@ std::string format_options(const Options& o) {
     for (int a = 0; a < BIND_COUNT; a++) out << kKeyNames[a] << " = " << key_name(o.keys[a]) << "\n";
     for (int a = 0; a < BIND_COUNT; a++) out << kButtonNames[a] << " = " << button_name(o.buttons[a]) << "\n";
     out << "renderer = " << o.renderer << "\n";
+    out << "keep_replays = " << kKeepReplays[o.keep_replays] << "\n";
+    out << "replay_cap = " << o.replay_cap << "\n";
     out << "stick_dead_zone = " << o.stick_dead_zone << "\n";
     out << "pause_on_focus_loss = " << on_off(o.pause_on_focus_loss) << "\n";
     out << "rumble = " << on_off(o.rumble) << "\n";
@@ -162,8 +185,9 @@ std::string format_options(const Options& o) {
 void load_options() {
     options = default_options();
     std::string text;
-    // An options file is a few hundred bytes; anything far beyond that is not ours.
-    if (read_text_record(kOptionsFile, 64 * 1024, text)) parse_options(text, options);
+    // What reads of a damaged file counts; the file is moved aside at the next save.
+    read_text_record(kOptionsFile, text);
+    parse_options(text, options);
 }
 
 void load_controller_mappings_file() {

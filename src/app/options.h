@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/media.h"
+#include "records/replay_library.h"
 
 enum FullScreenChoice { FULLSCREEN_ASK = -1, FULLSCREEN_OFF = 0, FULLSCREEN_ON = 1 };
 enum HitMarkerSize { HIT_MARKER_OFF = 0, HIT_MARKER_SMALL = 1, HIT_MARKER_MEDIUM = 2, HIT_MARKER_LARGE = 3 };
@@ -18,6 +19,8 @@ struct Options {
     int keys[BIND_COUNT] = {};         // platform key codes of fire, special, pause
     int buttons[BIND_COUNT] = {};      // platform controller buttons of fire, special, pause
     std::string renderer = "auto";     // auto | gpu | software
+    int keep_replays = KEEP_ALWAYS;    // every finished play, best plays only, or none
+    int replay_cap = kDefaultReplayCap;   // the newest kept plays; best plays are kept beyond it
     int stick_dead_zone = 25;          // percent of the stick's throw that steers nothing (5..60)
     int pause_on_focus_loss = 1;       // the play pauses when the window loses the focus
     int rumble = 1;                    // pads that can shake do, on a hit and when a boss falls

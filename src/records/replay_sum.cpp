@@ -218,7 +218,7 @@ bool parse_replay_sum(const std::string& text, ReplaySum* out) {
     if (magic == kSumMagic && !read_provenance(in, &s)) return false;
     constexpr int32_t kMax = INT32_MAX;
     if (!read_field(in, "difficulty", 0, 3, &s.difficulty) || !read_field(in, "invulnerable", 0, 1, &s.invulnerable) ||
-        !read_field(in, "frames", 0, kMax, &s.frames) || !read_field(in, "stopped", 0, 1, &s.stopped) ||
+        !read_field(in, "frames", 0, kMax, &s.frames) || !read_field(in, "stopped", SUM_PLAYED_OUT, SUM_ABANDONED, &s.stopped) ||
         !read_field(in, "score", INT32_MIN, kMax, &s.score) || !read_field(in, "result", 0, 2, &s.result))
         return false;
     std::string key;
@@ -249,8 +249,11 @@ int save_play_sum(const std::string& path, const uint8_t* replay, size_t size) {
     named.replay_hash = replay_hash_of(replay, size);
     const std::string text = format_replay_sum(named);
     if (write_file_atomically(path.c_str(), text.data(), long(text.size())) == 0) return 0;
-    // An older play's sum must not stay beside the new replay: it would fail a faithful playback.
+    // An older play's sum is no use beside the new replay (its hash names other bytes): gone,
+    // the replay is simply one without a sum.
+    const int err = errno;
     std::remove(path.c_str());
+    errno = err;
     return -1;
 }
 

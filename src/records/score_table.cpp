@@ -11,7 +11,9 @@ ScoreTable score_table;
 
 namespace {
 
-const char* const kScoreTableFile = "scores.txt";
+bool table_parses(const std::string& text);
+// Forty plays take two kilobytes; a far bigger file is not ours.
+const TextRecordKind kScoreTableFile = {"scores.txt", 256 * 1024, table_parses};
 
 bool valid_date(const std::string& d) {
     if (d.size() != 10 || d[4] != '-' || d[7] != '-') return false;
@@ -93,14 +95,35 @@ std::string format_score_table(const ScoreTable& table) {
     return out.str();
 }
 
+namespace {
+
+bool table_parses(const std::string& text) {
+    ScoreTable unused;
+    return parse_score_table(text, unused);
+}
+
+bool has_rows(const ScoreTable& t) { return t.count[0] + t.count[1] + t.count[2] + t.count[3] > 0; }
+
+}  // namespace
+
+// The plays that read, even from a damaged file (which is moved aside at the next save).
 void load_score_table() {
     score_table = ScoreTable{};
     std::string text;
-    // Forty plays take two kilobytes; a far bigger file is not ours and is read only in part.
-    if (read_text_record(kScoreTableFile, 256 * 1024, text)) parse_score_table(text, score_table);
+    read_text_record(kScoreTableFile, text);
+    parse_score_table(text, score_table);
 }
 
 int save_score_table() { return write_text_record(kScoreTableFile, format_score_table(score_table)); }
+
+int partner_at_play_end() {
+    // A ship destroyed with its partner names the partner; a play still going (given up) the
+    // partner docked.
+    const int p = game.result != RESULT_GAME_OVER ? game.docked_partner
+                  : game.lost_partner > 0         ? game.lost_partner
+                                                  : 0;
+    return p >= 0 && p <= PARTNER_DRILL ? p : 0;
+}
 
 void record_play_in_score_table() {
     if (game.play_mode != PLAY_NORMAL || game.trainer) return;
@@ -109,10 +132,17 @@ void record_play_in_score_table() {
     row.score = game.total_score;
     const bool all_clear = game.result == RESULT_ALL_CLEAR;
     row.stage = all_clear ? kAllClearStage : game.loaded_stage;
-    // The partner flying at the end; a ship destroyed with its partner names the partner.
-    row.partner = all_clear ? game.docked_partner : (game.lost_partner > 0 ? game.lost_partner : 0);
+    row.partner = partner_at_play_end();
     if (row.stage < 1 || row.stage > kAllClearStage) row.stage = 1;
-    if (row.partner < 0 || row.partner > PARTNER_DRILL) row.partner = 0;
     today(row.date);
+    // Under the folder's lock the play joins the table saved now, with the plays other copies
+    // of the game added since this one started; the table in memory stands in only when the
+    // file is gone or nothing of it reads.
+    RecordsLock lock;
+    std::string text;
+    const RecordState state = read_text_record(kScoreTableFile, text);
+    ScoreTable saved;
+    parse_score_table(text, saved);
+    if (state == RECORD_OK || has_rows(saved)) score_table = saved;
     if (add_to_score_table(score_table, game.difficulty, row) >= 0) save_score_table();
 }

@@ -4,6 +4,8 @@
 #include "scenes/scenes.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "app/game_session.h"
 #include "core/images.h"
@@ -11,6 +13,7 @@
 #include "platform/input.h"
 #include "platform/media.h"
 #include "platform/sound.h"
+#include "records/records.h"
 #include "scenes/scene_kit.h"
 
 namespace {
@@ -53,7 +56,54 @@ void draw_scores(int x_label, int x_value) {
     draw_number(game.total_score, x_value, 152, 10);
 }
 
+// Records this play could not save (a best, its replay, the table...), under everything else:
+// the player learns it here, not only on stderr. Each a file and what happened, in the order
+// they happened, wrapped to the screen's width.
+constexpr int kNoticeTop = 344;
+constexpr int kNoticeStep = 18;
+constexpr int kNoticeLines = 6;        // below the heading
+constexpr size_t kNoticeWidth = 54;    // letters of the compact font across the screen
+
+std::vector<std::string> wrapped(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string line;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find(' ', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(at, end - at);
+        if (!line.empty() && line.size() + 1 + word.size() > kNoticeWidth) {
+            lines.push_back(line);
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        at = end + 1;
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> save_notice_lines() {
+    std::vector<std::string> lines;
+    for (const RecordProblem& p : record_problems()) {
+        if (!p.lost) continue;
+        const size_t slash = p.file.find_last_of('/');
+        const std::string file = slash == std::string::npos ? p.file : p.file.substr(slash + 1);
+        for (const std::string& l : wrapped(file + ": " + p.what)) lines.push_back(l);
+    }
+    if (lines.size() > kNoticeLines) lines.resize(kNoticeLines);   // stderr has them all
+    return lines;
+}
+
+void draw_save_notices(const std::vector<std::string>& lines) {
+    if (lines.empty()) return;
+    draw_compact_text_centred(kNoticeTop, "COULD NOT BE SAVED:");
+    for (size_t i = 0; i < lines.size(); i++)
+        draw_compact_text_centred(kNoticeTop + kNoticeStep * int(i + 1), lines[i].c_str());
+}
+
 void draw_centred(int cell, int frame_no, bool new_record) {
+
     draw_scores(156, 282);
     draw_verdict(320, frame_no, new_record);
     draw_image(220, 225, frame(FT_LABEL, cell));
@@ -72,6 +122,7 @@ void run_score_screen(bool new_record) {
         load_sheet(kCharaFile);
         with_picture = game.talk_count[partner] >= kFriendshipTalks;
     }
+    const std::vector<std::string> notices = save_notice_lines();
     load_scene_music(MUSIC_GAME_OVER);
     if (!all_clear) play_music(0);   // an all-clear stays quiet
 
@@ -85,6 +136,7 @@ void run_score_screen(bool new_record) {
         } else {
             draw_centred(all_clear ? kLabelAllClear : kLabelGameOver, i, new_record);
         }
+        draw_save_notices(notices);
         if (scene_end_frame() == -1) break;
         if (escape_or_closed()) {   // nothing else ends it early
             leave_by_escape();

@@ -25,7 +25,8 @@ const char* const kSpaceFile = "data/space.dat";
 const char* const kLogoFile = "data/titlelogo.dat";
 
 enum SubScreen { MAIN_MENU = 0, DIFFICULTY_MENU = 1, STAGE_SELECT = 2, TRAINER_SETUP = 3 };
-enum MainItem { ITEM_NEW_GAME, ITEM_STAGE_SELECT, ITEM_REPLAY, ITEM_TRAINER, ITEM_HOW_TO_PLAY, ITEM_EXIT };
+enum MainItem { ITEM_NEW_GAME, ITEM_STAGE_SELECT, ITEM_REPLAY, ITEM_REPLAY_LIST, ITEM_TRAINER, ITEM_HOW_TO_PLAY,
+                ITEM_EXIT };
 enum SelectRow { ROW_STAGE = 0, ROW_RANK = 1, ROW_PARTNER = 2, ROW_BACK = 3 };
 enum TrainerRow { TRAINER_STAGE = 0, TRAINER_SPEED = 1, TRAINER_START = 2, TRAINER_BACK = 3 };
 
@@ -40,17 +41,43 @@ struct LogoPiece { int after_tick, x, y; };
 constexpr LogoPiece kLogoPieces[5] = {
     {4, 222, 203}, {18, 93, 161}, {24, 273, 271}, {30, 50, 284}, {36, 347, 192}};
 
-// The main menu, top to bottom: the first three and the exit in their usual order, the later
-// items before the exit. A new item is a row here and a case in choose_main_item.
-struct MainMenuItem { MainItem item; int cell; };
-constexpr MainMenuItem kMainItems[] = {
-    {ITEM_NEW_GAME, kTitleMenuItem + 0},  {ITEM_STAGE_SELECT, kTitleMenuItem + 1},
-    {ITEM_REPLAY, kTitleMenuItem + 2},    {ITEM_TRAINER, kTitleExtraItem + 0},
-    {ITEM_HOW_TO_PLAY, kTitleExtraItem + 1}, {ITEM_EXIT, kTitleMenuItem + 3},
+// The main menu, top to bottom: the rules' four items in their order, beside the replay item the
+// list of kept plays in words, and the trainer and the pages on how to play before the exit. A new
+// item is a row here and a case in choose_main_item.
+struct MainMenuRow {
+    MainItem item;
+    int cell;            // FT_TITLE cell, or -1: the label drawn as text
+    const char* label;
+    int x, y;            // the cell's (or the label's) top-left
 };
-constexpr int kMainItemCount = sizeof kMainItems / sizeof kMainItems[0];
-constexpr int kMainItemX = 253;
 constexpr int kMainItemTop = 278, kMainItemPitch = 28;   // six 28-pixel cells above the hints
+constexpr int main_row_y(int row) { return kMainItemTop + kMainItemPitch * row; }
+constexpr MainMenuRow kMainMenu[] = {
+    {ITEM_NEW_GAME, kTitleMenuItem + 0, nullptr, 253, main_row_y(0)},
+    {ITEM_STAGE_SELECT, kTitleMenuItem + 1, nullptr, 253, main_row_y(1)},
+    {ITEM_REPLAY, kTitleMenuItem + 2, nullptr, 253, main_row_y(2)},
+    {ITEM_REPLAY_LIST, -1, "REPLAY LIST", 436, main_row_y(2)},
+    {ITEM_TRAINER, kTitleExtraItem + 0, nullptr, 253, main_row_y(3)},
+    {ITEM_HOW_TO_PLAY, kTitleExtraItem + 1, nullptr, 253, main_row_y(4)},
+    {ITEM_EXIT, kTitleMenuItem + 3, nullptr, 253, main_row_y(5)},
+};
+constexpr int kMainItems = sizeof kMainMenu / sizeof kMainMenu[0];
+
+// The rows on offer, in order: the items beyond the rules' four only where records are kept (a
+// run that keeps none, as the runner's without a records folder, has the rules' four alone).
+bool beyond_the_rules(MainItem item) {
+    return item == ITEM_REPLAY_LIST || item == ITEM_TRAINER || item == ITEM_HOW_TO_PLAY;
+}
+struct ShownRows {
+    const MainMenuRow* rows[kMainItems];
+    int count = 0;
+};
+ShownRows shown_main_rows() {
+    ShownRows shown;
+    for (const MainMenuRow& row : kMainMenu)
+        if (!beyond_the_rules(row.item) || records_enabled()) shown.rows[shown.count++] = &row;
+    return shown;
+}
 constexpr int kTrainerSpeeds[] = {100, 75, 50};
 constexpr int kTrainerSpeedCount = sizeof kTrainerSpeeds / sizeof kTrainerSpeeds[0];
 const char* const kDifficultyNames[4] = {"EASY", "NORMAL", "HARD", "SUPER HARD"};
@@ -80,7 +107,7 @@ void quit_from_title(TitleState& s) {
     s.leave = true;
 }
 
-// Up and down move through `rows` rows with wrap-around.
+// Up and down move through the rows (four unless said) with wrap-around.
 void move_cursor(TitleState& s, int bits, int rows = 4) {
     if (fresh_press(bits, IN_UP, latch_up)) {
         s.cursor = (s.cursor + rows - 1) % rows;
@@ -126,11 +153,27 @@ void open_difficulty_menu(TitleState& s, int play_mode, bool trainer) {
     game.sub_screen = DIFFICULTY_MENU;
 }
 
+// The list of kept plays over the title's backdrop; a play chosen there is watched by the game
+// flow, which then comes back to the list.
+void open_replay_list(TitleState& s) {
+    if (run_replay_browser(draw_title_backdrop)) {
+        quit_from_title(s);
+        return;
+    }
+    latch_a = 1;
+    if (replay_chosen()) {
+        game.stage = 1;
+        game.play_mode = PLAY_REPLAY;
+        s.leave = true;
+    }
+}
+
 void choose_main_item(TitleState& s, MainItem item) {
     switch (item) {
     case ITEM_NEW_GAME: open_difficulty_menu(s, PLAY_NORMAL, false); break;
     case ITEM_STAGE_SELECT: open_difficulty_menu(s, PLAY_SELECT, false); break;
     case ITEM_REPLAY: open_difficulty_menu(s, PLAY_REPLAY, false); break;
+    case ITEM_REPLAY_LIST: open_replay_list(s); break;
     case ITEM_TRAINER: open_difficulty_menu(s, PLAY_NORMAL, true); break;
     case ITEM_HOW_TO_PLAY:
         if (run_how_to_play(draw_title_backdrop)) quit_from_title(s);
@@ -142,9 +185,10 @@ void choose_main_item(TitleState& s, MainItem item) {
 
 // True when an item was chosen this frame.
 bool main_menu(TitleState& s, int bits) {
-    move_cursor(s, bits, kMainItemCount);
+    const ShownRows shown = shown_main_rows();
+    move_cursor(s, bits, shown.count);
     if (!confirm(bits)) return false;
-    choose_main_item(s, kMainItems[s.cursor].item);
+    choose_main_item(s, shown.rows[s.cursor]->item);
     return true;
 }
 
@@ -159,12 +203,27 @@ void open_options(TitleState& s, int bits) {
     s.o_held = true;
 }
 
+// An item without a cell of its own: its words on a plate the size of the cells' height.
+void draw_label_plate(int x, int y, const char* label) {
+    const int w = compact_text_width(label) + 16;
+    set_blend_mode(BLEND_ALPHA, 200);
+    draw_box(x, y, x + w, y + 25, make_color(12, 18, 48), 1);
+    set_blend_mode(BLEND_OPAQUE, 0);
+    draw_box(x, y, x + w, y + 25, make_color(90, 120, 190), 0);
+    draw_compact_text(x + 8, y + 8, label);
+}
+
 void draw_main_menu(const TitleState& s) {
-    for (int i = 0; i < kMainItemCount; i++)
-        draw_image(kMainItemX, kMainItemTop + kMainItemPitch * i, frame(FT_TITLE, kMainItems[i].cell));
-    const int y = kMainItemTop + kMainItemPitch * s.cursor;
-    draw_highlight_bar(kMainItemX - 22, y + 1, kMainItemX + 163, y + kMainItemPitch - 2);
-    draw_text(237, y + 7, ">");
+    const ShownRows shown = shown_main_rows();
+    const MainMenuRow& at = *shown.rows[s.cursor];
+    const int bar_w = at.cell >= 0 ? 160 : compact_text_width(at.label) + 16;
+    draw_highlight_bar(at.x - 22, at.y + 1, at.x + bar_w + 3, at.y + kMainItemPitch - 2);
+    for (int i = 0; i < shown.count; i++) {
+        const MainMenuRow& row = *shown.rows[i];
+        if (row.cell >= 0) draw_image(row.x, row.y, frame(FT_TITLE, row.cell));
+        else draw_label_plate(row.x, row.y, row.label);
+    }
+    draw_text(at.x - 16, at.y + 7, ">");
     // The hints stand where the caption cell was: they also name the options, which the special
     // opens here (there is nothing to go back to).
     draw_menu_hints(prompt_hint(PROMPT_OPTIONS, "OPTIONS").c_str(), false);
@@ -454,6 +513,12 @@ void run_title() {
     s.space = load_sheet(kSpaceFile);
     g_space_picture = s.space;
     load_sheet(kLogoFile);
+    // Back from a play watched from the list: the list again, over the whole logo.
+    if (replay_list_to_reopen()) {
+        s.title_tick = kLogoFrames;
+        s.cursor = ITEM_REPLAY_LIST;   // its row: records are kept, or there would be no list
+        open_replay_list(s);
+    }
     while (!s.leave) {
         title_frame(s);
         if (scene_end_frame() == -1 || s.leave) break;

@@ -17,6 +17,7 @@
 #include "player/player.h"
 #include "records/records.h"
 #include "scenes/scene_kit.h"
+#include "records/replay_library.h"
 #include "records/replay_sum.h"
 #include "scenes/scenes.h"
 #include "stage/stage.h"
@@ -56,8 +57,13 @@ const char* loading_sheet_file() {
 }
 
 // Stage 1 shows the small loading image, the final stage its caption, the others one of four
-// pictures chosen by the play's random generator (so a replay draws the same number).
-void show_loading_picture(int stage) {
+// pictures chosen by the play's random generator (so a replay draws the same number): -1 for none.
+int pick_loading_picture(int stage) {
+    if (stage == 1 || stage == kStageCount) return -1;
+    return game_rand() % 4;
+}
+
+void show_loading_picture(int stage, int pick) {
     const char* file = loading_sheet_file();
     const int was_loaded = frame(FT_LOADING, LOADING_SMALL) != 0 || frame(FT_LOADING, LOADING_PICTURE) != 0;
     if (file && !was_loaded) load_sheet(file);
@@ -68,7 +74,6 @@ void show_loading_picture(int stage) {
     } else if (stage == kStageCount) {
         draw_image(64, 214, frame(FT_LOADING, LOADING_FINAL_CAPTION));
     } else {
-        const int pick = game_rand() % 4;
         const LoadingPicture& p = kLoadingPictures[pick];
         draw_box(0, 0, 639, 479, make_color(p.r, p.g, p.b), 1);
         draw_image(p.x, p.y, frame(FT_LOADING, LOADING_PICTURE + pick));
@@ -216,12 +221,16 @@ void check_leave_keys() {
         game.stage_over = 1;
         game.stage = 0;
     } else if (key_down(KEY_SPACE)) {
-        game.stage_over = 1;   // the play is abandoned: back to the opening
-        game.stage = 0;
+        give_up_play();   // back to the opening
     }
 }
 
 }  // namespace
+
+void give_up_play() {
+    game.stage_over = 1;
+    game.stage = 0;
+}
 
 void reset_stage_values(int stage) {
     game.stage = stage;
@@ -323,16 +332,28 @@ int stage_ended() {
     return game.stage_over;
 }
 
-void start_stage(int stage) {
-    if (stage < 1 || stage > kStageCount) return;   // no such stage: nothing to play
+void begin_stage(int stage, bool with_loading_picture) {
     reset_stage_values(stage);
-    show_loading_picture(stage);
+    const int pick = pick_loading_picture(stage);
+    if (with_loading_picture) show_loading_picture(stage, pick);
     if (!game.stage_over) {
         load_music_set(MUSIC_STAGE1 + stage - 1);   // also stops the title music
         load_stage_assets(stage);
         play_music(kMusicStageSlot);
     }
+}
+
+void end_stage(int stage) {
+    note_stage_end();
+    note_kept_stage_end(stage, game.total_score);
+    if (stage_end_hook) stage_end_hook();
+}
+
+void start_stage(int stage) {
+    if (stage < 1 || stage > kStageCount) return;   // no such stage: nothing to play
+    begin_stage(stage, true);
     for (int frames = 1; !game.stage_over && game.stage == stage; ++frames) {
+
         if (const int reason = pause_requested()) {
             run_pause(reason);
             check_leave_keys();
@@ -344,6 +365,5 @@ void start_stage(int stage) {
         check_leave_keys();
         stage_ended();
     }
-    note_stage_end();
-    if (stage_end_hook) stage_end_hook();
+    end_stage(stage);
 }

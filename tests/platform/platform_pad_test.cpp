@@ -75,7 +75,7 @@ TEST_F(PlatformPads, StyleByMakerNamesTheButtons) {
         const char* pause;
     } cases[] = {
         {STYLE_XBOX, "A", "B", "MENU"},
-        {STYLE_PLAYSTATION, "CROSS", "CIRCLE", "OPTIONS"},
+        {STYLE_PLAYSTATION, "CROSS", "CIRCLE", "OPTIONS BUTTON"},
         {STYLE_NINTENDO, "B", "A", "+"},
         {STYLE_OTHER_PAD, "A", "B", "START"},
     };

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "core/rules_version.h"
+#include "core/sheet_layout.h"
+#include "platform/crafted_images.h"
 
 namespace {
 
@@ -249,13 +251,102 @@ TEST_F(Runner, VerifyTellsEachMismatchApart) {
     }
 }
 
+// Whatever the options ask to be written and cannot be ends the run with status 1 and a line
+// on stderr naming it.
+TEST_F(Runner, OutputThatCannotBeWrittenExitsWithOne) {
+    write_bytes(dir + "/afile", "x");
+    // A records folder whose replay place is taken for good: a folder, and folders in every
+    // place a damaged copy could go.
+    const std::string held = dir + "/held";
+    std::filesystem::create_directories(held + "/replay_normal.dat/inside");
+    std::filesystem::create_directories(held + "/replay_normal.dat.bad");
+    for (int n = 1; n < 10; n++) std::filesystem::create_directories(held + "/replay_normal.dat.bad." + std::to_string(n));
+    // Fire tapped through the menus into a NORMAL play, which ends in a game over with a best.
+    std::string taps;
+    while (taps.size() < 8000) taps += std::string("\x10\x10\0\0", 4);
+    write_bytes(dir + "/taps.dat", taps);
+    const std::string play = "--flow --input taps.dat --no-draw --frames 6000 --records ";
+    const struct {
+        const char* args;
+        const char* said;   // part of the stderr line
+    } rows[] = {
+        {"--stage 1 --frames 100 --no-draw --record nowhere/rec.dat", "nowhere/rec.dat"},
+        {"--stage 1 --frames 100 --screenshot 50:nowhere/shot.png", "nowhere/shot.png"},
+        {"--stage 1 --frames 100 --screenshot 200:late.png", "late.png"},
+        {"--stage 1 --frames 100 --no-draw --records nowhere", "nowhere"},
+        {"--stage 1 --frames 100 --no-draw --records afile", "afile"},
+    };
+    const std::string held_play = play + "held";
+    std::vector<std::pair<std::string, std::string>> runs;
+    for (const auto& r : rows) runs.push_back({r.args, r.said});
+    runs.push_back({held_play, "replay_normal.dat: "});
+    for (const auto& [args, said] : runs) {
+        const std::string cmd = "cd '" + dir + "' && '" ZENTRIGON_RUNNER "' --data '" ZENTRIGON_DATA_DIR "' " + args +
+                                " 2>&1 >/dev/null";
+        std::string err;
+        FILE* p = popen(cmd.c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        char buf[512];
+        while (fgets(buf, sizeof buf, p)) err += buf;
+        const int st = pclose(p);
+        EXPECT_EQ(WIFEXITED(st) ? WEXITSTATUS(st) : -1, 1) << args << "\n" << err;
+        EXPECT_NE(err.find(said), std::string::npos) << args << "\n" << err;
+    }
+    // The same runs with somewhere to write succeed.
+    EXPECT_EQ(run_runner(dir, "--stage 1 --frames 100 --no-draw --record rec.dat --screenshot 50:shot.png").status, 0);
+    std::filesystem::create_directory(dir + "/records");
+    EXPECT_EQ(run_runner(dir, play + "records").status, 0);
+    EXPECT_TRUE(std::filesystem::exists(dir + "/records/replay_normal.dat")) << "the play made a best";
+}
+
+// A sheet whose chunks and markers check out but whose picture will not decode: a drawn run
+// decodes every sheet before its first frame and stops, naming it, rather than play without
+// it; an undrawn run needs no pixels and plays on.
+TEST_F(Runner, ADrawnRunStopsOnASheetThatWillNotDecode) {
+    const SheetLayout& sheet = kSheets[0];
+    const std::string name = std::string(sheet.file).substr(5);   // "data/" left out
+    const uint32_t w = uint32_t(sheet.width), h = uint32_t(sheet.height);
+    crafted::Bytes junk(5000);
+    for (size_t i = 0; i < junk.size(); i++) junk[i] = uint8_t(i * 37 + 11);
+    crafted::Bytes jpeg = crafted::jpeg_bytes(int(w), int(h));
+    crafted::Bytes cut_jpeg(jpeg.begin(), jpeg.begin() + long(jpeg.size()) / 2);
+    cut_jpeg.insert(cut_jpeg.end(), {0xFF, 0xD9});
+    const struct {
+        const char* what;
+        crafted::Bytes bytes;
+    } rows[] = {
+        {"junk picture data with right checksums", crafted::png_with_data(w, h, junk)},
+        {"picture data for half the rows", crafted::png_with_data(w, h, crafted::deflated(crafted::black_rows(w, h / 2)))},
+        {"a JPEG cut mid-picture, end marker put back", cut_jpeg},
+        {"a CMYK JPEG", crafted::jpeg_bytes(int(w), int(h), 0, true)},
+    };
+    // The baked data, every file but the sheet linked in.
+    const std::string data = dir + "/data";
+    std::filesystem::create_directory(data);
+    for (const auto& e : std::filesystem::directory_iterator(ZENTRIGON_DATA_DIR))
+        if (e.path().filename() != name) std::filesystem::create_symlink(e.path(), data + "/" + e.path().filename().string());
+    for (const auto& r : rows) {
+        write_bytes(data + "/" + name, std::string(r.bytes.begin(), r.bytes.end()));
+        const std::string runner = "cd '" + dir + "' && '" ZENTRIGON_RUNNER "' --data data --stage 1 --frames 2 ";
+        std::string err;
+        FILE* p = popen((runner + "2>&1 >/dev/null").c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        char buf[512];
+        while (fgets(buf, sizeof buf, p)) err += buf;
+        const int st = pclose(p);
+        EXPECT_EQ(WIFEXITED(st) ? WEXITSTATUS(st) : -1, 1) << r.what << "\n" << err;
+        EXPECT_NE(err.find(name + ": damaged"), std::string::npos) << r.what << "\n" << err;
+        EXPECT_EQ(std::system((runner + "--no-draw >/dev/null 2>&1").c_str()), 0) << r.what << ": undrawn, no pixels needed";
+    }
+}
+
 TEST_F(Runner, BadFilesExitWithTwo) {
     std::filesystem::create_directory(dir + "/folder");
     write_bytes(dir + "/junk.dat", "x");
     write_bytes(dir + "/junk.dat.sum", "not a sum\n");
     // A pipe nobody writes to must be refused, not waited on.
     ASSERT_EQ(mkfifo((dir + "/pipe.dat").c_str(), 0600), 0);
-    const char* bad[] = {"--verify missing.dat", "--verify /dev/zero",  "--verify folder",
+    const char* bad[] = {"--verify missing.dat", "--verify /dev/zero",  "--verify folder --stage 2",
                          "--verify junk.dat",    "--replay missing.dat", "--replay /dev/zero",
                          "--input missing.dat",  "--input /dev/zero",    "--verify junk.dat --stage 2",
                          "--verify pipe.dat",    "--replay pipe.dat"};
@@ -263,6 +354,46 @@ TEST_F(Runner, BadFilesExitWithTwo) {
         RunResult r = run_runner(dir, args);
         EXPECT_EQ(r.status, 2) << args;
     }
+}
+
+// A folder of replays: one verdict a replay with its file's name, then a summary; the exit status
+// is 0 only when every replay verified against its own sum.
+TEST_F(Runner, VerifyFolderJudgesEveryReplay) {
+    const std::string folder = dir + "/plays";
+    std::filesystem::create_directory(folder);
+    ASSERT_EQ(run_runner(folder, "--input fire --no-draw --frames 700 --record good.dat").status, 0);
+    std::string replay = read_bytes(folder + "/good.dat");
+    replay[600] = char(replay[600] ^ 8);
+    write_bytes(folder + "/stale.dat", replay);                       // another play beside good's sum
+    std::filesystem::copy_file(folder + "/good.dat.sum", folder + "/stale.dat.sum");
+    write_bytes(folder + "/nosum.dat", read_bytes(folder + "/good.dat"));   // plays, but cannot be checked
+    write_bytes(folder + "/broken.dat", read_bytes(folder + "/good.dat"));
+    write_bytes(folder + "/broken.dat.sum", "not a sum\n");
+    write_bytes(folder + "/score1.dat", "1234\n");                     // a record, not a replay
+    struct Row { const char* file; const char* ok; };
+    const Row rows[] = {{"good.dat", "true"}, {"stale.dat", "false"}, {"nosum.dat", "true"}, {"broken.dat", "false"}};
+    RunResult all = run_runner(dir, "--verify plays");
+    EXPECT_EQ(all.status, 1);
+    ASSERT_EQ(all.lines.size(), 5u);
+    for (const Row& r : rows) {
+        std::string line;
+        for (const std::string& l : all.lines)
+            if (field(l, "file") == std::string("\"") + r.file + "\"") line = l;
+        ASSERT_FALSE(line.empty()) << r.file << " has no verdict";
+        EXPECT_EQ(field(line, "ok"), r.ok) << line;
+    }
+    const std::string summary = line_of(all, "verify_summary");
+    EXPECT_EQ(field(summary, "replays"), "4");
+    EXPECT_EQ(field(summary, "ok"), "1");
+    EXPECT_EQ(field(summary, "failed"), "1");
+    EXPECT_EQ(field(summary, "without_sum"), "1");
+    EXPECT_EQ(field(summary, "bad"), "1");
+    for (const char* gone : {"stale.dat", "nosum.dat", "broken.dat"}) std::filesystem::remove(folder + "/" + gone);
+    EXPECT_EQ(run_runner(dir, "--verify plays").status, 0) << "every replay left has its own sum";
+    std::filesystem::create_directory(dir + "/empty");
+    RunResult none = run_runner(dir, "--verify empty");
+    EXPECT_EQ(none.status, 0);
+    EXPECT_EQ(field(line_of(none, "verify_summary"), "replays"), "0");
 }
 
 // Bit 7 is not a button: a live play hashes its byte as the replay does.
@@ -320,4 +451,48 @@ TEST_F(Runner, TrainerRecordingReplaysFromItsStage) {
     RunResult ok = run_runner(dir, "--verify t.dat");
     EXPECT_EQ(ok.status, 0) << (ok.lines.empty() ? "" : ok.lines.back());
     EXPECT_EQ(run_runner(dir, "--trainer --flow").status, 2) << "the trainer is a play of its own";
+}
+
+// ---- Controllers ---------------------------------------------------------------------------
+
+namespace {
+
+std::string stage_end_of(const RunResult& r, int stage) {
+    const std::string want = "\"event\":\"stage_end\",\"stage\":" + std::to_string(stage) + ",";
+    for (const std::string& line : r.lines)
+        if (line.find(want) != std::string::npos) return line;
+    return "";
+}
+
+std::vector<char> bytes_of(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+// A whole stage from a controller: the runner presses the input on a virtual pad of each maker
+// instead of injecting it. The autopilot clears EASY's first stage (by frame 9152); on every pad
+// it must clear it on the same frame with the same score, checksum and recorded bytes.
+TEST_F(Runner, AStageFromAPadRecordsAndEndsAsFromTheKeyboard) {
+    const std::string play = "--difficulty 0 --input auto --frames 9300 --no-draw";
+    const RunResult keys = run_runner(dir, play + " --record keys.dat");
+    ASSERT_EQ(keys.status, 0);
+    const std::string by_keys = stage_end_of(keys, 1);
+    ASSERT_NE(by_keys, "") << "the autopilot no longer clears the stage";
+    for (const char* pad : {"xbox", "playstation", "nintendo", "other"}) {
+        const RunResult r = run_runner(dir, play + " --pad " + pad + " --record pad.dat");
+        EXPECT_EQ(r.status, 0) << pad;
+        EXPECT_EQ(stage_end_of(r, 1), by_keys) << pad;
+        EXPECT_EQ(bytes_of(dir + "/pad.dat"), bytes_of(dir + "/keys.dat")) << pad << ": the recorded input bytes";
+    }
+}
+
+// A maker the runner does not know, and an unplug without a pad, are wrong options.
+TEST_F(Runner, PadOptionsAreChecked) {
+    for (const char* bad : {"--pad sega", "--unplug 10", "--pad xbox --unplug x"}) {
+        const RunResult r = run_runner(dir, bad);
+        EXPECT_EQ(r.status, 2) << bad;
+        EXPECT_TRUE(r.lines.empty()) << bad;
+    }
 }
