@@ -208,4 +208,5 @@ void draw_stage() {
         draw_clear_tally(shown);
     else
         draw_scene();
+    draw_play_kind();
 }

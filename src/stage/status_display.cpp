@@ -136,6 +136,15 @@ void draw_side_panels() {
         draw_image(game.cutin_slide + 444, 185, frame(FT_PANEL, PANEL_PARTNER_SIDE + kind - 1));
 }
 
+}  // namespace
+
+void draw_status_display() {
+    set_blend_mode(BLEND_OPAQUE, 0);
+    draw_score();
+    draw_boss_timer();
+    draw_ship_panel();
+}
+
 // The bottom right corner, beside the ship panel, says what kind of play this is for its whole
 // length: "TRAINER" with the hits taken so far, "REPLAY" over a playback. A normal play leaves
 // it empty. (The top left is where the signs of enemies from behind stand.)
@@ -154,15 +163,6 @@ void draw_play_kind() {
     draw_compact_text(640 - w - 8, 457, line);
 }
 
-}  // namespace
-
-void draw_status_display() {
-    set_blend_mode(BLEND_OPAQUE, 0);
-    draw_score();
-    draw_boss_timer();
-    draw_ship_panel();
-    draw_play_kind();
-}
 
 void draw_stage_title() {
     const int f = game.stage_frame;
