@@ -82,8 +82,10 @@ void reset_session_for_play() {
     fresh.select_rank = game.select_rank;
     fresh.select_partner = game.select_partner;
     fresh.select_stage = game.select_stage;
-    fresh.trainer = game.trainer;               // the trainer and its pace, as the title set them
-    fresh.trainer_speed = game.trainer_speed;
+    // A trainer play: as the title chose it for a play of its own, as its mark says for a replay.
+    fresh.trainer = game.play_mode == PLAY_REPLAY ? replay_start().trainer
+                    : game.play_mode == PLAY_NORMAL ? game.trainer != 0 : 0;
+    if (game.trainer_speed == 75 || game.trainer_speed == 50) fresh.trainer_speed = game.trainer_speed;
     fresh.quit_requested = game.quit_requested;
     fresh.escape_flag = game.escape_flag;
     fresh.window_closed = game.window_closed;

@@ -233,8 +233,8 @@ TEST_F(SceneTitle, TrainerItemSetsUpATrainerPlay) {
     for (const Row& r : rows) {
         game = GameSession{};
         latch_a = latch_up = latch_down = latch_left = latch_right = 0;
-        // trainer item (down three), EASY (up from NORMAL), then the set-up's presses
-        std::vector<int> presses = {IN_DOWN, IN_DOWN, IN_DOWN, IN_A, IN_UP, IN_A};
+        // trainer item (down four, past the replay list), EASY (up from NORMAL), then the set-up's
+        std::vector<int> presses = {IN_DOWN, IN_DOWN, IN_DOWN, IN_DOWN, IN_A, IN_UP, IN_A};
         presses.insert(presses.end(), r.setup.begin(), r.setup.end());
         std::map<int, int> at;
         int n = kAwake + 1;
@@ -251,7 +251,7 @@ TEST_F(SceneTitle, TrainerItemSetsUpATrainerPlay) {
     // Back from the set-up: the main menu, and the next play is no trainer's.
     game = GameSession{};
     latch_a = latch_up = latch_down = latch_left = latch_right = 0;
-    script(taps(in_turn({IN_DOWN, IN_DOWN, IN_DOWN, IN_A, IN_A, IN_DOWN, IN_A})), 200);
+    script(taps(in_turn({IN_DOWN, IN_DOWN, IN_DOWN, IN_DOWN, IN_A, IN_A, IN_DOWN, IN_A})), 200);
     run_title();
     EXPECT_EQ(game.sub_screen, 0);
     EXPECT_EQ(game.trainer, 0);
@@ -284,13 +284,13 @@ TEST_F(SceneTitle, FirstPlayOffersThePagesOnce) {
 // The item on the main menu opens the pages; X closes them and the main menu is back.
 TEST_F(SceneTitle, HowToPlayItemOpensThePagesAndComesBack) {
     int pages_seen = 0;
-    watch = [&](int n) { if (n == kAwake + 20) pages_seen = presented; };
-    // down four times to the item, open, two pages on, close with X held a while (it must not
+    watch = [&](int n) { if (n == kAwake + 22) pages_seen = presented; };
+    // down five times to the item (past the replay list), open, two pages on, close with X held (it must not
     // open the options once the pages are gone), then down to the exit
-    std::map<int, int> at = in_turn({IN_DOWN, IN_DOWN, IN_DOWN, IN_DOWN, IN_A, IN_RIGHT, IN_RIGHT});
-    for (int n = kAwake + 16; n < kAwake + 24; n++) at[n] = IN_B;
-    at[kAwake + 30] = IN_DOWN;
-    at[kAwake + 32] = IN_A;
+    std::map<int, int> at = in_turn({IN_DOWN, IN_DOWN, IN_DOWN, IN_DOWN, IN_DOWN, IN_A, IN_RIGHT, IN_RIGHT});
+    for (int n = kAwake + 18; n < kAwake + 26; n++) at[n] = IN_B;
+    at[kAwake + 32] = IN_DOWN;
+    at[kAwake + 34] = IN_A;
     script(taps(at), 300);
     run_title();
     EXPECT_GT(pages_seen, 0);

@@ -429,13 +429,11 @@ TEST_F(Runner, TrainerIdleOnEasyReachesStageThreeAndWritesNoRecord) {
     for (const std::string& line : r.lines)
         if (line.find("\"event\":\"stage_end\"") != std::string::npos && field(line, "result") == "0") stages_ended++;
     EXPECT_GE(stages_ended, 2) << "stages 1 and 2 cleared: the play is in stage 3";
-    int files = 0;
     for (const auto& e : std::filesystem::directory_iterator(dir + "/records")) {
         const std::string name = e.path().filename().string();
-        if (name != "options.txt") ADD_FAILURE() << "written: " << name;
-        files++;
+        for (const char* record : {"score", "start", "replay"})   // the folder's lock may stand
+            if (name.rfind(record, 0) == 0) ADD_FAILURE() << "written: " << name;
     }
-    EXPECT_LE(files, 1);
     // The same idle ship out of the trainer ends in stage 1.
     RunResult plain = run_runner(dir, "--difficulty 0 --input idle --no-draw --frames 40000");
     EXPECT_EQ(field(summary_of(plain), "result"), "1");
