@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs, only those missing.
 set -euo pipefail
 packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-mixer-dev libpng-dev libjpeg-dev
-          libvorbis-dev libcairo2-dev fonts-dejavu-core libgtest-dev libbenchmark-dev)
+          libvorbis-dev libcairo2-dev fonts-dejavu-core libgtest-dev libbenchmark-dev scdoc)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

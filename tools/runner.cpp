@@ -57,6 +57,7 @@ struct RunnerOptions {
     std::string verify_file;
     std::string records_dir;
     int pad_style = -1;        // a virtual pad of this InputStyle presses the input instead
+    std::vector<int> idle_pads;   // further pads plugged in that press nothing
     long unplug_after = -1;    // the frame after which that pad is pulled out
 };
 
@@ -76,7 +77,7 @@ void usage() {
                  "                     [--replay FILE] [--record FILE] [--input idle|fire|auto|FILE]\n"
                  "                     [--flow] [--invulnerable] [--trainer] [--frames N] [--screenshot N:PATH]\n"
                  "                     [--data DIR] [--no-draw] [--verify FILE|DIR] [--records DIR]\n"
-                 "                     [--pad xbox|playstation|nintendo|other] [--unplug N]\n");
+                 "                     [--pad xbox|playstation|nintendo|other]... [--unplug N]\n");
 }
 
 bool parse_int(const char* text, long low, long high, long* out) {
@@ -160,9 +161,11 @@ bool parse_options(int argc, char** argv) {
             options.records_dir = v;
         } else if (arg == "--pad") {
             const std::string s = v;
-            options.pad_style = s == "xbox" ? STYLE_XBOX : s == "playstation" ? STYLE_PLAYSTATION
-                                : s == "nintendo" ? STYLE_NINTENDO : s == "other" ? STYLE_OTHER_PAD : -2;
-            if (options.pad_style < 0) return false;
+            const int style = s == "xbox" ? STYLE_XBOX : s == "playstation" ? STYLE_PLAYSTATION
+                              : s == "nintendo" ? STYLE_NINTENDO : s == "other" ? STYLE_OTHER_PAD : -1;
+            if (style < 0) return false;
+            if (options.pad_style < 0) options.pad_style = style;
+            else options.idle_pads.push_back(style);
         } else if (arg == "--unplug") {
             if (!parse_int(v, 0, 100000000L, &n)) return false;
             options.unplug_after = n;
@@ -602,7 +605,12 @@ int main(int argc, char** argv) {
             shut_down();
             return 1;
         }
+        for (int style : options.idle_pads) attach_virtual_pad(style);
+        // The pad that plays is the one in hand at the start: its names in the hints.
         press_on_pad(first_byte);
+        virtual_pad_button(pad, PAD_GUIDE, 1);
+        pump_messages();
+        virtual_pad_button(pad, PAD_GUIDE, 0);
         pump_messages();
     }
 

@@ -11,13 +11,16 @@
 #include "platform/media.h"
 #include "platform/sound.h"
 #include "platform/web_page.h"
+#include "records/record_folders.h"
 #include "records/records.h"
 #include "scenes/scene_kit.h"
 #include "stage/stage.h"
 
 #include <cstdio>
-#include <unistd.h>
 #include <cstring>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -239,17 +242,16 @@ bool replay_saved(int difficulty) {
     return true;
 }
 
-// A replay that was never saved has nothing to show: a short notice says so and the title's
-// main menu comes back. Fire after a moment cuts it short; Escape quits.
-void show_no_replay_notice(TitleState& s) {
-    constexpr int kNoticeFrames = 120, kQuietFrames = 20;
+// A notice over the dimmed backdrop, one line every 24 pixels around the middle, for `frames`
+// frames; fire after a moment cuts it short; Escape quits.
+void show_notice(TitleState& s, const std::vector<std::string>& lines, int frames) {
+    constexpr int kQuietFrames = 20, kLinePitch = 24;
+    const int top = 234 - kLinePitch * (int)(lines.size() - 1) / 2;
     latch_a = 1;
-    for (int t = 0; t < kNoticeFrames; t++) {
+    for (int t = 0; t < frames; t++) {
         draw_title_backdrop();
         darken_screen(208);
-        draw_compact_text_centred(222, "NO REPLAY SAVED FOR THIS DIFFICULTY");
-        draw_compact_text_centred(246, kDifficultyNames[game.difficulty]);
-        draw_compact_text_centred(282, "A NEW BEST SCORE SAVES ITS PLAY HERE");
+        for (size_t i = 0; i < lines.size(); i++) draw_compact_text_centred(top + kLinePitch * (int)i, lines[i].c_str());
         if (scene_end_frame() == -1 || escape_or_closed()) {
             quit_from_title(s);
             return;
@@ -257,6 +259,34 @@ void show_no_replay_notice(TitleState& s) {
         if (fresh_press_a(read_menu_input()) && t > kQuietFrames) break;
     }
     latch_a = 1;
+}
+
+// A replay that was never saved has nothing to show: a short notice says so and the title's
+// main menu comes back.
+void show_no_replay_notice(TitleState& s) {
+    show_notice(s, {"NO REPLAY SAVED FOR THIS DIFFICULTY", kDifficultyNames[game.difficulty], "",
+                    "A NEW BEST SCORE SAVES ITS PLAY HERE"},
+                120);
+}
+
+// The longest line the notice shows whole; a longer folder keeps its end.
+constexpr size_t kNoticeColumns = 56;
+
+std::string fit_notice_line(const std::string& line) {
+    if (line.size() <= kNoticeColumns) return line;
+    return "..." + line.substr(line.size() - (kNoticeColumns - 3));
+}
+
+// Once, when the records folder cannot be made or written: the player learns that nothing
+// will be kept before playing for it.
+void show_records_notice(TitleState& s) {
+    const std::string notice = take_records_notice();
+    if (notice.empty()) return;
+    const size_t colon = notice.rfind(": ");
+    show_notice(s,
+                {"RECORDS CANNOT BE KEPT", fit_notice_line(notice.substr(0, colon)), fit_notice_line(notice.substr(colon + 2)),
+                 "", "SCORES AND REPLAYS LAST ONLY UNTIL THE GAME ENDS"},
+                60 * 6);
 }
 
 // Right on the difficulty menu opens the table of the ten best plays.
@@ -513,6 +543,7 @@ void run_title() {
     s.space = load_sheet(kSpaceFile);
     g_space_picture = s.space;
     load_sheet(kLogoFile);
+    show_records_notice(s);
     // Back from a play watched from the list: the list again, over the whole logo.
     if (replay_list_to_reopen()) {
         s.title_tick = kLogoFrames;

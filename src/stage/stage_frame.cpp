@@ -176,10 +176,15 @@ void run_paused_frames(int reason) {
     int fire_was_down = 1;   // fire held when pausing must be let go before it resumes
     int o_was_down = 1;
     menu_pressed(read_menu_input(), IN_B);   // a special held when pausing does not open the options
+    take_pressed_button();                   // only buttons pressed in the pause count
     for (;;) {
         draw_pause_overlay(reason);
         if (end_frame() < 0) return;
         if (key_down(KEY_ESCAPE) || key_down(KEY_SPACE)) return;   // handled by the loop
+        if (give_up_button() && take_pressed_button() == give_up_button()) {
+            give_up_play();   // as Space does
+            return;
+        }
         const int asked = pause_requested();
         if (asked == PAUSE_ASKED) return;
         if (asked > reason) reason = asked;   // another pad pulled out, the focus lost: stay
