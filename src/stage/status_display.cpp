@@ -145,17 +145,15 @@ void draw_status_display() {
     draw_ship_panel();
 }
 
-// The bottom right corner, beside the ship panel, says what kind of play this is for its whole
-// length: "TRAINER" with the hits taken so far, "REPLAY" over a playback. A normal play leaves
-// it empty. (The top left is where the signs of enemies from behind stand.)
+// What kind of play this is, on every frame of it: a playback says "REPLAY" with the replay
+// viewer's mark (the viewer draws its own over it, with its speed), and a trainer play "TRAINER"
+// with the hits taken so far in the bottom right corner beside the ship panel. A normal play
+// shows neither.
 void draw_play_kind() {
-    const bool replay = game.play_mode == PLAY_REPLAY;
-    if (!replay && !game.trainer) return;
-    char line[48];
-    if (game.trainer)
-        std::snprintf(line, sizeof line, "%s  HITS %d", replay ? "TRAINER REPLAY" : "TRAINER", game.trainer_hits);
-    else
-        std::snprintf(line, sizeof line, "REPLAY");
+    if (game.play_mode == PLAY_REPLAY) draw_replay_mark(nullptr);
+    if (!game.trainer) return;
+    char line[32];
+    std::snprintf(line, sizeof line, "TRAINER  HITS %d", game.trainer_hits);
     const int w = compact_text_width(line);
     set_blend_mode(BLEND_ALPHA, 150);
     draw_box(640 - w - 16, 452, 639, 475, black(), 1);
