@@ -7,13 +7,13 @@
 #include <cstdio>
 #include <string>
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "core/images.h"
 #include "core/prompts.h"
 #include "core/spawn.h"
 #include "platform/input.h"
 #include "platform/media.h"
-#include "platform/sound.h"
+#include "core/sound.h"
 #include "scenes/scene_kit.h"
 #include "stage/stage.h"
 

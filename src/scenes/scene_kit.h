@@ -10,6 +10,11 @@ constexpr int kScreenHeight = 480;
 constexpr int kBarCount = 40;     // transition bars, 16 pixels apart
 constexpr int kBarPitch = 16;
 
+// The names the screens give the difficulties ("SUPER HARD") and the partners ("ROCKET"); a
+// partner outside 1..4 gets `none`.
+const char* difficulty_name(int difficulty);
+const char* partner_name(int partner, const char* none = "-");
+
 void draw_black_screen();
 // The 40 black bars, each `width` pixels wide from its left edge (0 draws nothing; 16 or
 // more covers the screen).
@@ -26,10 +31,6 @@ void draw_highlight_bar(int x1, int y1, int x2, int y2);
 // it. back = false leaves "BACK" out, for the title's main menu, where nothing lies behind and
 // the special opens the options instead.
 void draw_menu_hints(const char* extra = nullptr, bool back = true);
-
-// "Z: SKIP" (or the pad's fire button) in the bottom right corner of a skippable scene, once it
-// has run for a second.
-void draw_skip_hint(int32_t scene_clock);
 
 // A screen over the menus left by Space waits, showing its backdrop dimmed, until Space is let
 // go: the menu below would take the same Space as "back" or "give up". 1 when Escape or a

@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "app/game_session.h"
+#include "core/frame.h"
+#include "core/game_session.h"
 #include "core/images.h"
 #include "core/spawn.h"
 #include "platform/input.h"
 #include "platform/media.h"
-#include "platform/sound.h"
+#include "core/sound.h"
 #include "records/records.h"
 #include "scenes/scene_kit.h"
 

@@ -4,19 +4,18 @@
 
 #include <cstdio>
 
-#include "app/game_session.h"
+#include "core/frame.h"
+#include "core/game_session.h"
 #include "core/prompts.h"
 #include "core/spawn.h"
 #include "platform/input.h"
 #include "platform/media.h"
-#include "platform/sound.h"
+#include "core/sound.h"
 #include "records/score_table.h"
 #include "scenes/scene_kit.h"
 
 namespace {
 
-const char* const kDifficultyNames[4] = {"EASY", "NORMAL", "HARD", "SUPER HARD"};
-const char* const kPartnerNames[PARTNER_DRILL + 1] = {"-", "ROCKET", "NEEDLE", "THUNDER", "DRILL"};
 constexpr int kSeMove = 7;
 constexpr int kTop = 110, kRowStep = 26;
 // Columns: place, score, stage, partner, date.
@@ -31,13 +30,13 @@ void draw_row(int y, int place, const ScoreRow& r) {
     if (r.stage == kAllClearStage) std::snprintf(text, sizeof text, "ALL");
     else std::snprintf(text, sizeof text, "%d", (int)r.stage);
     draw_compact_text(kStageX, y, text);
-    draw_compact_text(kPartnerX, y, kPartnerNames[r.partner]);
+    draw_compact_text(kPartnerX, y, partner_name(r.partner));
     draw_compact_text(kDateX, y, r.date);
 }
 
 void draw_table(int difficulty) {
     char heading[40];
-    std::snprintf(heading, sizeof heading, "BEST PLAYS - %s", kDifficultyNames[difficulty]);
+    std::snprintf(heading, sizeof heading, "BEST PLAYS - %s", difficulty_name(difficulty));
     draw_text(320 - 9 * (int)std::char_traits<char>::length(heading), 44, heading);
     const int head_y = kTop - 32;
     draw_compact_text(kPlaceX, head_y, " #");

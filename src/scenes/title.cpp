@@ -2,15 +2,16 @@
 // and the stage-select screen (stage, rank, partner).
 #include "scenes/scenes.h"
 
-#include "app/game_session.h"
-#include "app/options.h"
+#include "core/frame.h"
+#include "core/game_session.h"
 #include "core/images.h"
 #include "core/prompts.h"
 #include "core/spawn.h"
 #include "platform/input.h"
 #include "platform/media.h"
-#include "platform/sound.h"
+#include "core/sound.h"
 #include "platform/web_page.h"
+#include "records/options.h"
 #include "records/record_folders.h"
 #include "records/records.h"
 #include "scenes/scene_kit.h"
@@ -83,8 +84,6 @@ ShownRows shown_main_rows() {
 }
 constexpr int kTrainerSpeeds[] = {100, 75, 50};
 constexpr int kTrainerSpeedCount = sizeof kTrainerSpeeds / sizeof kTrainerSpeeds[0];
-const char* const kDifficultyNames[4] = {"EASY", "NORMAL", "HARD", "SUPER HARD"};
-const char* const kPartnerNames[kMaxPartner + 1] = {"NO PARTNER", "ROCKET", "NEEDLE", "THUNDER", "DRILL"};
 
 struct TitleState {
     int cursor = 0;
@@ -264,7 +263,7 @@ void show_notice(TitleState& s, const std::vector<std::string>& lines, int frame
 // A replay that was never saved has nothing to show: a short notice says so and the title's
 // main menu comes back.
 void show_no_replay_notice(TitleState& s) {
-    show_notice(s, {"NO REPLAY SAVED FOR THIS DIFFICULTY", kDifficultyNames[game.difficulty], "",
+    show_notice(s, {"NO REPLAY SAVED FOR THIS DIFFICULTY", difficulty_name(game.difficulty), "",
                     "A NEW BEST SCORE SAVES ITS PLAY HERE"},
                 120);
 }
@@ -353,7 +352,7 @@ void draw_difficulty_menu(const TitleState& s) {
         draw_image(97, 120 + 64 * i, frame(FT_TITLE, kTitleDifficulty + i));
         if (i == s.cursor) draw_highlight_bar(93, 118 + 64 * i, 590, 172 + 64 * i);
         draw_circle(390, 137 + 64 * i, 2, yellow, 1);
-        draw_text(398, 131 + 64 * i, kDifficultyNames[i]);
+        draw_text(398, 131 + 64 * i, difficulty_name(i));
         if (game.play_mode != PLAY_SELECT && !s.trainer) {
             draw_image(146, 144 + 64 * i, frame(FT_TITLE, kTitleBestScore));
             draw_number(game.hiscore[i], 273, 155 + 64 * i, 10);
@@ -420,7 +419,7 @@ void draw_stage_select(const TitleState& s) {
     draw_number(s.stage_choice + 1, 240, 160, 10);
     draw_number(game.select_rank, 240, 192, 10);
     draw_image(415, 214, frame(FT_PARTNER_PORTRAIT, game.select_partner));
-    const char* name = kPartnerNames[game.select_partner];
+    const char* name = partner_name(game.select_partner, "NO PARTNER");
     draw_compact_text(445 - compact_text_width(name) / 2, 280, name);
     draw_compact_text_centred(312, "RANK: HOW HARD THE ENEMIES START (0-100)");
     const int y = 32 * (s.cursor + 5);
@@ -456,7 +455,7 @@ void trainer_setup(TitleState& s, int bits) {
 
 void draw_trainer_setup(const TitleState& s) {
     draw_text(320 - 18 * 7 / 2, 96, "TRAINER");
-    draw_compact_text_centred(124, kDifficultyNames[game.difficulty]);
+    draw_compact_text_centred(124, difficulty_name(game.difficulty));
     char stage[24], speed[24];
     std::snprintf(stage, sizeof stage, "STAGE          %d", s.trainer_stage);
     std::snprintf(speed, sizeof speed, "SPEED        %3d%%", kTrainerSpeeds[s.trainer_speed]);

@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "app/game_session.h"
-#include "app/options.h"
+#include "core/game_session.h"
+#include "records/options.h"
 #include "core/fixed_math.h"
 #include "core/images.h"
 #include "platform/input.h"
 #include "platform/media.h"
-#include "platform/sound.h"
+#include "core/sound.h"
 #include "records/records.h"
 
 namespace frontend_test {

@@ -1,6 +1,4 @@
-#include "app/options.h"
-
-#include "app/app.h"
+#include "records/options.h"
 
 #include <cctype>
 #include <cstdio>
@@ -8,7 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "platform/sound.h"
+#include "core/sound.h"
 #include "records/replay_library.h"
 #include "records/records.h"
 #include "records/text_records.h"
@@ -222,5 +220,3 @@ int assign_key(Options& o, int action, int key) {
 int assign_button(Options& o, int action, int button) {
     return assign_choice(o.buttons, action, button, button_reserved);
 }
-
-void skip_first_play_offer() { options.how_to_play_offered = 1; }
