@@ -21,8 +21,6 @@ namespace {
 
 const char* const kEnemySheet = "data/teki2.dat";   // the first stage's foes, for the ramming page
 
-constexpr int kSeMove = 7;
-constexpr int kSeDecide = 31;
 constexpr int kShipStraight = 4;          // the ship's level-flight cell (bank row 2, first frame)
 constexpr int kTextTop = 318, kLinePitch = 19;
 
@@ -250,7 +248,7 @@ int run_how_to_play(void (*draw_backdrop)()) {
             if (page + 1 < kPageCount) {
                 page++;
                 t = 0;
-                play_se(kSeMove);
+                play_se(SE_CURSOR);
             } else {
                 close = true;
             }
@@ -258,7 +256,7 @@ int run_how_to_play(void (*draw_backdrop)()) {
         if (fresh_press(bits, IN_LEFT, latch_left) && page > 0) {
             page--;
             t = 0;
-            play_se(kSeMove);
+            play_se(SE_CURSOR);
         }
         draw_page(page, t);
         if (scene_end_frame() == -1 || escape_or_closed()) {
@@ -266,7 +264,7 @@ int run_how_to_play(void (*draw_backdrop)()) {
             break;
         }
         if (close) {
-            play_se(kSeDecide);
+            play_se(SE_DECIDE);
             break;
         }
     }
@@ -287,7 +285,7 @@ int run_first_play_offer(void (*draw_backdrop)()) {
         release_latches(bits);
         if (fresh_press(bits, IN_UP, latch_up) || fresh_press(bits, IN_DOWN, latch_down)) {
             cursor ^= 1;
-            play_se(kSeMove);
+            play_se(SE_CURSOR);
         }
         const bool chosen = fresh_press(bits, IN_A, latch_a);
         const bool skipped = menu_pressed(bits, IN_B) || key_down(KEY_SPACE);
@@ -302,7 +300,7 @@ int run_first_play_offer(void (*draw_backdrop)()) {
         draw_menu_hints(prompt_hint(PROMPT_BACK, "START THE PLAY AT ONCE").c_str(), false);
         if (scene_end_frame() == -1 || escape_or_closed()) return -1;
         if (chosen || skipped) {
-            play_se(kSeDecide);
+            play_se(SE_DECIDE);
             const int answer = chosen && cursor == 0 ? 1 : 0;
             if (answer == 0 && wait_for_space_release(draw_backdrop)) return -1;
             return answer;

@@ -35,8 +35,6 @@ enum SelectRow { ROW_STAGE = 0, ROW_RANK = 1, ROW_PARTNER = 2, ROW_BACK = 3 };
 enum TrainerRow { TRAINER_STAGE = 0, TRAINER_SPEED = 1, TRAINER_START = 2, TRAINER_BACK = 3 };
 
 constexpr int kLogoFrames = 70;          // the menus wake once the logo is built
-constexpr int kSeMove = 7;
-constexpr int kSeDecide = 31;
 constexpr int kMaxSelectRank = 100;
 constexpr int kMaxPartner = PARTNER_DRILL;
 
@@ -113,17 +111,17 @@ void quit_from_title(TitleState& s) {
 void move_cursor(TitleState& s, int bits, int rows = 4) {
     if (fresh_press(bits, IN_UP, latch_up)) {
         s.cursor = (s.cursor + rows - 1) % rows;
-        play_se(kSeMove);
+        play_se(SE_CURSOR);
     }
     if (fresh_press(bits, IN_DOWN, latch_down)) {
         s.cursor = (s.cursor + 1) % rows;
-        play_se(kSeMove);
+        play_se(SE_CURSOR);
     }
 }
 
 bool confirm(int bits) {
     if (!fresh_press(bits, IN_A, latch_a)) return false;
-    play_se(kSeDecide);
+    play_se(SE_DECIDE);
     return true;
 }
 
@@ -177,7 +175,7 @@ void step_beside_replay(TitleState& s, const ShownRows& shown, int bits) {
         if ((s.cursor == i && fresh_press(bits, IN_RIGHT, latch_right)) ||
             (s.cursor == i + 1 && fresh_press(bits, IN_LEFT, latch_left))) {
             s.cursor = s.cursor == i ? i + 1 : i;
-            play_se(kSeMove);
+            play_se(SE_CURSOR);
         }
     }
 }
@@ -213,7 +211,7 @@ void open_options(TitleState& s, int bits) {
     const bool o_pressed = o && !s.o_held;
     s.o_held = o;
     if (!menu_pressed(bits, IN_B) && !o_pressed) return;
-    play_se(kSeDecide);
+    play_se(SE_DECIDE);
     if (run_options_screen(draw_title_backdrop)) quit_from_title(s);
     s.o_held = true;
 }
@@ -304,7 +302,7 @@ void show_records_notice(TitleState& s) {
 // Right on the difficulty menu opens the table of the ten best plays.
 void open_score_table(TitleState& s, int bits) {
     if (!fresh_press(bits, IN_RIGHT, latch_right)) return;
-    play_se(kSeDecide);
+    play_se(SE_DECIDE);
     if (run_score_table_screen(s.cursor, draw_title_backdrop)) quit_from_title(s);
 }
 
@@ -391,11 +389,11 @@ void stage_select(TitleState& s, int bits) {
     case ROW_STAGE:
         if (fresh_press(bits, IN_LEFT, latch_left)) {
             s.stage_choice = (s.stage_choice + n - 1) % n;
-            play_se(kSeMove);
+            play_se(SE_CURSOR);
         }
         if (fresh_press(bits, IN_RIGHT, latch_right)) {
             s.stage_choice = (s.stage_choice + 1) % n;
-            play_se(kSeMove);
+            play_se(SE_CURSOR);
         }
         break;
     case ROW_RANK:   // moves every frame it is held, silently
@@ -405,11 +403,11 @@ void stage_select(TitleState& s, int bits) {
     case ROW_PARTNER:
         if (fresh_press(bits, IN_LEFT, latch_left) && game.select_partner > 0) {
             game.select_partner--;
-            play_se(kSeMove);
+            play_se(SE_CURSOR);
         }
         if (fresh_press(bits, IN_RIGHT, latch_right) && game.select_partner < kMaxPartner) {
             game.select_partner++;
-            play_se(kSeMove);
+            play_se(SE_CURSOR);
         }
         break;
     default:
@@ -448,11 +446,11 @@ void trainer_setup(TitleState& s, int bits) {
     const int step = fresh_press(bits, IN_RIGHT, latch_right) ? 1 : fresh_press(bits, IN_LEFT, latch_left) ? -1 : 0;
     if (step != 0 && s.cursor == TRAINER_STAGE) {
         s.trainer_stage = (s.trainer_stage - 1 + step + kStageCount) % kStageCount + 1;
-        play_se(kSeMove);
+        play_se(SE_CURSOR);
     }
     if (step != 0 && s.cursor == TRAINER_SPEED) {
         s.trainer_speed = (s.trainer_speed + step + kTrainerSpeedCount) % kTrainerSpeedCount;
-        play_se(kSeMove);
+        play_se(SE_CURSOR);
     }
     if (!confirm(bits)) return;
     if (s.cursor == TRAINER_BACK) {
