@@ -84,6 +84,7 @@ static_assert(sizeof kMusicSets / sizeof kMusicSets[0] == MUSIC_DEMO + 1);
 
 bool sound_enabled() { return game.sound_on > 0; }
 
+int g_music_set = 0;   // the set load_music_set last put in place
 int g_music_level = kVolumeLevels;
 int g_effects_level = kVolumeLevels;
 
@@ -189,7 +190,9 @@ void load_music_set(int set) {
         music_mode[i] = MUSIC_ONCE;
     }
     music_current = -1;
+    g_music_set = 0;
     if (set < 1 || set > MUSIC_DEMO) return;
+    g_music_set = set;
     const MusicSetRow& row = kMusicSets[set];
     for (int i = 0; i < 4; i++) {
         music_mode[i] = row.slot[i].mode;
@@ -197,6 +200,19 @@ void load_music_set(int set) {
         if (!row.slot[i].file || !sound_enabled()) continue;
         music_slot[i] = load_data_sound(row.slot[i].file);
         set_sound_volume(level_volume(10000, g_music_level), music_slot[i]);
+    }
+}
+
+void load_late_music() {
+    if (g_music_set == 0 || !sound_enabled()) return;
+    const MusicSetRow& row = kMusicSets[g_music_set];
+    for (int i = 0; i < 4; i++) {
+        if (!row.slot[i].file || music_slot[i] >= 0) continue;
+        music_slot[i] = load_data_sound(row.slot[i].file);
+        set_sound_volume(level_volume(10000, g_music_level), music_slot[i]);
+        // A track played once has had its moment; a loop joins in where the game is.
+        if (i == music_current && music_mode[i] == MUSIC_LOOP && g_music_level > 0)
+            play_sound(music_slot[i], PLAY_LOOP, 1);
     }
 }
 

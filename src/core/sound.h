@@ -56,6 +56,9 @@ void release_sound_catalogue();
 void play_se(SoundEffect effect);   // through the gate; SE_NONE and numbers outside the catalogue play nothing
 void tick_se_cooldowns();
 void load_music_set(int set);
+// Loads the tracks of the set now in place that could not be loaded with it (a browser fetches
+// the music after the game starts) and starts the looping one that would be playing.
+void load_late_music();
 void play_music(int slot);
 void stop_music();
 // Every sound file the game may load, each once: the effects, then the music tracks

@@ -30,7 +30,9 @@ constexpr Item kItems[] = {
     {ITEM_MUSIC, 0, "MUSIC VOLUME"},
     {ITEM_EFFECTS, 0, "EFFECTS VOLUME"},
     {ITEM_FULLSCREEN, 0, "FULL SCREEN"},
+#ifndef __EMSCRIPTEN__   // a page has no window to size: it scales the picture to the browser's
     {ITEM_WINDOW, 0, "WINDOW SIZE"},
+#endif
     {ITEM_MARKER, 0, "HIT MARKER"},
     {ITEM_KEY, BIND_FIRE, "FIRE KEY"},
     {ITEM_KEY, BIND_SPECIAL, "SPECIAL KEY"},

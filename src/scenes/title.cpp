@@ -66,7 +66,8 @@ constexpr MainMenuRow kMainMenu[] = {
 constexpr int kMainItems = sizeof kMainMenu / sizeof kMainMenu[0];
 
 // The rows on offer, in order: the items beyond the rules' four only where records are kept (a
-// run that keeps none, as the runner's without a records folder, has the rules' four alone).
+// run that keeps none, as the runner's without a records folder, has the rules' four alone), and
+// no EXIT in a browser, whose page cannot close itself.
 bool beyond_the_rules(MainItem item) {
     return item == ITEM_REPLAY_LIST || item == ITEM_TRAINER || item == ITEM_HOW_TO_PLAY;
 }
@@ -76,8 +77,13 @@ struct ShownRows {
 };
 ShownRows shown_main_rows() {
     ShownRows shown;
-    for (const MainMenuRow& row : kMainMenu)
-        if (!beyond_the_rules(row.item) || records_enabled()) shown.rows[shown.count++] = &row;
+    for (const MainMenuRow& row : kMainMenu) {
+        if (beyond_the_rules(row.item) && !records_enabled()) continue;
+#ifdef __EMSCRIPTEN__
+        if (row.item == ITEM_EXIT) continue;
+#endif
+        shown.rows[shown.count++] = &row;
+    }
     return shown;
 }
 constexpr int kTrainerSpeeds[] = {100, 75, 50};
@@ -491,6 +497,9 @@ void title_frame(TitleState& s) {
 #ifdef __EMSCRIPTEN__
     // Browsers hold sound back until the player presses a key or clicks.
     if (!web_sound_started()) draw_text(320 - 18 * 30 / 2, 12, "PRESS A KEY OR CLICK FOR SOUND");
+    // Records that this tab does not keep are said where the player looks first.
+    const std::string records_notice = web_records_notice();
+    if (!records_notice.empty()) draw_compact_text_centred(40, records_notice.c_str());
 #endif
     if (!menus_awake) return;   // no input while the logo builds
     int bits = read_menu_input();
