@@ -49,6 +49,7 @@ struct RunnerOptions {
     std::vector<uint8_t> input_bytes;
     bool flow = false;
     bool invulnerable = false;
+    bool trainer = false;      // a trainer play from --stage (default 1): the ship cannot die
     long max_frames = -1;
     std::vector<Screenshot> screenshots;
     std::string data_dir;
@@ -76,7 +77,7 @@ void usage() {
     std::fprintf(stderr,
                  "usage: zentrigon-run [--difficulty D] [--stage N] [--rank R] [--partner P]\n"
                  "                     [--replay FILE] [--record FILE] [--input idle|fire|auto|FILE]\n"
-                 "                     [--flow] [--invulnerable] [--frames N] [--screenshot N:PATH]\n"
+                 "                     [--flow] [--invulnerable] [--trainer] [--frames N] [--screenshot N:PATH]\n"
                  "                     [--data DIR] [--no-draw] [--verify FILE|DIR]... [--records DIR]\n"
                  "                     [--pad xbox|playstation|nintendo|other]... [--unplug N]\n");
 }
@@ -115,6 +116,8 @@ bool parse_options(int argc, char** argv) {
             options.no_draw = true;
         } else if (arg == "--invulnerable") {
             options.invulnerable = true;
+        } else if (arg == "--trainer") {
+            options.trainer = true;
         } else if (!value(&v)) {
             return false;
         } else if (arg == "--difficulty") {
@@ -174,6 +177,9 @@ bool parse_options(int argc, char** argv) {
     }
     if (options.verify_targets.size() == 1) options.verify_file = options.verify_targets[0];
     if (!options.replay_file.empty() && options.stage > 0) return false;
+    // The trainer is a play of its own: not a replay's, a verification's or the menus'.
+    if (options.trainer && (!options.replay_file.empty() || !options.verify_file.empty() || options.flow))
+        return false;
     if (options.unplug_after >= 0 && options.pad_style < 0) return false;
     // A verification is a replay of its own: it takes no other play or recording.
     if (!options.verify_targets.empty() &&
@@ -274,15 +280,19 @@ void fill_replay_buffer(const std::vector<uint8_t>& bytes) {
 // One play as the title would start it, without the scenes around it.
 void run_single_play(const std::vector<uint8_t>& replay_bytes) {
     game.difficulty = options.difficulty;
-    if (options.stage > 0) {
+    game.trainer = 0;
+    if (options.trainer) {
+        game.play_mode = PLAY_NORMAL;   // recorded like a normal play, but writes no record
+        game.trainer = 1;
+        game.stage = options.stage > 0 ? options.stage : 1;
+    } else if (options.stage > 0) {
         game.play_mode = PLAY_SELECT;
         game.stage = options.stage;
         game.select_rank = options.rank;
         game.select_partner = options.partner;
     } else if (!options.replay_file.empty() || !options.verify_file.empty()) {
-        game.play_mode = PLAY_REPLAY;
-        game.stage = 1;
         fill_replay_buffer(replay_bytes);
+        set_up_replay_play(options.difficulty);   // a trainer replay begins where its play did
     } else {
         game.play_mode = PLAY_NORMAL;
         game.stage = 1;
@@ -622,12 +632,14 @@ int start_run(bool verifying) {
     // A run that draws decodes every sheet before its first frame, so a picture that will not
     // decode stops it here, named, instead of leaving a sheet out of every frame. An undrawn
     // run decodes no pixels at all and reads only the headers, to start cheaply.
+    // A verification only needs every sheet there (their sizes come from the layout table).
     const bool draws = !options.no_draw || !options.screenshots.empty();
-    set_install_check_depth(draws ? INSTALL_CHECK_DECODE : INSTALL_CHECK_HEADERS);
+    set_install_check_depth(draws ? INSTALL_CHECK_DECODE : verifying ? INSTALL_CHECK_PRESENT : INSTALL_CHECK_HEADERS);
     if (int started = start_up(); started != 0) {
         if (started < 0) std::fprintf(stderr, "zentrigon-run: the media platform could not start\n");
         return 1;
     }
+    skip_first_play_offer();   // a scripted run drives the menus itself
     if (options.pad_style >= 0) {
         pad = attach_virtual_pad(options.pad_style);
         if (pad < 0) {

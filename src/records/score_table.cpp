@@ -126,7 +126,7 @@ int partner_at_play_end() {
 }
 
 void record_play_in_score_table() {
-    if (game.play_mode != PLAY_NORMAL) return;
+    if (game.play_mode != PLAY_NORMAL || game.trainer) return;
     if (game.result != RESULT_GAME_OVER && game.result != RESULT_ALL_CLEAR) return;
     ScoreRow row;
     row.score = game.total_score;

@@ -67,7 +67,18 @@ struct OptionsScreen {
     bool done = false;
     bool space_held = true;   // Space counts once it has been seen up
     bool settling = false;    // a key just given a job is held: it must not act on this screen
+    bool escape_taken = false; // Escape cancelled a wait: it quits nothing until let go
 };
+
+// The start-up question as the options file keeps it, in the order the row steps through.
+constexpr int kFullScreenSteps[3] = {FULLSCREEN_ASK, FULLSCREEN_ON, FULLSCREEN_OFF};
+const char* const kMarkerNames[4] = {"OFF", "SMALL", "MEDIUM", "LARGE"};
+
+int next_fullscreen_choice(int now, int step) {
+    int i = 0;
+    while (i < 3 && kFullScreenSteps[i] != now) i++;
+    return kFullScreenSteps[((i < 3 ? i : 0) + step + 3) % 3];
+}
 
 void changed() {
     apply_options();
@@ -89,14 +100,15 @@ void step_value(const Item& item, int step) {
         options.effects_volume = std::clamp(options.effects_volume + step, 0, kVolumeLevels);
         break;
     case ITEM_FULLSCREEN:
-        options.fullscreen = is_fullscreen() ? FULLSCREEN_OFF : FULLSCREEN_ON;
-        set_fullscreen(options.fullscreen);
+        // ASK leaves the window as it is now and asks again at the next start.
+        options.fullscreen = next_fullscreen_choice(options.fullscreen, step);
+        if (options.fullscreen != FULLSCREEN_ASK) set_fullscreen(options.fullscreen);
         break;
     case ITEM_WINDOW:
         options.window_scale = (options.window_scale - 1 + step + 3) % 3 + 1;
         break;
     case ITEM_MARKER:
-        options.hit_marker = !options.hit_marker;
+        options.hit_marker = (options.hit_marker + step + 4) % 4;
         break;
     case ITEM_DEAD_ZONE:
         options.stick_dead_zone = std::clamp(options.stick_dead_zone + step * kDeadZoneStep, kMinDeadZone, kMaxDeadZone);
@@ -125,7 +137,7 @@ void start_waiting(OptionsScreen& s, int what) {
     s.wait_frames = 0;
     take_pressed_key();   // only presses from now on count
     take_pressed_button();
-    say(s, what == WAIT_KEY ? "PRESS A KEY  (SPACE: CANCEL)" : "PRESS A BUTTON  (SPACE: CANCEL)");
+    say(s, what == WAIT_KEY ? "PRESS A KEY  (SPACE OR ESC: CANCEL)" : "PRESS A BUTTON  (SPACE OR ESC: CANCEL)");
     s.message_frames = kWaitFrames;
 }
 
@@ -145,7 +157,10 @@ void wait_for_choice(OptionsScreen& s, bool space_pressed) {
     const Item& item = kItems[s.cursor];
     const int key = take_pressed_key();
     const int button = take_pressed_button();
-    if (space_pressed || ++s.wait_frames > kWaitFrames) {
+    // Escape here cancels like Space: it is not a key to give a job, and must not quit.
+    const bool escape = key_down(KEY_ESCAPE) != 0;
+    if (escape) s.escape_taken = true;
+    if (space_pressed || escape || ++s.wait_frames > kWaitFrames) {
         s.waiting = WAIT_NONE;
         say(s, nullptr);
         return;
@@ -172,7 +187,7 @@ void choose(OptionsScreen& s) {
         default_keys_and_buttons(options);
         changed();
         play_se(SE_DECIDE);
-        say(s, "KEYS AND BUTTONS AS AT FIRST");
+        say(s, "DEFAULT KEYS AND BUTTONS RESTORED");
         break;
     case ITEM_BACK: s.done = true; break;
     case ITEM_MUSIC:
@@ -226,9 +241,14 @@ void draw_value(const Item& item, int y, const OptionsScreen& s, bool selected) 
     switch (item.kind) {
     case ITEM_MUSIC: draw_volume(y, options.music_volume); return;
     case ITEM_EFFECTS: draw_volume(y, options.effects_volume); return;
-    case ITEM_FULLSCREEN: std::snprintf(text, sizeof text, "%s", is_fullscreen() ? "ON" : "OFF"); break;
+    case ITEM_FULLSCREEN:
+        std::snprintf(text, sizeof text, "%s",
+                      options.fullscreen == FULLSCREEN_ASK ? "ASK AT START" : options.fullscreen ? "ON" : "OFF");
+        break;
     case ITEM_WINDOW: std::snprintf(text, sizeof text, "%dX", options.window_scale); break;
-    case ITEM_MARKER: std::snprintf(text, sizeof text, "%s", options.hit_marker ? "ON" : "OFF"); break;
+    case ITEM_MARKER:
+        std::snprintf(text, sizeof text, "%s", kMarkerNames[options.hit_marker >= 0 && options.hit_marker <= 3 ? options.hit_marker : 0]);
+        break;
     case ITEM_DEAD_ZONE: std::snprintf(text, sizeof text, "%d%%", options.stick_dead_zone); break;
     case ITEM_FOCUS_PAUSE: std::snprintf(text, sizeof text, "%s", options.pause_on_focus_loss ? "ON" : "OFF"); break;
     case ITEM_RUMBLE: std::snprintf(text, sizeof text, "%s", options.rumble ? "ON" : "OFF"); break;
@@ -248,12 +268,14 @@ void draw_value(const Item& item, int y, const OptionsScreen& s, bool selected) 
 
 void draw_options(const OptionsScreen& s) {
     draw_text(320 - 18 * 7 / 2, 36, "OPTIONS");   // the heading in the wide letters
+    const int y = kTop + kRowStep * s.cursor;
+    draw_highlight_bar(kLabelX - 22, y - 6, kValueX + 170, y + 18);
     for (int i = 0; i < kItemCount; i++) {
         const int y = kTop + kRowStep * i;
         draw_compact_text(kLabelX, y, kItems[i].label);
         draw_value(kItems[i], y, s, i == s.cursor);
     }
-    draw_compact_text(kLabelX - 16, kTop + kRowStep * s.cursor, ">");
+    draw_compact_text(kLabelX - 16, y, ">");
     if (s.message && s.message_frames > 0) draw_compact_text_centred(kTop + kRowStep * kItemCount + 8, s.message);
     draw_menu_hints((prompt_hint(PROMPT_CHANGE, "CHANGE") + "  CHANGES ARE KEPT AT ONCE").c_str());
 }
@@ -271,7 +293,12 @@ int run_options_screen(void (*draw_backdrop)()) {
         handle_input(s, bits);
         if (s.message_frames > 0) s.message_frames--;
         draw_options(s);
-        if (scene_end_frame() == -1 || escape_or_closed()) return 1;
+        if (scene_end_frame() == -1) return 1;
+        // While a key is awaited Escape goes to the wait (it cancels), and quits nothing until
+        // it has been let go.
+        const bool escape = key_down(KEY_ESCAPE) != 0;
+        if (s.escape_taken && !escape) s.escape_taken = false;
+        if (game.window_closed || (escape && !s.escape_taken && s.waiting == WAIT_NONE)) return 1;
         if (s.done) break;
     }
     return wait_for_space_release(draw_backdrop);
