@@ -227,6 +227,18 @@ async function waitForSaves(page, before, seconds = 20) {
                               {timeout: seconds * 1000}).then(() => true, () => false);
 }
 
+// After the difficulty is chosen: the play starts, or the first play of a browser first offers
+// the how-to-play pages, whose first choice (fire again) plays on.
+async function waitForPlay(page, pressFire, seconds = 60) {
+  const end = Date.now() + seconds * 1000;
+  while (Date.now() < end) {
+    const play = await waitForState(page, (s) => s.loaded_stage === 1 && s.stage_frame > 60, 4);
+    if (play) return play;
+    await pressFire();
+  }
+  return null;
+}
+
 // A minute of stage 1 on EASY (fire held; the ship lasts over two minutes there) paced in the
 // page: the frame interval's mean and 99th percentile.
 async function measureMinute(page) {
@@ -237,7 +249,7 @@ async function measureMinute(page) {
   await tap(page, 'ArrowUp');
   const easy = await state(page);
   await tap(page, 'z');
-  const started = await waitForState(page, (s) => s.loaded_stage === 1 && s.stage_frame > 120, 60);
+  const started = await waitForPlay(page, () => tap(page, 'z'));
   check(easy.difficulty === 0 && started !== null && started.difficulty === 0, 'an EASY play starts');
   await page.keyboard.down('z');
   const from = await page.evaluate(() => Module.zentrigonFrames.count);
@@ -433,7 +445,7 @@ async function testStorageFailures(browser, url) {
         await canvasShot(page, 'storage-blocked-title.png');
         for (let i = 0; i < 20 && (await state(page)).sub_screen !== 1; i++) await tap(page, 'z');
         await tap(page, 'z');
-        const play = await waitForState(page, (s) => s.loaded_stage === 1 && s.stage_frame > 60, 60);
+        const play = await waitForPlay(page, () => tap(page, 'z'));
         check(title !== null && play !== null,
               `${c.name}: the title shows the notice and a play starts (storage-blocked-title.png, storage-blocked-page.png)`);
       }
@@ -580,7 +592,7 @@ async function testTouch(browser, url) {
     await sleep(4000);
     for (let i = 0; i < 20 && (await state(page)).sub_screen !== 1; i++) await press('touch-fire');
     await press('touch-fire');
-    const play = await waitForState(page, (s) => s.loaded_stage === 1 && s.stage_frame > 60, 60);
+    const play = await waitForPlay(page, () => press('touch-fire'));
     check(title !== null && play !== null && play.difficulty === 1, 'the fire button skips the opening and starts a NORMAL play');
     await waitForState(page, (s) => s.stage_frame > 200, 30);   // the ship takes input after the stage's title
     // The stick held up and right with fire held by a second finger, then swung left.
@@ -659,7 +671,7 @@ async function testPlay(browser, url) {
     for (let i = 0; i < 20 && (await state(page)).sub_screen !== 1; i++) await tap(page, 'z');
     check((await state(page)).sub_screen === 1, 'Z opens the difficulty menu');
     await tap(page, 'z');
-    const play = await waitForState(page, (s) => s.loaded_stage === 1 && s.stage_frame > 60, 60);
+    const play = await waitForPlay(page, () => tap(page, 'z'));
     check(play !== null && play.play_mode === 0 && play.difficulty === 1, 'Z again starts a NORMAL play of stage 1');
 
     const playFrom = await page.evaluate(() => Module.zentrigonFrames.count);
