@@ -17,6 +17,7 @@
 #include "platform/media.h"
 #include "records/records.h"
 #include "records/replay_sum.h"
+#include "records/score_table.h"
 #include "stage/stage.h"
 #include "autopilot.h"
 
@@ -308,14 +309,17 @@ void finish_verification() {
 
 void print_verdict(double wall_s) {
     const ReplaySum& now = play_sum();
+    const ScoreRow row = finished_play_row();   // the stage reached and the partner, as the ten best keep them
     const bool ok = check.first_desync == 0;
     char desync[64] = "null";
     if (!ok) std::snprintf(desync, sizeof desync, "%ld,\"desync_window\":[%ld,%ld]", check.first_desync,
                            check.first_desync, check.desync_end);
     std::printf("{\"event\":\"verify\",\"ok\":%s,\"frames\":%d,\"score\":%d,\"result\":%d,\"checksum\":\"%08x\","
-                "\"first_desync_frame\":%s,\"sum\":%s,\"wall_s\":%.3f,\"fps\":%.1f}\n",
+                "\"first_desync_frame\":%s,\"sum\":%s,\"difficulty\":%d,\"stage\":%d,\"partner\":%d,"
+                "\"wall_s\":%.3f,\"fps\":%.1f}\n",
                 ok ? "true" : "false", now.frames, now.score, now.result, now.checksum, desync,
-                check.has_sum ? "true" : "false", wall_s, wall_s > 0 ? now.frames / wall_s : 0.0);
+                check.has_sum ? "true" : "false", game.difficulty, row.stage, row.partner, wall_s,
+                wall_s > 0 ? now.frames / wall_s : 0.0);
     std::fflush(stdout);
 }
 

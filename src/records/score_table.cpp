@@ -91,9 +91,7 @@ void load_score_table() {
 
 int save_score_table() { return write_text_record(kScoreTableFile, format_score_table(score_table)); }
 
-void record_play_in_score_table() {
-    if (game.play_mode != PLAY_NORMAL) return;
-    if (game.result != RESULT_GAME_OVER && game.result != RESULT_ALL_CLEAR) return;
+ScoreRow finished_play_row() {
     ScoreRow row;
     row.score = game.total_score;
     const bool all_clear = game.result == RESULT_ALL_CLEAR;
@@ -103,5 +101,12 @@ void record_play_in_score_table() {
     if (row.stage < 1 || row.stage > kAllClearStage) row.stage = 1;
     if (row.partner < 0 || row.partner > PARTNER_DRILL) row.partner = 0;
     today(row.date);
+    return row;
+}
+
+void record_play_in_score_table() {
+    if (game.play_mode != PLAY_NORMAL) return;
+    if (game.result != RESULT_GAME_OVER && game.result != RESULT_ALL_CLEAR) return;
+    const ScoreRow row = finished_play_row();
     if (add_to_score_table(score_table, game.difficulty, row) >= 0) save_score_table();
 }
