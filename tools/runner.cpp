@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/app.h"
@@ -15,6 +16,7 @@
 #include "core/game_object.h"
 #include "core/images.h"
 #include "platform/media.h"
+#include "records/board_upload.h"
 #include "records/records.h"
 #include "records/replay_sum.h"
 #include "records/score_table.h"
@@ -49,6 +51,10 @@ struct RunnerOptions {
     bool no_draw = false;
     std::string verify_file;
     std::string records_dir;
+    std::string submit_url;
+    std::string submit_file;
+    std::string player_name;
+    long submit_wait = 60;     // seconds to wait for the board's verdict
 };
 
 RunnerOptions options;
@@ -62,7 +68,8 @@ void usage() {
                  "usage: zentrigon-run [--difficulty D] [--stage N] [--rank R] [--partner P]\n"
                  "                     [--replay FILE] [--record FILE] [--input idle|fire|auto|FILE]\n"
                  "                     [--flow] [--invulnerable] [--frames N] [--screenshot N:PATH]\n"
-                 "                     [--data DIR] [--no-draw] [--verify FILE] [--records DIR]\n");
+                 "                     [--data DIR] [--no-draw] [--verify FILE] [--records DIR]\n"
+                 "       zentrigon-run --submit URL REPLAY --name NAME [--wait S]\n");
 }
 
 bool parse_int(const char* text, long low, long high, long* out) {
@@ -142,11 +149,24 @@ bool parse_options(int argc, char** argv) {
             options.verify_file = v;
         } else if (arg == "--records") {
             options.records_dir = v;
+        } else if (arg == "--submit") {
+            options.submit_url = v;
+            if (!value(&v)) return false;
+            options.submit_file = v;
+        } else if (arg == "--name") {
+            options.player_name = v;
+        } else if (arg == "--wait") {
+            if (!parse_int(v, 0, 3600, &n)) return false;
+            options.submit_wait = n;
         } else {
             return false;
         }
     }
     if (!options.replay_file.empty() && options.stage > 0) return false;
+    // An upload plays nothing: it takes only its name and how long to wait.
+    if (!options.submit_url.empty() && (options.player_name.empty() || !options.verify_file.empty() ||
+                                        !options.replay_file.empty() || options.flow || options.stage > 0))
+        return false;
     // A verification is a replay of its own: it takes no other play or recording.
     if (!options.verify_file.empty() &&
         (!options.replay_file.empty() || options.stage > 0 || options.flow || !options.record_file.empty()))
@@ -353,6 +373,51 @@ bool prepare_verification(std::vector<uint8_t>* bytes) {
     return true;
 }
 
+// ---- Uploading to a board -----------------------------------------------------------------
+
+constexpr int kBoardTimeoutMs = 15000;
+
+// Sends the replay and its sum, then asks for the verdict until it comes or the wait is over.
+// Prints the board's answers as they come; exit 0 verified, 1 rejected or refused, 2 a file is
+// missing or bad, 3 no board or no verdict in time.
+int submit_to_board() {
+    std::vector<uint8_t> replay, sum;
+    if (!read_named_file(options.submit_file, kReplaySize + 1, &replay)) return 2;
+    const std::string sum_file = sum_path_of(options.submit_file);
+    if (!read_named_file(sum_file, kSumFileLimit, &sum)) return 2;
+    BoardReply reply;
+    if (!upload_play(options.submit_url, replay, std::string(sum.begin(), sum.end()), options.player_name,
+                     kBoardTimeoutMs, &reply)) {
+        std::fprintf(stderr, "zentrigon-run: %s\n", reply.error.c_str());
+        return 3;
+    }
+    std::printf("%s", reply.body.c_str());
+    std::fflush(stdout);
+    if (reply.http_status != 200 && reply.http_status != 202) {
+        std::fprintf(stderr, "zentrigon-run: the board refused the upload (%d): %s\n", reply.http_status,
+                     reply_text(reply.body, "error").c_str());
+        return 1;
+    }
+    const int64_t id = reply_number(reply.body, "id", 0);
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(options.submit_wait);
+    std::string status = reply_text(reply.body, "status");
+    while (status == "pending" && std::chrono::steady_clock::now() < give_up) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        if (!board_request(options.submit_url, "GET", "/api/runs/" + std::to_string(id), "", "", kBoardTimeoutMs,
+                           &reply) ||
+            reply.http_status != 200)
+            continue;   // a board restarting keeps the run; ask again
+        status = reply_text(reply.body, "status");
+        if (status != "pending") std::printf("%s", reply.body.c_str());
+    }
+    std::fflush(stdout);
+    if (status == "verified") return 0;
+    if (status == "rejected") return 1;
+    std::fprintf(stderr, "zentrigon-run: no verdict from the board within %ld s (run %lld)\n", options.submit_wait,
+                 (long long)id);
+    return 3;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -360,6 +425,7 @@ int main(int argc, char** argv) {
         usage();
         return 2;
     }
+    if (!options.submit_url.empty()) return submit_to_board();
     if (!read_option_files()) return 2;
     const bool verifying = !options.verify_file.empty();
     std::vector<uint8_t> replay_bytes;
