@@ -26,7 +26,8 @@ json run_json(const RunInfo& r) {
            {"name", r.name},
            {"status", run_status_name(r.status)},
            {"claimed", {{"difficulty", r.claimed_difficulty}, {"score", r.claimed_score}}},
-           {"uploaded", r.created_at}};
+           {"uploaded", r.created_at},
+           {"verifications", r.verifications}};
     if (r.status == RUN_VERIFIED || r.status == RUN_REJECTED) j["checked"] = r.verified_at;
     if (r.status == RUN_REJECTED) {
         j["reason"] = r.reason;
@@ -171,6 +172,11 @@ void add_routes(httplib::Server& http, Board& board) {
     http.Get("/api/top", [&](const httplib::Request& q, httplib::Response& r) { get_top(board, q, r); });
     http.Get(R"(/replays/(\d+)\.(dat|sum))",
              [&](const httplib::Request& q, httplib::Response& r) { get_file(board, q, r); });
+    http.Get("/api/stats", [&](const httplib::Request&, httplib::Response& r) {
+        const QueueCounts q = store_counts(*board.store);
+        send_json(r, 200, json{{"pending", q.pending}, {"verifying", q.verifying}, {"verified", q.verified},
+                               {"rejected", q.rejected}, {"workers", board.workers}});
+    });
     http.Get("/", [&](const httplib::Request&, httplib::Response& r) {
         r.set_content(render_page(board), "text/html; charset=utf-8");
     });

@@ -451,6 +451,7 @@ QueueCounts store_counts(Store& s) {
             if (status == RUN_VERIFIED) q.verified += n;
             else if (status == RUN_REJECTED) q.rejected += n;
             else q.pending += n;
+            if (status == RUN_VERIFYING) q.verifying += n;
         }
     });
     return q;

@@ -67,6 +67,7 @@ struct Claim {
 
 struct QueueCounts {
     int64_t pending = 0;           // waiting or being verified
+    int64_t verifying = 0;         // of those, being verified now
     int64_t verified = 0;
     int64_t rejected = 0;
 };
