@@ -7,7 +7,8 @@
 #   scripts/board-test.sh [--build DIR] [--stores "sqlite postgres"] [--load UPLOADS CLIENTS]
 #
 # The default load (100 uploads from 16 clients) keeps the run to a few minutes;
-# `--load 500 32` is the heavier one. Ports: ZENTRIGON_BOARD_PORT and the seven after it (18032).
+# `--load 500 32` is the heavier one. Ports: ZENTRIGON_BOARD_PORT and the seven after it (by
+# default a free block above 20000).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/test"
@@ -28,7 +29,16 @@ loader="$build/zentrigon-board-load"
 for exe in "$board" "$runner" "$loader"; do
   [ -x "$exe" ] || { echo "board-test: $exe is missing (build with -DZENTRIGON_BOARD=ON)" >&2; exit 2; }
 done
-port0=${ZENTRIGON_BOARD_PORT:-18032}
+# Eight free ports: ZENTRIGON_BOARD_PORT's, or a block nothing answers on (several test runs may
+# share a machine).
+port_free() { ! (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+block_free() { for i in 0 1 2 3 4 5 6 7; do port_free $(($1 + i)) || return 1; done; }
+if [ -n "${ZENTRIGON_BOARD_PORT:-}" ]; then
+  port0=$ZENTRIGON_BOARD_PORT
+else
+  port0=$((20000 + ($$ % 2000) * 8))
+  while ! block_free "$port0"; do port0=$((20000 + (RANDOM % 2000) * 8)); done
+fi
 scratch=$(mktemp -d /tmp/zentrigon-board-test.XXXXXX)
 pids=()
 pg_data=""
@@ -113,6 +123,7 @@ wait_idle() {   # wait_idle PORT: until nothing is pending
     [ "$(field pending "$s")" = 0 ] && return 0
     sleep 0.1
   done
+  echo "board-test: the queue on port $1 did not empty" >&2
   return 1
 }
 run_json() { curl -s "http://127.0.0.1:$1/api/runs/$2"; }

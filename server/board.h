@@ -22,6 +22,7 @@ struct Board {
     int retry_after_s = 30;     // told to an uploader when the queue is full
     int lease_s = 60;           // a claim older than this belongs to a dead verifier
     int workers = 1;
+    std::string instance;       // this board's name in a shared store's claims
     std::atomic<bool> stopping{false};
     std::mutex wake_mutex;      // workers sleep here until a run arrives
     std::condition_variable wake;

@@ -32,13 +32,15 @@ struct BoardOptions {
     double rate = 20;              // uploads a minute per address
     int lease = 0;                 // default: the time limit and a minute
     int threads = 16;              // HTTP threads
+    std::string instance;          // default: host name and port
 };
 
 void usage() {
     std::fprintf(stderr,
                  "usage: zentrigon-board [--db FILE|postgresql://...] [--host ADDR] [--port N] [--workers N]\n"
                  "                       [--runner PATH] [--data DIR] [--scratch DIR] [--verify-seconds S]\n"
-                 "                       [--verify-mb M] [--queue N] [--rate N] [--lease S] [--threads N]\n");
+                 "                       [--verify-mb M] [--queue N] [--rate N] [--lease S] [--threads N]\n"
+                 "                       [--instance NAME]\n");
 }
 
 bool parse_number(const char* text, long long low, long long high, long long* out) {
@@ -70,6 +72,7 @@ bool parse_options(int argc, char** argv, BoardOptions* o) {
         else if (arg == "--rate" && num(0, 1000000)) o->rate = double(n);
         else if (arg == "--lease" && num(1, 86400)) o->lease = int(n);
         else if (arg == "--threads" && num(1, 1024)) o->threads = int(n);
+        else if (arg == "--instance" && *v) o->instance = v;
         else return false;
     }
     return true;
@@ -97,7 +100,7 @@ int64_t unix_now() { return int64_t(time(nullptr)); }
 
 void run_worker(Board& board, int index) {
     while (!board.stopping) {
-        auto claim = store_claim(*board.store, unix_now());
+        auto claim = store_claim(*board.store, board.instance, unix_now());
         if (!claim) {
             // Another board may fill a shared queue: look again within a second even unwoken.
             std::unique_lock<std::mutex> lock(board.wake_mutex);
@@ -127,7 +130,7 @@ void run_worker(Board& board, int index) {
 void run_sweeper(Board& board) {
     while (!board.stopping) {
         for (int i = 0; i < board.lease_s && !board.stopping; ++i) std::this_thread::sleep_for(std::chrono::seconds(1));
-        const int64_t moved = store_requeue(*board.store, unix_now() - board.lease_s);
+        const int64_t moved = store_requeue(*board.store, unix_now() - board.lease_s, "");
         if (moved > 0) {
             std::fprintf(stderr, "zentrigon-board: %lld run(s) of a stopped verifier wait again\n", (long long)moved);
             board.wake.notify_all();
@@ -166,6 +169,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zentrigon-board: no verifier at %s (see --runner)\n", board.verifier.runner.c_str());
         return 1;
     }
+    char host[256] = "board";
+    gethostname(host, sizeof host - 1);
+    board.instance = !o.instance.empty() ? o.instance : std::string(host) + ":" + std::to_string(o.port);
     board.queue_limit = o.queue;
     board.rate.per_minute = o.rate;
     board.rate.burst = o.rate > 0 ? std::max(1.0, o.rate / 2) : 0;
@@ -174,8 +180,8 @@ int main(int argc, char** argv) {
 
     // Runs a killed board left half-verified: an SQLite file has no other board, so all of them;
     // a shared PostgreSQL only those whose claim has run out (another board may be on them).
-    const int64_t resumed =
-        store_requeue(*board.store, board.store->kind == STORE_SQLITE ? 0 : unix_now() - board.lease_s);
+    const int64_t resumed = store_requeue(
+        *board.store, board.store->kind == STORE_SQLITE ? 0 : unix_now() - board.lease_s, board.instance);
     const QueueCounts counts = store_counts(*board.store);
 
     httplib::Server http;

@@ -199,6 +199,7 @@ CREATE TABLE IF NOT EXISTS runs (
   created_at INTEGER NOT NULL,
   verified_at INTEGER,
   claim_token TEXT,
+  claimed_by TEXT,
   claimed_at INTEGER,
   attempts INTEGER NOT NULL DEFAULT 0,
   verifications INTEGER NOT NULL DEFAULT 0);
@@ -223,6 +224,7 @@ CREATE TABLE IF NOT EXISTS runs (
   created_at BIGINT NOT NULL,
   verified_at BIGINT,
   claim_token TEXT,
+  claimed_by TEXT,
   claimed_at BIGINT,
   attempts INTEGER NOT NULL DEFAULT 0,
   verifications INTEGER NOT NULL DEFAULT 0);
@@ -352,20 +354,20 @@ SubmitOutcome store_submit(Store& s, const NewRun& n, int64_t queue_limit, int64
     return outcome;
 }
 
-std::optional<Claim> store_claim(Store& s, int64_t now) {
+std::optional<Claim> store_claim(Store& s, const std::string& owner, int64_t now) {
     std::optional<Claim> claim;
     const std::string token = new_token();
     with_connection(s, [&](Conn& c) {
         // SKIP LOCKED: a board passes over the run another board is claiming this instant, so no
         // two take the same run and neither waits for the other.
         const char* sql = c.kind == STORE_POSTGRES
-                              ? "UPDATE runs SET status = 1, claim_token = $1, claimed_at = $2 WHERE status = 0 AND "
+                              ? "UPDATE runs SET status = 1, claim_token = $1, claimed_at = $2, claimed_by = $3 WHERE status = 0 AND "
                                 "id = (SELECT id FROM runs WHERE status = 0 ORDER BY id LIMIT 1 FOR UPDATE SKIP LOCKED) "
                                 "RETURNING id, replay, sum, attempts"
-                              : "UPDATE runs SET status = 1, claim_token = $1, claimed_at = $2 WHERE status = 0 AND "
+                              : "UPDATE runs SET status = 1, claim_token = $1, claimed_at = $2, claimed_by = $3 WHERE status = 0 AND "
                                 "id = (SELECT id FROM runs WHERE status = 0 ORDER BY id LIMIT 1) "
                                 "RETURNING id, replay, sum, attempts";
-        Rows r = run(c, sql, {text(token), number(now)});
+        Rows r = run(c, sql, {text(token), number(now), text(owner)});
         if (!r.ok || r.rows.empty()) return;
         Claim k;
         k.id = to_int(r.rows[0][0]);
@@ -410,12 +412,14 @@ bool store_release(Store& s, const Claim& k) {
     return done;
 }
 
-int64_t store_requeue(Store& s, int64_t older_than) {
+int64_t store_requeue(Store& s, int64_t older_than, const std::string& owner) {
     int64_t moved = 0;
     const int64_t before = older_than == 0 ? INT64_MAX : older_than;
     with_connection(s, [&](Conn& c) {
-        Rows r = run(c, "UPDATE runs SET status = 0, claim_token = NULL WHERE status = 1 AND claimed_at < $1",
-                     {number(before)});
+        Rows r = run(c,
+                     "UPDATE runs SET status = 0, claim_token = NULL WHERE status = 1 AND "
+                     "(claimed_at < $1 OR claimed_by = $2)",
+                     {number(before), text(owner)});
         if (r.ok) moved = r.affected;
     });
     return moved;

@@ -94,14 +94,16 @@ std::unique_ptr<Store> open_store(const std::string& target, std::string* error)
 // runs waiting (pending or verifying).
 SubmitOutcome store_submit(Store& s, const NewRun& run, int64_t queue_limit, int64_t* id);
 // Takes the oldest pending run for verification (another board never gets the same run).
-std::optional<Claim> store_claim(Store& s, int64_t now);
+// `owner` names the board that claims it.
+std::optional<Claim> store_claim(Store& s, const std::string& owner, int64_t now);
 // Records a verdict; false when the claim was lost (the run was handed to another verifier).
 bool store_finish(Store& s, const Claim& c, const Verdict& v, int64_t now);
 // A verification that ended without a verdict: the run waits again, one attempt counted.
 bool store_release(Store& s, const Claim& c);
 // Runs left "verifying" by a verifier that died: back to pending. `older_than` 0 takes every one
-// (a store only this board uses, at start); otherwise those claimed before it.
-int64_t store_requeue(Store& s, int64_t older_than);
+// (a store only this board uses, at start); otherwise those claimed before it, and those `owner`
+// claimed (a board starting again knows its earlier claims are dead).
+int64_t store_requeue(Store& s, int64_t older_than, const std::string& owner);
 std::optional<RunInfo> store_run(Store& s, int64_t id);
 // Verified runs of one difficulty, best first (an equal score: the earlier upload first).
 std::vector<RunInfo> store_top(Store& s, int difficulty, int limit);
