@@ -205,14 +205,8 @@ void paint_aura(const Cell& c) {
     }
 }
 
-void paint_instruction(const Cell& c) {
-    cairo_t* cr = c.cr;
-    plate(cr, c.w, c.h, kCyan, 0.75);
-    TextStyle st = label_style(11);
-    draw_text_fit(cr, "HOLD Z: CHARGE", c.w / 2.0, 14, c.w - 8, st);
-    st.fill = rgb(255, 230, 120);
-    draw_text_fit(cr, "X: PARTNER SPECIAL", c.w / 2.0, 31, c.w - 8, st);
-}
+// A plain plate: the game writes the hint's words itself, from the keys and buttons in use.
+void paint_instruction(const Cell& c) { plate(c.cr, c.w, c.h, kCyan, 0.75); }
 
 void paint_docking(const Cell& c) {
     cairo_t* cr = c.cr;

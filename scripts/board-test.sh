@@ -77,22 +77,23 @@ head -c 1000 "$plays/normal.dat" >"$hostile/short.dat"; cp "$plays/normal.dat.su
 head -c 400000 /dev/urandom >"$hostile/oversize.dat"; cp "$plays/normal.dat.sum" "$hostile/oversize.dat.sum"
 pair badsum "$plays/normal.dat" /dev/null; echo "not a sum" >"$hostile/badsum.dat.sum"
 # The same play claiming more, another difficulty, the test switch, a cut run, other rules.
-# Each in new bytes (a tail variant): the same replay bytes would be a duplicate of the honest run.
+# Each in new bytes (a tail variant, its sum naming them): the same replay bytes would be a
+# duplicate of the honest run.
+n_variant=100
 sed_pair() {
-  cp "$plays/$2.dat" "$hostile/$1.dat"; sed "$3" "$plays/$2.dat.sum" >"$hostile/$1.dat.sum"
-  printf '%s' "$1" | head -c 8 | dd of="$hostile/$1.dat" bs=1 seek=215990 conv=notrunc status=none
+  n_variant=$((n_variant + 1))
+  "$loader" --variant "$plays/$2.dat" "$hostile/$1.dat" "$n_variant"
+  sed -i "$3" "$hostile/$1.dat.sum"
 }
 sed_pair higher fire "s/^score .*/score 99999999/"
 sed_pair forged fire "s/^difficulty .*/difficulty 3/"
 sed_pair invulnerable fire "s/^invulnerable .*/invulnerable 1/"
 sed_pair cut fire "s/^stopped .*/stopped 1/"
-if grep -q '^rules' "$plays/fire.dat.sum"; then sed_pair rules fire "s/^rules\(_version\)\? .*/rules\1 9999/"; fi
+sed_pair rules fire "s/^rules .*/rules 9999/"
+# A sum beside a replay it was not recorded with.
+cp "$plays/hard.dat" "$hostile/stale.dat"; cp "$plays/fire.dat.sum" "$hostile/stale.dat.sum"
 # Tail variants of the fire play: the same play in new bytes (the bytes past its end are unused).
-variant() {
-  cp "$plays/fire.dat" "$hostile/v$1.dat"; cp "$plays/fire.dat.sum" "$hostile/v$1.dat.sum"
-  printf '%04d' "$1" | dd of="$hostile/v$1.dat" bs=1 seek=215996 conv=notrunc status=none
-}
-for i in 1 2 3 4 5 6 7 8 9; do variant "$i"; done
+for i in 1 2 3 4 5 6 7 8 9; do "$loader" --variant "$plays/fire.dat" "$hostile/v$i.dat" "$i"; done
 
 # ---- a board -----------------------------------------------------------------------------
 start_board() {   # start_board PORT DB LOG [options...]; sets board_pid
@@ -159,6 +160,8 @@ suite() {   # suite STORE DB
     "unreadable sum|badsum.dat|Mallory|400||not a replay sum"
     "sum claims a higher score|higher.dat|Mallory|202|rejected|parts from its sum"
     "forged difficulty|forged.dat|Mallory|202|rejected|parts from its sum"
+    "sum of another replay|stale.dat|Mallory|400||another replay"
+    "another rules version|rules.dat|Mallory|202|rejected|rules version"
     "test switch on|invulnerable.dat|Mallory|422||test switch"
     "cut play|cut.dat|Mallory|422||finished play"
     "name with markup|v1.dat|<b>x</b>&\"'|202|verified|"
@@ -169,7 +172,6 @@ suite() {   # suite STORE DB
     "empty name|v3.dat|   |400||1 to 16"
     "name of 17 characters|v3.dat|ABCDEFGHIJKLMNOPQ|400||1 to 16"
   )
-  [ -f "$hostile/rules.dat" ] && rows+=("another rules version|rules.dat|Mallory|202|rejected|rules version")
   local stored=0 row label file name want_code want_status want_reason code status
   echo "  hostile upload                   | HTTP | verdict  | reason"
   for row in "${rows[@]}"; do

@@ -3,7 +3,8 @@
 # with the Release runner:
 #   1. drawn and undrawn, the state checksum agrees at every stage end;
 #   2. the recorded play verifies ok from its replay and ".sum" file;
-#   3. the same replay with one byte flipped is caught, with the window where it parts;
+#   3. the same replay with one byte flipped is caught (its sum no longer names it: a stale sum),
+#      and the sum with one window's checksum changed is caught as a desync in that window;
 #   4. a run in a folder holding score, start and replay files leaves every one byte-identical.
 # Usage: scripts/verify-all.sh [--undrawn-only] [difficulty ...]   (default: 0 1 2 3)
 # The drawn plays take minutes each; --undrawn-only skips check 1. ZENTRIGON_RUN names another
@@ -45,17 +46,27 @@ for d in ${difficulties[@]}; do
     echo "difficulty $d verify: $(cat "$work/verify$d.txt") exit $status"
     [ "$status" = 0 ] && [ "$(field "$work/verify$d.txt" ok)" = true ] || fail "difficulty $d: the recorded play does not verify"
 
-    # One input byte flipped, well inside the play (the ship steps right, or does not): the verifier
-    # must name a window.
+    # One input byte flipped, well inside the play (the ship steps right, or does not): the sum
+    # names the replay by its hash, so it is caught as stale at once.
     cp "$work/play$d.dat" "$work/flip$d.dat"
     cp "$work/play$d.dat.sum" "$work/flip$d.dat.sum"
     byte=$(od -An -tu1 -j 5000 -N1 "$work/play$d.dat" | tr -d ' ')
     printf "$(printf '\\%03o' $((byte ^ 0x04)))" | dd of="$work/flip$d.dat" bs=1 seek=5000 conv=notrunc 2>/dev/null
     status=0
-    "$run" --verify "$work/flip$d.dat" >"$work/flip$d.txt" || status=$?
+    "$run" --verify "$work/flip$d.dat" >"$work/flip$d.txt" 2>/dev/null || status=$?
     echo "difficulty $d flipped byte 5000: $(cat "$work/flip$d.txt") exit $status"
-    [ "$status" = 1 ] && [ "$(field "$work/flip$d.txt" first_desync_frame)" != null ] ||
+    [ "$status" = 1 ] && [ "$(field "$work/flip$d.txt" reason)" = '"stale sum"' ] ||
         fail "difficulty $d: a flipped byte was not caught"
+
+    # The sum of this very replay with its tenth window's checksum changed: a desync in that window.
+    cp "$work/play$d.dat" "$work/window$d.dat"
+    awk '/^windows / { $12 = ($12 ~ /^0/ ? "1" : "0") substr($12, 2) } { print }' "$work/play$d.dat.sum" \
+        >"$work/window$d.dat.sum"
+    status=0
+    "$run" --verify "$work/window$d.dat" >"$work/window$d.txt" 2>/dev/null || status=$?
+    echo "difficulty $d tenth window changed: $(cat "$work/window$d.txt") exit $status"
+    [ "$status" = 1 ] && [ "$(field "$work/window$d.txt" first_desync_frame)" = 2701 ] ||
+        fail "difficulty $d: a changed window was not caught where it is"
 done
 
 # A player's folder: the runner reads and writes none of it unless --records names it.

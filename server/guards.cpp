@@ -38,6 +38,8 @@ UploadCheck check_upload(const std::string& replay, const std::string& sum, cons
     ReplaySum parsed;
     if (long(sum.size()) > kSumFileLimit || !parse_replay_sum(sum, &parsed))
         return refuse(400, "the sum is not a replay sum");
+    if (sum_pairing(parsed, (const uint8_t*)replay.data(), replay.size()) == SUM_STALE)
+        return refuse(400, "the sum belongs to another replay");
     if (parsed.invulnerable) return refuse(422, "a play with the test switch on is not ranked");
     if (parsed.stopped || (parsed.result != 1 && parsed.result != 2))
         return refuse(422, "only a finished play (a game over or an all clear) is ranked");

@@ -29,31 +29,58 @@ double percentile(std::vector<double> v, double p) {
 }
 
 // The bytes past a play's last frame are never read: varying the last four makes a new replay
-// of the same play.
-std::vector<uint8_t> variant(std::vector<uint8_t> replay, int n) {
-    for (int i = 0; i < 4; ++i) replay[replay.size() - 1 - size_t(i)] = uint8_t(n >> (8 * i));
-    return replay;
+// of the same play, and its sum names the new bytes.
+struct Pair {
+    std::vector<uint8_t> replay;
+    std::string sum;
+};
+Pair variant(const std::vector<uint8_t>& replay, const ReplaySum& sum, int n) {
+    Pair p{replay, ""};
+    for (int i = 0; i < 4; ++i) p.replay[p.replay.size() - 1 - size_t(i)] = uint8_t(n >> (8 * i));
+    ReplaySum named = sum;
+    named.replay_hash = replay_hash_of(p.replay.data(), p.replay.size());
+    p.sum = format_replay_sum(named);
+    return p;
+}
+
+bool read_pair(const char* path, std::vector<uint8_t>* replay, ReplaySum* sum) {
+    std::vector<uint8_t> sum_bytes;
+    const char* why = nullptr;
+    return read_regular_file(path, kReplaySize, replay, &why) == 0 && replay->size() == size_t(kReplaySize) &&
+           read_regular_file(sum_path_of(path).c_str(), kSumFileLimit, &sum_bytes, &why) == 0 &&
+           parse_replay_sum(std::string(sum_bytes.begin(), sum_bytes.end()), sum);
+}
+
+// --variant IN OUT N: writes the N-th variant of a recorded pair, for the suite's own uploads.
+int write_variant(const char* in, const char* out, int n) {
+    std::vector<uint8_t> replay;
+    ReplaySum sum;
+    if (!read_pair(in, &replay, &sum)) return 2;
+    const Pair p = variant(replay, sum, n);
+    const bool ok = write_file_atomically(out, p.replay.data(), long(p.replay.size())) == 0 &&
+                    write_file_atomically(sum_path_of(out).c_str(), p.sum.data(), long(p.sum.size())) == 0;
+    return ok ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 5 && std::string(argv[1]) == "--variant") return write_variant(argv[2], argv[3], std::atoi(argv[4]));
     if (argc < 5) {
-        std::fprintf(stderr, "usage: zentrigon-board-load URL REPLAY COUNT CLIENTS [FIRST [--no-wait]]\n");
+        std::fprintf(stderr, "usage: zentrigon-board-load URL REPLAY COUNT CLIENTS [FIRST [--no-wait]]\n"
+                     "       zentrigon-board-load --variant REPLAY OUT N\n");
         return 2;
     }
     const std::string url = argv[1];
     const int count = std::atoi(argv[3]), clients = std::atoi(argv[4]);
     const int first = argc > 5 ? std::atoi(argv[5]) : 1;   // variants already used by an earlier run
     const bool wait = !(argc > 6 && std::string(argv[6]) == "--no-wait");   // uploads only
-    std::vector<uint8_t> replay, sum_bytes;
-    const char* why = nullptr;
-    if (read_regular_file(argv[2], kReplaySize, &replay, &why) != 0 || replay.size() != size_t(kReplaySize) ||
-        read_regular_file(sum_path_of(argv[2]).c_str(), kSumFileLimit, &sum_bytes, &why) != 0) {
+    std::vector<uint8_t> replay;
+    ReplaySum sum;
+    if (!read_pair(argv[2], &replay, &sum)) {
         std::fprintf(stderr, "zentrigon-board-load: %s: not a replay with its sum\n", argv[2]);
         return 2;
     }
-    const std::string sum(sum_bytes.begin(), sum_bytes.end());
 
     std::atomic<int> next{0}, accepted{0}, refused{0}, failed{0};
     std::mutex m;
@@ -65,8 +92,8 @@ int main(int argc, char** argv) {
             for (int i; (i = next++) < count;) {
                 const auto t = Clock::now();
                 BoardReply r;
-                const bool answered = upload_play(url, variant(replay, first + i), sum, "load " + std::to_string(c),
-                                                  30000, &r);
+                const Pair p = variant(replay, sum, first + i);
+                const bool answered = upload_play(url, p.replay, p.sum, "load " + std::to_string(c), 30000, &r);
                 const double ms = seconds_since(t) * 1000;
                 // Between uploads, what a visitor asks: the table.
                 const auto g = Clock::now();

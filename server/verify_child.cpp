@@ -122,19 +122,7 @@ constexpr size_t kOutputLimit = 64 * 1024;   // the verdict is one short line
 
 int sandbox_level() { return landlock_abi(); }
 
-int sum_rules_version(const std::string& sum) {
-    std::istringstream in(sum);
-    std::string key;
-    long long v = 0;
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        if ((words >> key >> v) && (key == "rules" || key == "rules_version")) return int(v);
-    }
-    return -1;
-}
-
-VerifyResult verdict_from_output(int exit_status, const std::string& output, const std::string& sum) {
+VerifyResult verdict_from_output(int exit_status, const std::string& output) {
     VerifyResult out;
     // The last line that reads as the verifier's verdict.
     nlohmann::json j;
@@ -163,11 +151,16 @@ VerifyResult verdict_from_output(int exit_status, const std::string& output, con
     v.partner = j.value("partner", 0);
     v.difficulty = j.value("difficulty", 0);
     const bool ok = exit_status == 0 && j.value("ok", false) && j.value("sum", false);
-    const int rules = j.contains("rules") && j["rules"].is_number_integer() ? j["rules"].get<int>() : -1;
-    const int claimed_rules = sum_rules_version(sum);
-    if (rules >= 0 && claimed_rules != rules) {
+    // The verifier names what went wrong: other rules, a sum of other bytes, or a desync.
+    const std::string reason = j.contains("reason") && j["reason"].is_string() ? j["reason"].get<std::string>() : "";
+    if (reason.rfind("rules version", 0) == 0) {
         v.status = RUN_REJECTED;
-        v.reason = "rules version";
+        v.reason = "rules version (" + reason + ")";
+        return out;
+    }
+    if (reason == "stale sum") {
+        v.status = RUN_REJECTED;
+        v.reason = "the sum belongs to another replay";
         return out;
     }
     if (ok) {
@@ -291,5 +284,5 @@ VerifyResult verify_in_child(const VerifierSetup& setup, const std::vector<uint8
         failed.detail = "the verifier ended by signal " + std::to_string(WTERMSIG(status));
         return failed;
     }
-    return verdict_from_output(WEXITSTATUS(status), output, sum);
+    return verdict_from_output(WEXITSTATUS(status), output);
 }

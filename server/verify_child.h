@@ -29,10 +29,7 @@ struct VerifyResult {
 VerifyResult verify_in_child(const VerifierSetup& setup, const std::vector<uint8_t>& replay, const std::string& sum);
 
 // The verdict in the verifier's output line and exit status (exposed for the tests).
-VerifyResult verdict_from_output(int exit_status, const std::string& output, const std::string& sum);
-
-// The version of the rules a sum names, or -1 when it names none.
-int sum_rules_version(const std::string& sum);
+VerifyResult verdict_from_output(int exit_status, const std::string& output);
 
 // How far this machine can fence a verifier's file access: 0 when it cannot (rlimits only).
 int sandbox_level();

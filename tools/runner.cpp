@@ -15,6 +15,7 @@
 #include "core/checksum.h"
 #include "core/game_object.h"
 #include "core/images.h"
+#include "core/rules_version.h"
 #include "platform/media.h"
 #include "records/board_upload.h"
 #include "records/records.h"
@@ -51,6 +52,8 @@ struct RunnerOptions {
     bool no_draw = false;
     std::string verify_file;
     std::string records_dir;
+    int pad_style = -1;        // a virtual pad of this InputStyle presses the input instead
+    long unplug_after = -1;    // the frame after which that pad is pulled out
     std::string submit_url;
     std::string submit_file;
     std::string player_name;
@@ -69,6 +72,7 @@ void usage() {
                  "                     [--replay FILE] [--record FILE] [--input idle|fire|auto|FILE]\n"
                  "                     [--flow] [--invulnerable] [--frames N] [--screenshot N:PATH]\n"
                  "                     [--data DIR] [--no-draw] [--verify FILE] [--records DIR]\n"
+                 "                     [--pad xbox|playstation|nintendo|other] [--unplug N]\n"
                  "       zentrigon-run --submit URL REPLAY --name NAME [--wait S]\n");
 }
 
@@ -149,6 +153,14 @@ bool parse_options(int argc, char** argv) {
             options.verify_file = v;
         } else if (arg == "--records") {
             options.records_dir = v;
+        } else if (arg == "--pad") {
+            const std::string s = v;
+            options.pad_style = s == "xbox" ? STYLE_XBOX : s == "playstation" ? STYLE_PLAYSTATION
+                                : s == "nintendo" ? STYLE_NINTENDO : s == "other" ? STYLE_OTHER_PAD : -2;
+            if (options.pad_style < 0) return false;
+        } else if (arg == "--unplug") {
+            if (!parse_int(v, 0, 100000000L, &n)) return false;
+            options.unplug_after = n;
         } else if (arg == "--submit") {
             options.submit_url = v;
             if (!value(&v)) return false;
@@ -163,6 +175,7 @@ bool parse_options(int argc, char** argv) {
         }
     }
     if (!options.replay_file.empty() && options.stage > 0) return false;
+    if (options.unplug_after >= 0 && options.pad_style < 0) return false;
     // An upload plays nothing: it takes only its name and how long to wait.
     if (!options.submit_url.empty() && (options.player_name.empty() || !options.verify_file.empty() ||
                                         !options.replay_file.empty() || options.flow || options.stage > 0))
@@ -206,6 +219,19 @@ bool screenshot_at(long frame) {
 // Undrawn runs draw only the frames a screenshot asks for.
 void choose_drawing_for(long coming_frame) { set_drawing(!options.no_draw || screenshot_at(coming_frame)); }
 
+int pad = -1;   // the virtual pad of --pad, while it is plugged in
+
+// An input byte pressed as a player would on a pad: the d-pad, and fire, special and the
+// buttons 3..8 on the buttons that give them.
+void press_on_pad(int byte) {
+    struct Bit {
+        int bit, button;
+    } const bits[] = {{1, PAD_DPAD_DOWN}, {2, PAD_DPAD_LEFT}, {4, PAD_DPAD_RIGHT}, {8, PAD_DPAD_UP},
+                      {16, button_binding(BIND_FIRE)}, {32, button_binding(BIND_SPECIAL)},
+                      {64, PAD_WEST}, {128, PAD_NORTH}};
+    for (const Bit& b : bits) virtual_pad_button(pad, b.button, (byte & b.bit) ? 1 : 0);
+}
+
 void on_frame(int frame) {
     frames_run = frame;
     for (const Screenshot& s : options.screenshots)
@@ -215,7 +241,17 @@ void on_frame(int frame) {
         return;
     }
     choose_drawing_for(frame + 1);
-    set_injected_input(next_input(frame), 0);
+    const int byte = next_input(frame);
+    if (pad >= 0) {
+        press_on_pad(byte);
+        if (frame == options.unplug_after) {
+            detach_virtual_pad(pad);
+            pad = -1;
+        }
+        pump_messages();   // the pad's new state is seen by the coming frame, as injected input is
+    } else if (options.pad_style < 0) {
+        set_injected_input(byte, 0);
+    }
 }
 
 void print_stage_end() {
@@ -262,14 +298,16 @@ void write_recording(const std::string& path) {
     const std::string sum = sum_path_of(path);
     if (game.play_mode == PLAY_SELECT)
         std::remove(sum.c_str());
-    else if (save_play_sum(sum) != 0)
+    else if (save_play_sum(sum, replay_buffer, kReplaySize) != 0)
         std::fprintf(stderr, "zentrigon-run: could not write %s\n", sum.c_str());
 }
 
 // ---- Verification ------------------------------------------------------------------------
 
 struct Verification {
-    bool has_sum = false;
+    bool has_sum = false;     // a sum of this replay to compare the playback with
+    bool stale_sum = false;   // the sum beside it was recorded with other bytes: played as with none
+    int rules = kRulesVersion;   // the rules the replay is checked under: its sum's, or this build's
     ReplaySum sum;
     long first_desync = 0;    // 0: none found
     long desync_end = 0;      // the last frame of the window where they part
@@ -313,8 +351,9 @@ void verify_stage_end() {
         inject_window_close();
 }
 
-// The play's totals against the recorded ones; a difference after the last matching window
-// names the window that holds the play's end.
+// The play's totals against the recorded ones. Every window up to the shorter play's end
+// matched, so they part after the last window both passed: from there to the longer play's
+// end, or, when both end on a window's last frame, within that window.
 void finish_verification() {
     const ReplaySum& now = play_sum();
     const ReplaySum& rec = check.sum;
@@ -322,25 +361,38 @@ void finish_verification() {
     const bool same = now.frames == rec.frames && now.checksum == rec.checksum && now.score == rec.score &&
                       now.result == rec.result;
     if (same) return;
-    const long last_good = long(std::min(now.frames, rec.frames)) / kSumWindow * kSumWindow;
-    check.first_desync = last_good + 1;
-    check.desync_end = std::max(now.frames, rec.frames);
+    const long shorter = std::min(now.frames, rec.frames), longer = std::max(now.frames, rec.frames);
+    const long last_good = shorter / kSumWindow * kSumWindow;
+    check.first_desync = last_good < longer ? last_good + 1 : std::max(1L, longer - kSumWindow + 1);
+    check.desync_end = longer;
 }
 
-void print_verdict(double wall_s) {
-    const ReplaySum& now = play_sum();
+// What the verdict says went wrong: nullptr when the playback matched its sum (or had none).
+std::string verdict_reason() {
+    if (check.rules != kRulesVersion)
+        return "rules version " + std::to_string(check.rules) + " differs from this build's " +
+               std::to_string(kRulesVersion);
+    if (check.stale_sum) return "stale sum";
+    if (check.first_desync) return "desync";
+    return "";
+}
+
+void print_verdict(const ReplaySum& now, double wall_s) {
     const ScoreRow row = finished_play_row();   // the stage reached and the partner, as the ten best keep them
-    const bool ok = check.first_desync == 0;
+    const std::string reason = verdict_reason();
+    const bool ok = reason.empty();
     char desync[64] = "null";
-    if (!ok) std::snprintf(desync, sizeof desync, "%ld,\"desync_window\":[%ld,%ld]", check.first_desync,
-                           check.first_desync, check.desync_end);
-    std::printf("{\"event\":\"verify\",\"ok\":%s,\"frames\":%d,\"score\":%d,\"result\":%d,\"checksum\":\"%08x\","
-                "\"first_desync_frame\":%s,\"sum\":%s,\"difficulty\":%d,\"stage\":%d,\"partner\":%d,"
-                "\"wall_s\":%.3f,\"fps\":%.1f}\n",
-                ok ? "true" : "false", now.frames, now.score, now.result, now.checksum, desync,
-                check.has_sum ? "true" : "false", game.difficulty, row.stage, row.partner, wall_s,
+    if (check.first_desync) std::snprintf(desync, sizeof desync, "%ld,\"desync_window\":[%ld,%ld]",
+                                          check.first_desync, check.first_desync, check.desync_end);
+    std::printf("{\"event\":\"verify\",\"ok\":%s,\"reason\":%s,\"frames\":%d,\"score\":%d,\"result\":%d,"
+                "\"checksum\":\"%08x\",\"first_desync_frame\":%s,\"sum\":%s,\"stale_sum\":%s,\"rules\":%d,"
+                "\"difficulty\":%d,\"stage\":%d,\"partner\":%d,\"wall_s\":%.3f,\"fps\":%.1f}\n",
+                ok ? "true" : "false", ok ? "null" : ("\"" + reason + "\"").c_str(), now.frames, now.score,
+                now.result, now.checksum, desync, check.has_sum ? "true" : "false",
+                check.stale_sum ? "true" : "false", check.rules, game.difficulty, row.stage, row.partner, wall_s,
                 wall_s > 0 ? now.frames / wall_s : 0.0);
     std::fflush(stdout);
+    if (!ok) std::fprintf(stderr, "zentrigon-run: %s: %s\n", options.verify_file.c_str(), reason.c_str());
 }
 
 // The replay file's name tells its difficulty when no sum does.
@@ -351,7 +403,9 @@ int difficulty_from_name(const std::string& path) {
     return NORMAL;
 }
 
-// Reads the replay and its sum; false (exit 2) when either is bad.
+// Reads the replay and its sum; false (exit 2) when either is bad. A sum that names other bytes
+// than the replay's is stale (a save cut short between the two, or a copy): the replay then
+// plays to its end as one without a sum, and the verdict says so.
 bool prepare_verification(std::vector<uint8_t>* bytes) {
     if (!read_named_file(options.verify_file, kReplaySize, bytes)) return false;
     const std::string sum_file = sum_path_of(options.verify_file);
@@ -360,8 +414,13 @@ bool prepare_verification(std::vector<uint8_t>* bytes) {
         std::fprintf(stderr, "zentrigon-run: %s: not a readable replay sum\n", sum_file.c_str());
         return false;
     }
-    check.has_sum = r == 1;
+    check.stale_sum = r == 1 && sum_pairing(check.sum, bytes->data(), bytes->size()) == SUM_STALE;
+    check.has_sum = r == 1 && !check.stale_sum;
+    if (check.stale_sum)
+        std::fprintf(stderr, "zentrigon-run: %s belongs to another recording (a stale sum); playing %s without it\n",
+                     sum_file.c_str(), options.verify_file.c_str());
     if (check.has_sum) {
+        check.rules = check.sum.rules;
         options.difficulty = check.sum.difficulty;
         options.invulnerable = check.sum.invulnerable != 0;
         set_tally_fire_script(&check.sum.tally_fire);
@@ -430,6 +489,11 @@ int main(int argc, char** argv) {
     const bool verifying = !options.verify_file.empty();
     std::vector<uint8_t> replay_bytes;
     if (verifying && !prepare_verification(&replay_bytes)) return 2;
+    // A replay of other rules plays out differently here: it is not played as if it were valid.
+    if (verifying && check.rules != kRulesVersion) {
+        print_verdict(check.sum, 0.0);
+        return 1;
+    }
     if (!options.replay_file.empty() && !read_named_file(options.replay_file, kReplaySize, &replay_bytes)) return 2;
     if (!options.data_dir.empty()) set_data_dir(options.data_dir.c_str());
     // Records are read and written only in a folder given for them: by default a run leaves no trace.
@@ -438,7 +502,8 @@ int main(int argc, char** argv) {
     choose_drawing_for(1);
     stage_end_hook = verifying ? verify_stage_end : print_stage_end;
     set_frame_hook(on_frame);
-    set_injected_input(next_input(0), 0);
+    const int first_byte = next_input(0);
+    if (options.pad_style < 0) set_injected_input(first_byte, 0);
     auto wall_start = std::chrono::steady_clock::now();
     // Headers only: the runner's start must stay cheap; a damaged file still stops it here.
     set_install_check_depth(INSTALL_CHECK_HEADERS);
@@ -447,6 +512,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     game.invulnerable_cheat = options.invulnerable ? 1 : 0;
+    if (options.pad_style >= 0) {
+        pad = attach_virtual_pad(options.pad_style);
+        if (pad < 0) {
+            std::fprintf(stderr, "zentrigon-run: no virtual pad could be attached\n");
+            shut_down();
+            return 1;
+        }
+        press_on_pad(first_byte);
+        pump_messages();
+    }
 
     if (options.flow) {
         game.difficulty = options.difficulty;
@@ -459,7 +534,7 @@ int main(int argc, char** argv) {
     double wall_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
     if (verifying) {
         finish_verification();
-        print_verdict(wall_s);
+        print_verdict(play_sum(), wall_s);
     } else {
         std::printf("{\"event\":\"summary\",\"frames\":%ld,\"result\":%d,\"score\":%d,\"checksum\":\"%08x\","
                     "\"wall_s\":%.3f,\"fps\":%.1f}\n",
@@ -469,6 +544,6 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     if (!options.flow) clear_all_lists();
     shut_down();
-    if (verifying) return check.first_desync ? 1 : 0;
+    if (verifying) return verdict_reason().empty() ? 0 : 1;
     return 0;
 }

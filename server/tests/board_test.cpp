@@ -96,30 +96,30 @@ TEST(BoardVerdict, FromTheVerifiersOutput) {
         "\"first_desync_frame\":301,\"desync_window\":[301,600],\"sum\":true,\"difficulty\":1,\"stage\":1,\"partner\":0}\n";
     struct Row {
         int exit;
-        std::string output, sum;
+        std::string output;
         VerifyOutcome outcome;
         int status;
         const char* reason;
     } rows[] = {
-        {0, good, kSum, VERIFY_DONE, RUN_VERIFIED, ""},
-        {1, desync, kSum, VERIFY_DONE, RUN_REJECTED, "frame 301"},
-        {2, "", kSum, VERIFY_DONE, RUN_REJECTED, "could not read"},
-        {0, "", kSum, VERIFY_FAILED, 0, ""},                              // no line: a crash, try again
-        {0, "{\"event\":\"verify\",\"ok\":tr", kSum, VERIFY_FAILED, 0, ""},  // cut short
-        {139, good, kSum, VERIFY_FAILED, 0, ""},
-        {0, with(good, "\"partner\":3", "\"partner\":3,\"rules\":2"), std::string(kSum) + "rules 1\n", VERIFY_DONE,
-         RUN_REJECTED, "rules version"},
-        {0, with(good, "\"partner\":3", "\"partner\":3,\"rules\":2"), std::string(kSum) + "rules 2\n", VERIFY_DONE,
-         RUN_VERIFIED, ""},
+        {0, good, VERIFY_DONE, RUN_VERIFIED, ""},
+        {1, desync, VERIFY_DONE, RUN_REJECTED, "frame 301"},
+        {2, "", VERIFY_DONE, RUN_REJECTED, "could not read"},
+        {0, "", VERIFY_FAILED, 0, ""},                              // no line: a crash, try again
+        {0, "{\"event\":\"verify\",\"ok\":tr", VERIFY_FAILED, 0, ""},  // cut short
+        {139, good, VERIFY_FAILED, 0, ""},
+        {1, with(desync, "\"ok\":false", "\"ok\":false,\"reason\":\"rules version 1 differs from this build's 2\""),
+         VERIFY_DONE, RUN_REJECTED, "rules version"},
+        {1, with(desync, "\"ok\":false", "\"ok\":false,\"reason\":\"stale sum\""), VERIFY_DONE, RUN_REJECTED,
+         "another replay"},
     };
     for (const Row& r : rows) {
-        const VerifyResult v = verdict_from_output(r.exit, r.output, r.sum);
+        const VerifyResult v = verdict_from_output(r.exit, r.output);
         EXPECT_EQ(v.outcome, r.outcome) << r.output;
         if (r.outcome != VERIFY_DONE) continue;
         EXPECT_EQ(v.verdict.status, r.status) << r.output;
         EXPECT_NE(v.verdict.reason.find(r.reason), std::string::npos) << v.verdict.reason;
     }
-    const VerifyResult v = verdict_from_output(0, good, kSum);
+    const VerifyResult v = verdict_from_output(0, good);
     EXPECT_EQ(v.verdict.stage, 2);
     EXPECT_EQ(v.verdict.partner, 3);
     EXPECT_EQ(v.verdict.score, 1200);

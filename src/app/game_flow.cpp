@@ -1,6 +1,9 @@
 // The main loop: opening, title, a play of up to six stages, the records and the closing scenes.
 #include "app/app.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "app/game_session.h"
 #include "core/game_object.h"
 #include "core/rng.h"
@@ -40,9 +43,33 @@ void save_new_best() {
     if (save_replay() == 0) save_records();
 }
 
+// A play starts from the same values whatever ran before it in this run (earlier plays, the
+// menus, the scenes), so its replay plays alike from a bare start. What carries over: the menus'
+// choices, the records, the game-wide talk counters and the program's own flags.
+void reset_session_for_play() {
+    GameSession fresh;
+    fresh.difficulty = game.difficulty;
+    fresh.stage = game.stage;
+    fresh.play_mode = game.play_mode;
+    std::copy(std::begin(game.hiscore), std::end(game.hiscore), fresh.hiscore);
+    std::copy(std::begin(game.reached_stage), std::end(game.reached_stage), fresh.reached_stage);
+    fresh.select_rank = game.select_rank;
+    fresh.select_partner = game.select_partner;
+    fresh.select_stage = game.select_stage;
+    fresh.quit_requested = game.quit_requested;
+    fresh.escape_flag = game.escape_flag;
+    fresh.window_closed = game.window_closed;
+    fresh.sound_on = game.sound_on;
+    fresh.invulnerable_cheat = game.invulnerable_cheat;
+    fresh.sub_screen = game.sub_screen;
+    std::copy(std::begin(game.talk_count), std::end(game.talk_count), fresh.talk_count);
+    game = fresh;
+}
+
 }  // namespace
 
 void start_play() {
+    reset_session_for_play();
     seed_random(1);
     play_se(kPlayStartSound);
     clear_list(&player_list);

@@ -35,9 +35,8 @@ uint32_t add_session(uint32_t h) {
     h = fnv_add(h, g.total_score);
     // The records (best scores, stages reached) come from the files in the working folder and
     // never steer a play, so they stay out: the same play hashes alike wherever it runs.
-    h = fnv_add(h, g.select_rank);
-    h = fnv_add(h, g.select_partner);
-    h = fnv_add(h, g.select_stage);
+    // The stage-select menu's choices are in neither a replay nor its sum: a stage-select play
+    // takes its rank and partner from them at its start, and the hashed rank and partner follow.
     h = fnv_add(h, g.rank);
     h = fnv_add(h, g.result);
     h = fnv_add(h, g.stage_over);
@@ -59,7 +58,8 @@ uint32_t add_session(uint32_t h) {
     h = fnv_add(h, g.paused);
     // The title's menu position stays where the player left it through a play it started and
     // never steers one: left out, so a replay saved from the title verifies from a bare start.
-    h = add_array(h, g.talk_count);
+    // The talk counters are game-wide (they choose dialogue lines between stages, never a rule
+    // of play) and carry over from earlier plays of the run: left out for the same reason.
     // math
     h = fnv_add(h, g.nearest_shot_distance);
     // player

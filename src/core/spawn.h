@@ -30,6 +30,12 @@ void update_popups();
 void draw_popups();
 
 void draw_text(int x, int y, const char* text);
+// Text in the font with its letters closer together (11 pixels a letter), for hints, labels
+// and the options.
+constexpr int kCompactStep = 11;
+void draw_compact_text(int x, int y, const char* text);
+void draw_compact_text_centred(int y, const char* text);
+int compact_text_width(const char* text);
 void draw_number(int32_t value, int x, int y, int width);
 void draw_popup_number(int32_t value, int x, int y, int big, int colour);
 // Where draw_popup_number puts its row: the left edge (the "x" sign's cell) and the top,

@@ -75,3 +75,21 @@ void draw_popup_number(int32_t value, int x, int y, int big, int colour) {
     for (int i = 0; i < n; ++i) draw_image(left + (n - i) * w, top, frame(digits, colour * 10 + d[i]));
     draw_image(left, top, frame(times, colour));
 }
+
+// The compact text: the font's glyphs sit in the middle of their wide cells, so each cell is
+// shifted to land its glyph in a narrower step.
+void draw_compact_text(int x, int y, const char* text) {
+    if (!text) return;
+    const int shift = (kFontStep - kCompactStep) / 2;
+    for (size_t i = 0; text[i]; ++i) {
+        unsigned c = (unsigned char)text[i];
+        if (c == ' ' || c >= 128) continue;
+        draw_image(x + kCompactStep * (int)i - shift, y, frame(FT_FONT, (int)c));
+    }
+}
+
+int compact_text_width(const char* text) { return text ? kCompactStep * (int)std::strlen(text) : 0; }
+
+void draw_compact_text_centred(int y, const char* text) {
+    draw_compact_text((kScreenW - compact_text_width(text)) / 2, y, text);
+}

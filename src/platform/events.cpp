@@ -3,7 +3,10 @@
 // here and never reach the game's input bits, so replays are unaffected.
 #include "platform/media.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <sys/stat.h>
 #include <vector>
@@ -13,19 +16,48 @@
 
 namespace {
 
+// One open controller: its names, and what its stick and triggers last reported.
+struct Pad {
+    SDL_GameController* pad = nullptr;
+    SDL_JoystickID id = -1;
+    int style = STYLE_OTHER_PAD;
+    int stick = 0;                    // the stick's last directions (kept for the hysteresis)
+    bool trigger[2] = {false, false}; // left and right trigger past half way
+};
+
 struct Events {
     bool closed = false;
-    bool pause = false;
-    std::vector<SDL_GameController*> pads;   // in the order they were plugged in; pads[0] is pad 1
+    int pause = PAUSE_NONE;
+    std::vector<Pad> pads;   // in the order they were plugged in; pads[0] is pad 1
     int injected_bits = 0;
     int injected_keys = 0;
     std::vector<uint8_t> injected_keyboard = std::vector<uint8_t>(SDL_NUM_SCANCODES, 0);
     int pressed_key = 0;      // first key pressed since take_pressed_key last looked
-    int pressed_button = 0;   // likewise for controller buttons (button + 1)
+    int pressed_button = 0;   // likewise for controller buttons (PadButton)
+    int input_style = STYLE_KEYBOARD;
+    int controller_style = STYLE_OTHER_PAD;
+    int rumble_strength = 0, rumble_ms = 0, rumble_count = 0;
 };
 
 // A controller button as the game counts it: SDL's button + 1, so that 0 means none.
 constexpr int button_code(int sdl_button) { return sdl_button + 1; }
+static_assert(button_code(SDL_CONTROLLER_BUTTON_A) == PAD_SOUTH && button_code(SDL_CONTROLLER_BUTTON_Y) == PAD_NORTH);
+static_assert(button_code(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) == PAD_DPAD_RIGHT);
+static_assert(button_code(SDL_CONTROLLER_BUTTON_TOUCHPAD) == PAD_TOUCHPAD);
+static_assert(SDL_CONTROLLER_BUTTON_MAX + 1 == PAD_LEFT_TRIGGER, "the triggers follow the last button");
+
+bool is_trigger(int button) { return button == PAD_LEFT_TRIGGER || button == PAD_RIGHT_TRIGGER; }
+
+// How the player likes the controllers to behave. Outlives a kit restart, like the bindings.
+struct PadSettings {
+    int dead_zone = 25;   // percent of the stick's throw
+    bool focus_pause = true;
+    bool rumble = true;
+};
+PadSettings& pad_settings() {
+    static PadSettings p;
+    return p;
+}
 
 // Which key and which controller button does fire, special and pause. Outlives a kit restart.
 struct Bindings {
@@ -59,30 +91,88 @@ Events& ev() {
     return e;
 }
 
-constexpr int kStickThreshold = 16384;   // about half way: a deliberate push
+constexpr int kTriggerThreshold = 16384;   // half way down: a deliberate press
+
+int style_of(SDL_GameController* p) {
+    switch (SDL_GameControllerGetType(p)) {
+    case SDL_CONTROLLER_TYPE_XBOX360:
+    case SDL_CONTROLLER_TYPE_XBOXONE: return STYLE_XBOX;
+    case SDL_CONTROLLER_TYPE_PS3:
+    case SDL_CONTROLLER_TYPE_PS4:
+    case SDL_CONTROLLER_TYPE_PS5: return STYLE_PLAYSTATION;
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_PRO:
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_LEFT:
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_RIGHT:
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_PAIR: return STYLE_NINTENDO;
+    default: return STYLE_OTHER_PAD;
+    }
+}
+
+Pad* pad_by_id(SDL_JoystickID id) {
+    for (auto& p : ev().pads)
+        if (p.id == id) return &p;
+    return nullptr;
+}
 
 void open_pad(int device_index) {
     if (!SDL_IsGameController(device_index)) return;
-    SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(device_index);
-    for (auto* p : ev().pads)
-        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(p)) == id) return;   // already open
-    if (SDL_GameController* p = SDL_GameControllerOpen(device_index)) ev().pads.push_back(p);
+    // Headless runs see only the virtual pads their tests attach, never the machine's own.
+    if (platform::kit().headless && !SDL_JoystickIsVirtual(device_index)) return;
+    if (pad_by_id(SDL_JoystickGetDeviceInstanceID(device_index))) return;   // already open
+    SDL_GameController* c = SDL_GameControllerOpen(device_index);
+    if (!c) return;
+    Pad p;
+    p.pad = c;
+    p.id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+    p.style = style_of(c);
+    ev().pads.push_back(p);
+    // A pad just plugged in is the one the player is reaching for: the hints name its buttons.
+    ev().controller_style = ev().input_style = p.style;
 }
 
+// A pad pulled out pauses the play; the hints fall back to another pad or to the keyboard.
 void close_pad(SDL_JoystickID id) {
-    auto& pads = ev().pads;
-    for (size_t i = 0; i < pads.size(); i++)
-        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pads[i])) == id) {
-            SDL_GameControllerClose(pads[i]);
-            pads.erase(pads.begin() + (long)i);
+    auto& s = ev();
+    for (size_t i = 0; i < s.pads.size(); i++)
+        if (s.pads[i].id == id) {
+            SDL_GameControllerClose(s.pads[i].pad);
+            s.pads.erase(s.pads.begin() + (long)i);
+            s.pause = PAUSE_PAD_UNPLUGGED;
+            s.controller_style = s.pads.empty() ? STYLE_OTHER_PAD : s.pads.back().style;
+            if (s.input_style != STYLE_KEYBOARD)
+                s.input_style = s.pads.empty() ? STYLE_KEYBOARD : s.controller_style;
             return;
         }
 }
 
-SDL_GameController* pad(int which) {
-    auto& pads = ev().pads;
-    int i = which - 1;
-    return (i >= 0 && i < (int)pads.size()) ? pads[i] : nullptr;
+void pad_used(const Pad* p) {
+    if (!p) return;
+    ev().input_style = ev().controller_style = p->style;
+}
+
+void ask_pause(int reason) {
+    if (reason > ev().pause) ev().pause = reason;
+}
+
+// The stick past the dead zone, or a trigger pressed past half way, counts as the pad in use;
+// a trigger press is also a button for the options screen and may be the pause.
+void axis_moved(const SDL_ControllerAxisEvent& a) {
+    Pad* p = pad_by_id(a.which);
+    if (!p) return;
+    if (a.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || a.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+        const int side = a.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ? 0 : 1;
+        const bool down = a.value > kTriggerThreshold;
+        if (down && !p->trigger[side]) {
+            const int code = side == 0 ? PAD_LEFT_TRIGGER : PAD_RIGHT_TRIGGER;
+            if (!ev().pressed_button) ev().pressed_button = code;
+            if (code == bindings().button[BIND_PAUSE]) ask_pause(PAUSE_ASKED);
+            pad_used(p);
+        }
+        p->trigger[side] = down;
+        return;
+    }
+    const int zone = 32767 * pad_settings().dead_zone / 100;
+    if (a.value > zone || a.value < -zone) pad_used(p);
 }
 
 // "screenshot-YYYYMMDD-HHMMSS.png" in the working directory; a second shot in the same second
@@ -104,14 +194,18 @@ void screenshot_key() {
 
 void handle_event(const SDL_Event& e) {
     auto& s = ev();
+    // Headless runs have no window or keyboard of their own: only their virtual pads speak.
+    if (platform::kit().headless && (e.type < SDL_CONTROLLERAXISMOTION || e.type > SDL_CONTROLLERDEVICEREMAPPED)) return;
     switch (e.type) {
     case SDL_QUIT: s.closed = true; break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) s.closed = true;
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) s.pause = true;
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && pad_settings().focus_pause) ask_pause(PAUSE_FOCUS_LOST);
         break;
+    case SDL_MOUSEBUTTONDOWN: s.input_style = STYLE_KEYBOARD; break;
     case SDL_KEYDOWN:
         if (e.key.repeat) break;
+        s.input_style = STYLE_KEYBOARD;
         if (!s.pressed_key) s.pressed_key = e.key.keysym.scancode;
         if (e.key.keysym.sym == SDLK_F11 ||
             ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT)))
@@ -119,14 +213,16 @@ void handle_event(const SDL_Event& e) {
         else if (e.key.keysym.sym == SDLK_F12)
             screenshot_key();
         else if (e.key.keysym.scancode == bindings().key[BIND_PAUSE])
-            s.pause = true;
+            ask_pause(PAUSE_ASKED);
         break;
     case SDL_CONTROLLERDEVICEADDED: open_pad(e.cdevice.which); break;
     case SDL_CONTROLLERDEVICEREMOVED: close_pad(e.cdevice.which); break;
     case SDL_CONTROLLERBUTTONDOWN:
+        pad_used(pad_by_id(e.cbutton.which));
         if (!s.pressed_button) s.pressed_button = button_code(e.cbutton.button);
-        if (button_code(e.cbutton.button) == bindings().button[BIND_PAUSE]) s.pause = true;
+        if (button_code(e.cbutton.button) == bindings().button[BIND_PAUSE]) ask_pause(PAUSE_ASKED);
         break;
+    case SDL_CONTROLLERAXISMOTION: axis_moved(e.caxis); break;
     default: break;
     }
 }
@@ -189,32 +285,61 @@ int keyboard_bits() {
     return bits;
 }
 
-PadDigital pad_digital(SDL_GameController* p) {
-    auto b = [p](SDL_GameControllerButton x) { return SDL_GameControllerGetButton(p, x) != 0; };
-    int sx = SDL_GameControllerGetAxis(p, SDL_CONTROLLER_AXIS_LEFTX);
-    int sy = SDL_GameControllerGetAxis(p, SDL_CONTROLLER_AXIS_LEFTY);
+// The d-pad and the left stick (through its dead zone and hysteresis) of one pad.
+PadDigital pad_digital(Pad& p) {
+    auto b = [&p](SDL_GameControllerButton x) { return SDL_GameControllerGetButton(p.pad, x) != 0; };
+    p.stick = stick_directions(SDL_GameControllerGetAxis(p.pad, SDL_CONTROLLER_AXIS_LEFTX),
+                               SDL_GameControllerGetAxis(p.pad, SDL_CONTROLLER_AXIS_LEFTY), pad_settings().dead_zone,
+                               p.stick);
     PadDigital d;
-    d.up = b(SDL_CONTROLLER_BUTTON_DPAD_UP) || sy < -kStickThreshold;
-    d.down = b(SDL_CONTROLLER_BUTTON_DPAD_DOWN) || sy > kStickThreshold;
-    d.left = b(SDL_CONTROLLER_BUTTON_DPAD_LEFT) || sx < -kStickThreshold;
-    d.right = b(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) || sx > kStickThreshold;
+    d.up = b(SDL_CONTROLLER_BUTTON_DPAD_UP) || (p.stick & 8);
+    d.down = b(SDL_CONTROLLER_BUTTON_DPAD_DOWN) || (p.stick & 1);
+    d.left = b(SDL_CONTROLLER_BUTTON_DPAD_LEFT) || (p.stick & 2);
+    d.right = b(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) || (p.stick & 4);
+    return d;
+}
+
+// Every pad's directions together: any pad steers.
+PadDigital all_pads_digital() {
+    PadDigital d{};
+    for (auto& p : ev().pads) {
+        PadDigital one = pad_digital(p);
+        d.up |= one.up;
+        d.down |= one.down;
+        d.left |= one.left;
+        d.right |= one.right;
+    }
     return d;
 }
 
 bool button_held(SDL_GameController* p, int button) {
-    return button > 0 && SDL_GameControllerGetButton(p, (SDL_GameControllerButton)(button - 1));
+    if (is_trigger(button))
+        return SDL_GameControllerGetAxis(p, button == PAD_LEFT_TRIGGER ? SDL_CONTROLLER_AXIS_TRIGGERLEFT
+                                                                       : SDL_CONTROLLER_AXIS_TRIGGERRIGHT) >
+               kTriggerThreshold;
+    return button > 0 && button < PAD_LEFT_TRIGGER &&
+           SDL_GameControllerGetButton(p, (SDL_GameControllerButton)(button - 1));
 }
 
-int pad_bits(SDL_GameController* p) {
+int pad_bits(Pad& p) {
     PadDigital d = pad_digital(p);
     int bits = (d.down ? 1 : 0) | (d.left ? 2 : 0) | (d.right ? 4 : 0) | (d.up ? 8 : 0);
     for (int i = 0; i < 6; i++)
-        if (!button_has_job(button_code(kExtraPadButtons[i])) && button_held(p, button_code(kExtraPadButtons[i])))
+        if (!button_has_job(button_code(kExtraPadButtons[i])) && button_held(p.pad, button_code(kExtraPadButtons[i])))
             bits |= 64 << i;
-    if (button_held(p, bindings().button[BIND_FIRE])) bits |= 16;
-    if (button_held(p, bindings().button[BIND_SPECIAL])) bits |= 32;
+    if (button_held(p.pad, bindings().button[BIND_FIRE])) bits |= 16;
+    if (button_held(p.pad, bindings().button[BIND_SPECIAL])) bits |= 32;
     return bits;
 }
+
+// Pad 1 means every pad: a second controller picked up works at once.
+int all_pad_bits() {
+    int bits = 0;
+    for (auto& p : ev().pads) bits |= pad_bits(p);
+    return bits;
+}
+
+bool pads_live() { return platform::kit().up && SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0; }
 
 }  // namespace
 
@@ -227,15 +352,16 @@ void events_open() {
 }
 
 void events_close() {
-    for (auto* p : ev().pads) SDL_GameControllerClose(p);
+    for (auto& p : ev().pads) SDL_GameControllerClose(p.pad);
     ev() = Events{};
+    close_virtual_pads();
 }
 
 }  // namespace platform
 
 int pump_messages() {
     auto& s = ev();
-    if (!platform::kit().headless && platform::kit().up) {
+    if (platform::kit().up && (!platform::kit().headless || pads_live())) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) handle_event(e);
     }
@@ -261,33 +387,36 @@ int key_down(int key) {
 int joypad_state(int which) {
     if (platform::kit().headless) {
         if (!((which & 4096) || which == 1)) return 0;
-        return ev().injected_bits | ((which & 4096) ? keyboard_bits() : 0);
+        int bits = ev().injected_bits | ((which & 4096) ? keyboard_bits() : 0);
+        return bits | (pads_live() ? all_pad_bits() : 0);
     }
     if (!platform::kit().up) return 0;
     int bits = 0;
     if (which & 4096) bits |= keyboard_bits();
-    if (SDL_GameController* p = pad(which & 4095)) bits |= pad_bits(p);
+    if ((which & 4095) == 1) bits |= all_pad_bits();
     return bits;
 }
 
-// The controller's d-pad seen as the classic hat: hundredths of a degree clockwise from up.
+// The controllers' d-pads seen as the classic hat: hundredths of a degree clockwise from up.
 int joypad_pov(int pad_number, int hats[4]) {
-    SDL_GameController* p = platform::kit().headless ? nullptr : pad(pad_number);
     for (int i = 0; i < 4; i++) hats[i] = -1;
-    if (!p) return -1;
-    auto b = [p](SDL_GameControllerButton x) { return SDL_GameControllerGetButton(p, x) != 0; };
-    int dx = (b(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) ? 1 : 0) - (b(SDL_CONTROLLER_BUTTON_DPAD_LEFT) ? 1 : 0);
-    int dy = (b(SDL_CONTROLLER_BUTTON_DPAD_DOWN) ? 1 : 0) - (b(SDL_CONTROLLER_BUTTON_DPAD_UP) ? 1 : 0);
+    if (pad_number != 1 || !pads_live() || ev().pads.empty()) return -1;
+    int dx = 0, dy = 0;
+    for (auto& p : ev().pads) {
+        auto b = [&p](SDL_GameControllerButton x) { return SDL_GameControllerGetButton(p.pad, x) != 0; };
+        dx = (b(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) ? 1 : 0) - (b(SDL_CONTROLLER_BUTTON_DPAD_LEFT) ? 1 : 0);
+        dy = (b(SDL_CONTROLLER_BUTTON_DPAD_DOWN) ? 1 : 0) - (b(SDL_CONTROLLER_BUTTON_DPAD_UP) ? 1 : 0);
+        if (dx || dy) break;   // the first pad pressed speaks for the hat
+    }
     static const int angle[3][3] = {{31500, 0, 4500}, {27000, -1, 9000}, {22500, 18000, 13500}};
     hats[0] = angle[dy + 1][dx + 1];
     return 0;
 }
 
 int joypad_buttons(int pad_number, PadDigital* out) {
-    SDL_GameController* p = platform::kit().headless ? nullptr : pad(pad_number);
     if (out) *out = PadDigital{};
-    if (!p) return -1;
-    if (out) *out = pad_digital(p);
+    if (pad_number != 1 || !pads_live() || ev().pads.empty()) return -1;
+    if (out) *out = all_pads_digital();
     return 0;
 }
 
@@ -298,14 +427,18 @@ int mouse_buttons() {
 }
 
 int pause_requested() {
-    bool p = ev().pause;
-    ev().pause = false;
-    return p ? 1 : 0;
+    int p = ev().pause;
+    ev().pause = PAUSE_NONE;
+    return p;
 }
+
+void set_pause_on_focus_loss(int on) { pad_settings().focus_pause = on != 0; }
 
 void set_injected_input(int pad_bits, int keys) {
     auto& s = ev();
-    if ((keys & INJECT_PAUSE) && !(s.injected_keys & INJECT_PAUSE)) s.pause = true;
+    if ((keys & INJECT_PAUSE) && !(s.injected_keys & INJECT_PAUSE)) ask_pause(PAUSE_ASKED);
+    // Injected input stands for the keyboard (the runner's and the tests' player).
+    if ((pad_bits && pad_bits != s.injected_bits) || (keys && keys != s.injected_keys)) s.input_style = STYLE_KEYBOARD;
     s.injected_bits = pad_bits;
     s.injected_keys = keys;
 }
@@ -323,7 +456,7 @@ int key_binding(int action) { return valid_action(action) ? bindings().key[actio
 int default_key_binding(int action) { return valid_action(action) ? kDefaultBindings.key[action] : 0; }
 
 void set_button_binding(int action, int button) {
-    if (valid_action(action) && button > 0 && button <= SDL_CONTROLLER_BUTTON_MAX) bindings().button[action] = button;
+    if (valid_action(action) && button > 0 && button < PAD_BUTTON_END) bindings().button[action] = button;
 }
 
 int button_binding(int action) { return valid_action(action) ? bindings().button[action] : 0; }
@@ -341,7 +474,10 @@ int key_from_name(const char* name) {
     return k == SDL_SCANCODE_UNKNOWN ? 0 : (int)k;
 }
 
+// SDL's names ("a", "start", "leftshoulder"), and its axis names for the triggers.
 const char* button_name(int button) {
+    if (button == PAD_LEFT_TRIGGER) return SDL_GameControllerGetStringForAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT);
+    if (button == PAD_RIGHT_TRIGGER) return SDL_GameControllerGetStringForAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
     if (button <= 0 || button > SDL_CONTROLLER_BUTTON_MAX) return "";
     const char* n = SDL_GameControllerGetStringForButton((SDL_GameControllerButton)(button - 1));
     return n ? n : "";
@@ -349,6 +485,8 @@ const char* button_name(int button) {
 
 int button_from_name(const char* name) {
     if (!name || !*name) return 0;
+    for (int t : {PAD_LEFT_TRIGGER, PAD_RIGHT_TRIGGER})
+        if (std::strcmp(name, button_name(t)) == 0) return t;
     SDL_GameControllerButton b = SDL_GameControllerGetButtonFromString(name);
     return b == SDL_CONTROLLER_BUTTON_INVALID ? 0 : button_code(b);
 }
@@ -387,8 +525,72 @@ void inject_key(int key, int down) {
     auto& s = ev();
     if (key <= 0 || key >= SDL_NUM_SCANCODES) return;
     if (down && !s.injected_keyboard[key]) {
+        s.input_style = STYLE_KEYBOARD;
         if (!s.pressed_key) s.pressed_key = key;
-        if (key == bindings().key[BIND_PAUSE]) s.pause = true;
+        if (key == bindings().key[BIND_PAUSE]) ask_pause(PAUSE_ASKED);
     }
     s.injected_keyboard[key] = down ? 1 : 0;
+}
+
+// ---- Controllers ---------------------------------------------------------------------------
+
+int input_style() { return ev().input_style; }
+
+int controller_style() { return ev().controller_style; }
+
+int controllers_connected() { return (int)ev().pads.size(); }
+
+void set_stick_dead_zone(int percent) { pad_settings().dead_zone = std::clamp(percent, 5, 60); }
+
+int stick_directions(int x, int y, int dead_zone_percent, int previous) {
+    // The eight directions counter-clockwise from right, as bits (y grows downwards).
+    static const int kBits[8] = {4, 8 | 4, 8, 8 | 2, 2, 1 | 2, 1, 1 | 4};
+    constexpr double kKeep = 22.5 + 7.5;   // degrees from a held direction's middle it still holds
+    const double zone = 32767.0 * dead_zone_percent / 100.0;
+    const double r = std::hypot((double)x, (double)y);
+    // Leaving the dead zone takes its whole radius; falling back into it takes a little less,
+    // so a stick held at its edge does not chatter either.
+    if (r < (previous ? zone * 0.9 : zone)) return 0;
+    double angle = std::atan2(-(double)y, (double)x) * 180.0 / M_PI;
+    if (angle < 0) angle += 360.0;
+    for (int i = 0; i < 8; i++) {
+        if (kBits[i] != previous) continue;
+        double off = std::fabs(angle - 45.0 * i);
+        if (off > 180.0) off = 360.0 - off;
+        if (off <= kKeep) return previous;
+    }
+    return kBits[(int)std::lround(angle / 45.0) % 8];
+}
+
+void set_rumble(int on) { pad_settings().rumble = on != 0; }
+
+int rumble_pads(int strength, int ms) {
+    auto& s = ev();
+    if (!pad_settings().rumble || strength <= 0 || ms <= 0 || !pads_live()) return 0;
+    const Uint16 level = (Uint16)(std::clamp(strength, 0, 100) * 65535 / 100);
+    int asked = 0;
+    for (auto& p : s.pads)
+        if (SDL_GameControllerHasRumble(p.pad) && SDL_GameControllerRumble(p.pad, level, level, (Uint32)ms) == 0) asked++;
+    if (asked) {
+        s.rumble_strength = strength;
+        s.rumble_ms = ms;
+        s.rumble_count++;
+    }
+    return asked;
+}
+
+void last_rumble(int* strength, int* ms, int* count) {
+    if (strength) *strength = ev().rumble_strength;
+    if (ms) *ms = ev().rumble_ms;
+    if (count) *count = ev().rumble_count;
+}
+
+int load_controller_mappings(const char* path) {
+    if (!path || !*path || !platform::kit().up) return -1;
+    if (!platform::start_controllers()) return -1;
+    int added = SDL_GameControllerAddMappingsFromFile(path);
+    if (added < 0) return -1;
+    // A joystick that only now has a mapping is a controller from now on.
+    for (int i = 0; i < SDL_NumJoysticks(); i++) open_pad(i);
+    return added;
 }

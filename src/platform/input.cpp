@@ -4,7 +4,6 @@
 #include "app/game_session.h"
 #include "platform/media.h"
 #include "platform/sound.h"
-#include "records/records.h"
 
 int32_t latch_a, latch_up, latch_down, latch_left, latch_right;
 int32_t last_frame_ms;
@@ -73,8 +72,6 @@ int read_play_input() {
     int bits = read_pad();
     if (bits & kSpecialButtons) bits |= IN_B;
     bits |= mouse_bits();
-    // The byte 255 cannot be recorded: it is stored as 0 (kept as is; replays rely on it).
-    if (game.play_mode == PLAY_NORMAL) replay_write(game.replay_pos, (bits & 255) % 255);
     return bits;
 }
 

@@ -106,9 +106,12 @@ struct PadDigital { int up, down, left, right; };
 int joypad_buttons(int pad, PadDigital* out);
 // 1 left, 2 right.
 int mouse_buttons();
-// 1 when the player asked for pause (P, the controller's Start, or the window losing focus)
-// since the last call.
+// Why the game should pause, asked for since the last call: 0 none, else a PauseReason. A
+// controller pulled out and the window losing focus (unless turned off) ask for it too.
+enum PauseReason { PAUSE_NONE = 0, PAUSE_ASKED = 1, PAUSE_FOCUS_LOST = 2, PAUSE_PAD_UNPLUGGED = 3 };
 int pause_requested();
+// Whether losing the window's focus asks for a pause (on by default).
+void set_pause_on_focus_loss(int on);
 
 // Headless input for the coming frames: bits as joypad_state gives them (low byte = InputBits),
 // keys as a set of KeyCode flags (bit 0 Escape, bit 1 Space, bit 2 P).
@@ -121,6 +124,58 @@ void set_frame_hook(void (*hook)(int frame));
 // Calls the frame hook (if one is set) with the number of frames presented so far; end_frame
 // calls it last of all.
 void frame_finished();
+
+// ---- Controllers -------------------------------------------------------------------------
+// Every connected controller steers and fires, merged with the keyboard into pad 1's bits.
+// Controller buttons as the game counts them (SDL's button + 1, 0 = none), then the two
+// triggers, which count as buttons once pressed past half way.
+enum PadButton {
+    PAD_NONE = 0, PAD_SOUTH, PAD_EAST, PAD_WEST, PAD_NORTH, PAD_BACK, PAD_GUIDE, PAD_START,
+    PAD_LEFT_STICK, PAD_RIGHT_STICK, PAD_LEFT_SHOULDER, PAD_RIGHT_SHOULDER,
+    PAD_DPAD_UP, PAD_DPAD_DOWN, PAD_DPAD_LEFT, PAD_DPAD_RIGHT,
+    PAD_MISC, PAD_PADDLE_1, PAD_PADDLE_2, PAD_PADDLE_3, PAD_PADDLE_4, PAD_TOUCHPAD,
+    PAD_LEFT_TRIGGER, PAD_RIGHT_TRIGGER, PAD_BUTTON_END
+};
+// Which names a controller prints on its buttons, or the keyboard's when that was used last.
+enum InputStyle { STYLE_KEYBOARD = 0, STYLE_XBOX, STYLE_PLAYSTATION, STYLE_NINTENDO, STYLE_OTHER_PAD };
+// The device of the last press: STYLE_KEYBOARD (keyboard or mouse) or the style of that pad.
+int input_style();
+// The style of the controller used or plugged in last; STYLE_OTHER_PAD when none is connected.
+int controller_style();
+int controllers_connected();
+// The stick's dead zone, in percent of its full throw (5..60; 25 unless changed).
+void set_stick_dead_zone(int percent);
+// The left stick reduced to the eight directions (bits 1 down, 2 left, 4 right, 8 up): nothing
+// inside the dead zone's circle, and a direction kept until the stick is clearly past the
+// middle between it and the next, so a stick resting near a diagonal holds still.
+int stick_directions(int x, int y, int dead_zone_percent, int previous);
+// Rumble on every connected pad that has it: strength 0..100, for ms milliseconds. Off (0)
+// makes every call do nothing. Returns how many pads were asked.
+void set_rumble(int on);
+int rumble_pads(int strength, int ms);
+// The last rumble asked for (strength and ms) and how many times one was, for tests.
+void last_rumble(int* strength, int* ms, int* count);
+// Loads SDL-format controller mappings ("gamecontrollerdb.txt") from a file: the number added,
+// or -1 when the file could not be read. SDL_GAMECONTROLLERCONFIG is read by SDL itself.
+int load_controller_mappings(const char* path);
+
+// ---- Virtual controllers, for tests and the runner -------------------------------------------
+// A controller that only exists in software, seen by the game as one plugged in: it works
+// headless too (the controller subsystem starts with the first one). kind is an InputStyle
+// (the pad then reports that maker's ids), or VIRTUAL_JOYSTICK for a plain joystick that only
+// a mapping makes a controller. Returns an id (0 and up) or -1.
+constexpr int VIRTUAL_JOYSTICK = -1;
+int attach_virtual_pad(int kind);
+// Its SDL GUID as text, the first field of a mapping line; "" for no such pad.
+const char* virtual_pad_guid(int id);
+// Unplugs it; the game sees the controller removed at its next pump.
+void detach_virtual_pad(int id);
+// Presses (1) or lets go (0) a PadButton (triggers too) or moves an axis (SDL's order: left x,
+// left y, right x, right y, left trigger, right trigger; -32768..32767).
+void virtual_pad_button(int id, int button, int down);
+void virtual_pad_axis(int id, int axis, int value);
+// The strengths (0..65535) of the last rumble the pad was told to play, and how many it got.
+int virtual_pad_rumble(int id, int* low, int* high);
 
 // ---- Player settings: key and button choices, window size -----------------------------------
 // Fire, special and pause each have one keyboard key and one controller button. Keys and

@@ -85,6 +85,8 @@ int init_picture_in_memory() {
 
 int init_window() {
     auto& k = kit();
+    // Controller buttons by where they sit (south, east...), on every maker's pad alike.
+    SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) return -1;
     k.sdl_subsystems = true;
     // Scale smoothly when the window is not a whole multiple of 640 x 480.

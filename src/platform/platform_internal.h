@@ -101,6 +101,11 @@ bool free_sound_handle(int handle);
 // Events: controllers and the per-run input state.
 void events_open();
 void events_close();
+// Starts SDL's controller subsystem if it is not running yet (headless runs start it only for
+// virtual pads); false when it cannot start.
+bool start_controllers();
+// Unplugs every virtual pad still attached (the kit is going down).
+void close_virtual_pads();
 
 // Pacing: the virtual clock (headless) and the real one.
 void clock_reset();

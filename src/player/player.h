@@ -11,7 +11,10 @@ void cycle_stock(int32_t mode);
 void update_pods();
 void run_firing();                    // reads this frame's input byte, game.input
 void update_ship_aura();              // the proximity to enemy shots and the aura, after the updates
-void draw_player();                   // the ship, its partner, the charge glow, the aura, the instruction
+void draw_player();                   // the ship, its partner, the charge glow, the aura
+// The first stage's hint under the ship (charge, and the special once a partner is docked),
+// over the ship's shots.
+void draw_ship_instruction();
 void draw_pods();
 
 // Charge rules per partner kind (0 none .. 4 drill); the status display reads them too.

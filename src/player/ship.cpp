@@ -1,10 +1,12 @@
 // The ship: its per-frame update, damage, the death sequence and its drawing.
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "app/game_session.h"
 #include "core/fixed_math.h"
 #include "core/images.h"
+#include "core/prompts.h"
 #include "core/rank.h"
 #include "core/spawn.h"
 #include "platform/input.h"
@@ -60,9 +62,8 @@ void drop_partner_wreck(const GameObject& p) {
 }
 
 int read_frame_input() {
-    if (game.play_mode == PLAY_REPLAY)
-        return static_cast<int8_t>(replay_read(game.replay_pos));   // a signed byte, widened
-    return read_play_input();
+    const int live = game.play_mode == PLAY_REPLAY ? 0 : read_play_input();
+    return frame_input_byte(game.replay_pos, game.play_mode, live);
 }
 
 void reset_charge(GameObject& p) {
@@ -317,9 +318,28 @@ void draw_player() {
         draw_partner(sx, sy, row);
     }
     draw_charge_glow(p, sx, sy);
-    if (tutorial_frames() && game.stage_frame % 4 != 0)
-        draw_image(sx - 13, sy + 15, frame(FT_INSTRUCTION, 0));
     draw_aura(p, sx, sy);
+}
+
+// The first stage's hint under the ship, in the words of the device in hand; the special's line
+// only once a partner is docked. Drawn after the ship's shots so that none of them covers it,
+// and not in a replay, where nobody is playing.
+void draw_ship_instruction() {
+    if (!tutorial_frames() || game.stage_frame % 4 == 0 || game.death_timer >= 2 || game.play_mode == PLAY_REPLAY)
+        return;
+    const std::string charge = "HOLD " + prompt_hint(PROMPT_FIRE, "CHARGE");
+    const std::string special = prompt_hint(PROMPT_SPECIAL, "PARTNER SPECIAL");
+    const bool docked = game.docked_partner != 0;
+    int w = compact_text_width(charge.c_str());
+    if (docked) w = std::max(w, compact_text_width(special.c_str()));
+    const int cx = ship_screen_x() + 45, top = ship_screen_y() + 15;
+    const int x1 = std::clamp(cx - w / 2 - 6, 0, 639 - w - 12), bottom = top + (docked ? 40 : 22);
+    set_blend_mode(BLEND_ALPHA, 170);
+    draw_box(x1, top, x1 + w + 12, bottom, make_color(8, 24, 48), 1);
+    set_blend_mode(BLEND_OPAQUE, 0);
+    draw_box(x1, top, x1 + w + 12, bottom, make_color(120, 220, 255), 0);
+    draw_compact_text(x1 + 6, top + 5, charge.c_str());
+    if (docked) draw_compact_text(x1 + 6, top + 23, special.c_str());
 }
 
 void draw_drill_effects() {

@@ -71,3 +71,6 @@ void load_replay(int difficulty);
 int replay_read(int pos);
 // Stores one input byte at pos (ignored outside the buffer).
 void replay_write(int pos, int value);
+// The input byte a play frame acts on: a replay's recorded byte; otherwise the live bits reduced
+// to the byte a replay holds, which a normal play also records at pos. Signed, as replay_read.
+int frame_input_byte(int pos, int play_mode, int live_bits);

@@ -33,6 +33,15 @@ void replay_write(int pos, int value) {
     replay_buffer[pos] = static_cast<uint8_t>(value);
 }
 
+int frame_input_byte(int pos, int play_mode, int live_bits) {
+    if (play_mode == PLAY_REPLAY) return replay_read(pos);
+    // The byte 255 cannot be recorded: it is stored as 0 (kept as is; replays rely on it).
+    const int stored = (live_bits & 255) % 255;
+    if (play_mode == PLAY_NORMAL) replay_write(pos, stored);
+    // The live play acts on the byte its replay will hold, widened alike, so the two cannot part.
+    return static_cast<int8_t>(stored);
+}
+
 // The whole buffer goes out, tail included: bytes past this play's end (an earlier, longer
 // play's) are never reached in playback because this play ends first.
 int save_replay() {
@@ -41,7 +50,7 @@ int save_replay() {
     const std::string path = record_path(name);
     if (write_record_bytes(path.c_str(), replay_buffer, kReplaySize) != 0) return -1;
     // The sum beside it lets a verifier tell a faithful playback from a stray one.
-    save_play_sum(sum_path_of(path));
+    save_play_sum(sum_path_of(path), replay_buffer, kReplaySize);
     return 0;
 }
 

@@ -17,7 +17,10 @@
 
 namespace {
 
-constexpr const char* kSumMagic = "zentrigon-sum 1";
+// Version 1 sums lack the rules, build and replay lines; they are read still.
+constexpr const char* kSumMagicV1 = "zentrigon-sum 1";
+constexpr const char* kSumMagic = "zentrigon-sum 2";
+constexpr size_t kBuildIdLimit = 64;
 
 ReplaySum current;
 int32_t stage_start_frames = 0;
@@ -40,6 +43,7 @@ const ReplaySum& play_sum() { return current; }
 
 void begin_play_sum() {
     current = ReplaySum{};
+    current.build = build_id();
     current.difficulty = game.difficulty;
     current.invulnerable = game.invulnerable_cheat;
     stage_start_frames = 0;
@@ -109,11 +113,31 @@ int read_regular_file(const char* path, long limit, std::vector<uint8_t>* out, c
     return 0;
 }
 
+uint64_t replay_hash_of(const uint8_t* data, size_t size) {
+    uint64_t h = 14695981039346656037ull;
+    for (size_t i = 0; i < size; ++i) {
+        h ^= data[i];
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+SumPairing sum_pairing(const ReplaySum& sum, const uint8_t* replay, size_t size) {
+    if (!sum.names_replay) return SUM_UNNAMED;
+    const bool same = size_t(sum.replay_length) == size && sum.replay_hash == replay_hash_of(replay, size);
+    return same ? SUM_PAIRED : SUM_STALE;
+}
+
 std::string sum_path_of(const std::string& replay_path) { return replay_path + ".sum"; }
 
 std::string format_replay_sum(const ReplaySum& s) {
     std::ostringstream o;
     o << kSumMagic << "\n";
+    o << "rules " << s.rules << "\n";
+    o << "build " << (s.build.empty() ? "unknown" : s.build) << "\n";
+    char wide[24];
+    std::snprintf(wide, sizeof wide, "%016" PRIx64, s.replay_hash);
+    o << "replay " << s.replay_length << " " << wide << "\n";
     o << "difficulty " << s.difficulty << "\n";
     o << "invulnerable " << s.invulnerable << "\n";
     o << "frames " << s.frames << "\n";
@@ -144,16 +168,42 @@ bool read_field(std::istream& in, const char* name, int32_t low, int32_t high, i
     return true;
 }
 
-bool read_hex(std::istream& in, uint32_t* out) {
+// Exactly `digits` lower-case hex digits.
+bool read_hex_word(std::istream& in, size_t digits, uint64_t* out) {
     std::string word;
-    if (!(in >> word) || word.size() != 8) return false;
-    uint32_t v = 0;
+    if (!(in >> word) || word.size() != digits) return false;
+    uint64_t v = 0;
     for (char c : word) {
         int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
         if (d < 0) return false;
-        v = v * 16 + uint32_t(d);
+        v = v * 16 + uint64_t(d);
     }
     *out = v;
+    return true;
+}
+
+bool read_hex(std::istream& in, uint32_t* out) {
+    uint64_t v = 0;
+    if (!read_hex_word(in, 8, &v)) return false;
+    *out = uint32_t(v);
+    return true;
+}
+
+bool build_char(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' || c == '-' ||
+           c == '_' || c == '+';
+}
+
+// The lines a version 2 sum adds after its first: rules, build, and the replay it names.
+bool read_provenance(std::istream& in, ReplaySum* s) {
+    std::string key;
+    if (!read_field(in, "rules", kFirstRulesVersion, INT32_MAX, &s->rules)) return false;
+    if (!(in >> key >> s->build) || key != "build" || s->build.size() > kBuildIdLimit) return false;
+    for (char c : s->build)
+        if (!build_char(c)) return false;
+    if (!read_field(in, "replay", 0, INT32_MAX, &s->replay_length) || !read_hex_word(in, 16, &s->replay_hash))
+        return false;
+    s->names_replay = true;
     return true;
 }
 
@@ -162,8 +212,10 @@ bool read_hex(std::istream& in, uint32_t* out) {
 bool parse_replay_sum(const std::string& text, ReplaySum* out) {
     std::istringstream in(text);
     std::string magic;
-    if (!std::getline(in, magic) || magic != kSumMagic) return false;
+    if (!std::getline(in, magic) || (magic != kSumMagic && magic != kSumMagicV1)) return false;
     ReplaySum s;
+    s.rules = kFirstRulesVersion;
+    if (magic == kSumMagic && !read_provenance(in, &s)) return false;
     constexpr int32_t kMax = INT32_MAX;
     if (!read_field(in, "difficulty", 0, 3, &s.difficulty) || !read_field(in, "invulnerable", 0, 1, &s.invulnerable) ||
         !read_field(in, "frames", 0, kMax, &s.frames) || !read_field(in, "stopped", 0, 1, &s.stopped) ||
@@ -190,8 +242,12 @@ bool parse_replay_sum(const std::string& text, ReplaySum* out) {
     return true;
 }
 
-int save_play_sum(const std::string& path) {
-    const std::string text = format_replay_sum(current);
+int save_play_sum(const std::string& path, const uint8_t* replay, size_t size) {
+    ReplaySum named = current;
+    named.names_replay = true;
+    named.replay_length = int32_t(size);
+    named.replay_hash = replay_hash_of(replay, size);
+    const std::string text = format_replay_sum(named);
     if (write_file_atomically(path.c_str(), text.data(), long(text.size())) == 0) return 0;
     // An older play's sum must not stay beside the new replay: it would fail a faithful playback.
     std::remove(path.c_str());

@@ -2,15 +2,29 @@
 // is the play that was recorded. The replay holds only the input bytes; the sum adds the
 // difficulty, the test switch, the fire presses the clear tally read live (they are not in the
 // replay), the state checksum every 300 play frames and the totals at the play's last stage end.
+// It names its replay by hash and length, so a sum left beside another recording of the same
+// name (a save cut short, a copied file) is told apart as stale, and it carries the rules
+// version and build it was recorded under.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "core/rules_version.h"
+
 constexpr int kSumWindow = 300;          // play frames between two checksums
 constexpr long kSumFileLimit = 1 << 20;  // a sum file is a few kilobytes; nothing larger is read
 
+// Sums written before the rules version was kept read as this version.
+constexpr int kFirstRulesVersion = 1;
+
 struct ReplaySum {
+    int32_t rules = kRulesVersion;       // the rules the play was recorded under
+    std::string build;                   // the build that recorded it ("" in the oldest sums)
+    bool names_replay = false;           // the replay's hash and length are known (not in the oldest sums)
+    int32_t replay_length = 0;           // bytes of the replay file
+    uint64_t replay_hash = 0;            // replay_hash_of those bytes
     int32_t difficulty = 1;
     int32_t invulnerable = 0;            // the runner's test switch was on
     int32_t frames = 0;                  // play frames (stage frames) up to the last stage end
@@ -42,13 +56,23 @@ void set_tally_fire_script(const std::vector<int32_t>* changes);
 // cannot be read; `reason` then says which in a few words.
 int read_regular_file(const char* path, long limit, std::vector<uint8_t>* out, const char** reason);
 
+// FNV-1a (64 bits) over the replay's bytes: what ties a sum to its replay.
+uint64_t replay_hash_of(const uint8_t* data, size_t size);
+// Whether a sum belongs to the replay beside it.
+enum SumPairing {
+    SUM_PAIRED,     // its hash and length are the replay's
+    SUM_STALE,      // it was recorded with other bytes: another play's sum
+    SUM_UNNAMED,    // an old sum that names no replay: nothing tells
+};
+SumPairing sum_pairing(const ReplaySum& sum, const uint8_t* replay, size_t size);
+
 // "<replay path>.sum"
 std::string sum_path_of(const std::string& replay_path);
 // The sum as text; and back (false for anything malformed).
 std::string format_replay_sum(const ReplaySum& sum);
 bool parse_replay_sum(const std::string& text, ReplaySum* out);
-// Writes the current play's sum atomically; 0 on success, -1 on failure (then no sum is left
-// at the path, rather than an older play's).
-int save_play_sum(const std::string& path);
+// Writes the current play's sum, naming the replay bytes it goes with, atomically; 0 on
+// success, -1 on failure (then no sum is left at the path, rather than an older play's).
+int save_play_sum(const std::string& path, const uint8_t* replay, size_t size);
 // 1 read, 0 no such file, -1 unreadable, not a regular file, too large or malformed.
 int load_replay_sum(const std::string& path, ReplaySum* out);

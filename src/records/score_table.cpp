@@ -37,6 +37,14 @@ bool read_row(const std::string& line, int& difficulty, ScoreRow& row) {
     return true;
 }
 
+bool blank_or_comment(const std::string& line) {
+    for (char c : line) {
+        if (c == '#') return true;
+        if (c != ' ' && c != '\t' && c != '\r') return false;
+    }
+    return true;
+}
+
 void today(char (&out)[11]) {
     std::time_t t = std::time(nullptr);
     std::tm tm{};
@@ -60,15 +68,18 @@ int add_to_score_table(ScoreTable& table, int difficulty, const ScoreRow& row) {
     return place;
 }
 
-void parse_score_table(const std::string& text, ScoreTable& out) {
+bool parse_score_table(const std::string& text, ScoreTable& out) {
     out = ScoreTable{};
     std::istringstream in(text);
     std::string line;
+    bool whole = true;
     while (std::getline(in, line)) {
         int difficulty = 0;
         ScoreRow row;
         if (read_row(line, difficulty, row)) add_to_score_table(out, difficulty, row);
+        else if (!blank_or_comment(line)) whole = false;
     }
+    return whole;
 }
 
 std::string format_score_table(const ScoreTable& table) {

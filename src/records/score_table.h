@@ -25,7 +25,9 @@ extern ScoreTable score_table;
 // Puts a play in its place (higher scores first; an equal score goes below the older play).
 // Returns its place 0..9, or -1 when it is not among the ten best.
 int add_to_score_table(ScoreTable& table, int difficulty, const ScoreRow& row);
-void parse_score_table(const std::string& text, ScoreTable& out);
+// The plays of a table's text; false when a line is neither blank, a "#" comment nor a play
+// (the plays that do read are kept in `out` all the same).
+bool parse_score_table(const std::string& text, ScoreTable& out);
 std::string format_score_table(const ScoreTable& table);
 
 // "scores.txt" into score_table (empty when missing or records are off).

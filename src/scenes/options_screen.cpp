@@ -8,6 +8,7 @@
 
 #include "app/game_session.h"
 #include "app/options.h"
+#include "core/prompts.h"
 #include "core/spawn.h"
 #include "platform/input.h"
 #include "platform/media.h"
@@ -227,7 +228,7 @@ void draw_options(const OptionsScreen& s) {
     }
     draw_compact_text(kLabelX - 16, kTop + kRowStep * s.cursor, ">");
     if (s.message && s.message_frames > 0) draw_compact_text_centred(kTop + kRowStep * kItemCount + 8, s.message);
-    draw_menu_hints("LEFT/RIGHT: CHANGE  CHANGES ARE KEPT AT ONCE");
+    draw_menu_hints((prompt_hint(PROMPT_CHANGE, "CHANGE") + "  CHANGES ARE KEPT AT ONCE").c_str());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/images.h"
+#include "core/prompts.h"
 
 int scene_music_set = 0;
 
@@ -30,58 +31,23 @@ void darken_screen(int alpha) {
     set_blend_mode(BLEND_OPAQUE, 0);
 }
 
-namespace {
-
-constexpr int kCompactStep = 11;   // pixels between letters of the compact text
-constexpr int kFontCellW = 18;
-
-std::string upper(const char* name) {
-    std::string s = name ? name : "";
-    for (char& c : s) c = (char)std::toupper((unsigned char)c);
-    return s;
-}
-
-}  // namespace
-
-void draw_compact_text(int x, int y, const char* text) {
-    if (!text) return;
-    // The glyphs sit in the middle of their wide cells: each cell is shifted so its glyph
-    // lands in a narrower step.
-    const int shift = (kFontCellW - kCompactStep) / 2;
-    for (size_t i = 0; text[i]; ++i) {
-        unsigned c = (unsigned char)text[i];
-        if (c == ' ' || c >= 128) continue;
-        draw_image(x + kCompactStep * (int)i - shift, y, frame(FT_FONT, (int)c));
-    }
-}
-
-int compact_text_width(const char* text) { return text ? kCompactStep * (int)std::strlen(text) : 0; }
-
-void draw_compact_text_centred(int y, const char* text) {
-    draw_compact_text((kScreenWidth - compact_text_width(text)) / 2, y, text);
-}
-
-std::string key_label(int key) { return upper(key_name(key)); }
-
-std::string button_label(int button) { return upper(button_name(button)); }
-
-void draw_menu_hints(const char* extra) {
-    char line[128];
-    std::snprintf(line, sizeof line, "ARROWS: CHOOSE  %s: SELECT  %s/SPACE: BACK  ESC: QUIT",
-                  key_label(key_binding(BIND_FIRE)).c_str(), key_label(key_binding(BIND_SPECIAL)).c_str());
+void draw_menu_hints(const char* extra, bool back) {
+    std::string line = prompt_hint(PROMPT_CHOOSE, "CHOOSE") + "  " + prompt_hint(PROMPT_CONFIRM, "SELECT");
+    if (back) line += "  " + prompt_hint(PROMPT_BACK, "BACK");
+    line += "  " + prompt_hint(PROMPT_QUIT, "QUIT");
     const int top = extra ? 446 : 462;
     set_blend_mode(BLEND_ALPHA, 160);
     draw_box(0, top, kScreenWidth - 1, kScreenHeight - 1, make_color(0, 0, 0), 1);
     set_blend_mode(BLEND_OPAQUE, 0);
     if (extra) draw_compact_text_centred(451, extra);
-    draw_compact_text_centred(466, line);
+    draw_compact_text_centred(466, line.c_str());
 }
 
 void draw_skip_hint(int32_t scene_clock) {
     constexpr int32_t kAfter = 60;
     if (scene_clock < kAfter) return;
-    char text[40];
-    std::snprintf(text, sizeof text, "%s: SKIP", key_label(key_binding(BIND_FIRE)).c_str());
+    const std::string hint = prompt_hint(PROMPT_CONFIRM, "SKIP");
+    const char* text = hint.c_str();
     const int w = compact_text_width(text);
     set_blend_mode(BLEND_ALPHA, 160);
     draw_box(kScreenWidth - w - 16, kScreenHeight - 22, kScreenWidth - 1, kScreenHeight - 1, make_color(0, 0, 0), 1);

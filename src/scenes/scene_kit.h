@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/spawn.h"   // the compact text of the hints
+
 constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 480;
 constexpr int kBarCount = 40;     // transition bars, 16 pixels apart
@@ -15,19 +17,14 @@ void draw_transition_bars(int width);
 // The whole picture darkened by black at the given alpha.
 void darken_screen(int alpha);
 
-// Text in the font with its letters closer together (11 pixels a letter), for hints, labels
-// and the options.
-void draw_compact_text(int x, int y, const char* text);
-void draw_compact_text_centred(int y, const char* text);
-int compact_text_width(const char* text);
-// The line of keys at the foot of every menu, "ARROWS: CHOOSE  Z: SELECT  X/SPACE: BACK  ESC:
-// QUIT" with the fire and special keys as the player has set them, and an extra line above it.
-void draw_menu_hints(const char* extra = nullptr);
-// A key's or controller button's name as the screen shows it, in capitals ("LEFT SHIFT", "START").
-std::string key_label(int key);
-std::string button_label(int button);
+// The line of controls at the foot of every menu, "UP/DOWN: CHOOSE  Z: SELECT  X/SPACE: BACK
+// ESC: QUIT" in the words of the device used last (core/prompts.h), and an extra line above
+// it. back = false leaves "BACK" out, for the title's main menu, where nothing lies behind and
+// the special opens the options instead.
+void draw_menu_hints(const char* extra = nullptr, bool back = true);
 
-// "Z: SKIP" in the bottom right corner of a skippable scene, once it has run for a second.
+// "Z: SKIP" (or the pad's fire button) in the bottom right corner of a skippable scene, once it
+// has run for a second.
 void draw_skip_hint(int32_t scene_clock);
 
 // A screen over the menus left by Space waits, showing its backdrop dimmed, until Space is let

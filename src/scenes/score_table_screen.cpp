@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/game_session.h"
+#include "core/prompts.h"
 #include "core/spawn.h"
 #include "platform/input.h"
 #include "platform/media.h"
@@ -47,7 +48,7 @@ void draw_table(int difficulty) {
     const int n = score_table.count[difficulty];
     for (int i = 0; i < n; i++) draw_row(kTop + kRowStep * i, i, score_table.rows[difficulty][i]);
     if (n == 0) draw_compact_text_centred(kTop + kRowStep * 4, "NO PLAY FINISHED ON THIS DIFFICULTY YET");
-    draw_menu_hints("LEFT/RIGHT: OTHER DIFFICULTIES");
+    draw_menu_hints(prompt_hint(PROMPT_CHANGE, "OTHER DIFFICULTIES").c_str());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "app/game_session.h"
 #include "core/images.h"
+#include "core/prompts.h"
 #include "core/spawn.h"
 #include "platform/input.h"
 #include "platform/media.h"
@@ -144,10 +145,9 @@ void open_options(TitleState& s, int bits) {
 void draw_main_menu(const TitleState& s) {
     for (int i = 0; i < 4; i++) draw_image(kMainItemX, kMainItemY[i], frame(FT_TITLE, kTitleMenuItem + i));
     draw_text(237, 327 + 32 * s.cursor, ">");
-    // The hints stand where the caption cell was: they also name the options.
-    char options_hint[64];
-    std::snprintf(options_hint, sizeof options_hint, "%s OR O: OPTIONS", key_label(key_binding(BIND_SPECIAL)).c_str());
-    draw_menu_hints(options_hint);
+    // The hints stand where the caption cell was: they also name the options, which the special
+    // opens here (there is nothing to go back to).
+    draw_menu_hints(prompt_hint(PROMPT_OPTIONS, "OPTIONS").c_str(), false);
 }
 
 bool replay_saved(int difficulty) {
@@ -288,7 +288,7 @@ void draw_stage_select(const TitleState& s) {
     draw_compact_text(445 - compact_text_width(name) / 2, 280, name);
     draw_compact_text_centred(312, "RANK: HOW HARD THE ENEMIES START (0-100)");
     draw_text(156, 32 * (s.cursor + 5), ">");
-    draw_menu_hints("LEFT/RIGHT: CHANGE THE STAGE, RANK OR PARTNER");
+    draw_menu_hints(prompt_hint(PROMPT_CHANGE, "CHANGE THE STAGE, RANK OR PARTNER").c_str());
 }
 
 void back_to_main_menu(TitleState& s);

@@ -146,6 +146,7 @@ void draw_scene() {
     draw_player();
     draw_shots_over_ship();
     set_blend_mode(BLEND_OPAQUE, 0);
+    draw_ship_instruction();
     draw_popups();
     draw_enemy_shots();
     draw_flashes();

@@ -6,6 +6,7 @@
 #include "bosses/bosses.h"
 #include "core/game_object.h"
 #include "core/images.h"
+#include "core/prompts.h"
 #include "core/rng.h"
 #include "core/spawn.h"
 #include "enemies/enemies.h"
@@ -138,8 +139,9 @@ void leave_by_escape_from_pause() {
     game.stage = 0;
 }
 
-// The frozen picture dimmed, with what each key does while paused.
-void draw_pause_overlay() {
+// The frozen picture dimmed, with what each key does while paused, in the words of the device
+// used last, and why the game paused when it was not asked to.
+void draw_pause_overlay(int reason) {
     draw_stage();
     set_blend_mode(BLEND_ALPHA, 128);
     draw_box(0, 0, 639, 479, make_color(0, 0, 0), 1);
@@ -147,49 +149,57 @@ void draw_pause_overlay() {
     draw_box(150, 140, 489, 320, make_color(0, 0, 0), 1);
     set_blend_mode(BLEND_OPAQUE, 0);
     draw_box(150, 140, 489, 320, make_color(120, 220, 255), 0);
-    char resume[64];
-    std::snprintf(resume, sizeof resume, "%s OR %s: RESUME", key_label(key_binding(BIND_PAUSE)).c_str(),
-                  button_label(button_binding(BIND_PAUSE)).c_str());
-    const char* const lines[] = {resume, "O: OPTIONS", "SPACE: GIVE UP THE PLAY", "ESC: QUIT"};
     draw_text(320 - 18 * 5 / 2, 160, "PAUSE");
-    int y = 204;
-    for (const char* line : lines) {
-        draw_compact_text_centred(y, line);
+    if (reason == PAUSE_PAD_UNPLUGGED) draw_compact_text_centred(182, "CONTROLLER DISCONNECTED");
+    const std::string lines[] = {
+        prompt_hint(PROMPT_PAUSE, "RESUME"),
+        prompt_hint(PROMPT_OPTIONS, "OPTIONS"),
+        prompt_hint(PROMPT_GIVE_UP, "GIVE UP THE PLAY"),
+        prompt_hint(PROMPT_QUIT, "QUIT"),
+    };
+    int y = 208;
+    for (const std::string& line : lines) {
+        draw_compact_text_centred(y, line.c_str());
         y += 26;
     }
 }
 
-// The paused frames: the picture stays frozen under the pause overlay until the pause key or a
-// new press of fire; O opens the options over it. Nothing of the game is updated and no play
-// input is read, so replays are unaffected.
-void run_paused_frames() {
+// The paused frames: the picture stays frozen under the pause overlay until the pause key or
+// button (of the keyboard or any pad) or a new press of fire; O or the special opens the options
+// over it. Nothing of the game is updated and no play input is read, so replays are unaffected.
+void run_paused_frames(int reason) {
     int fire_was_down = 1;   // fire held when pausing must be let go before it resumes
     int o_was_down = 1;
+    menu_pressed(read_menu_input(), IN_B);   // a special held when pausing does not open the options
     for (;;) {
-        draw_pause_overlay();
+        draw_pause_overlay(reason);
         if (end_frame() < 0) return;
         if (key_down(KEY_ESCAPE) || key_down(KEY_SPACE)) return;   // handled by the loop
-        if (pause_requested()) return;
+        const int asked = pause_requested();
+        if (asked == PAUSE_ASKED) return;
+        if (asked > reason) reason = asked;   // another pad pulled out, the focus lost: stay
+        const int bits = read_menu_input();
         const int o_down = key_down(KEY_O) != 0;
-        if (o_down && !o_was_down) {
+        if ((o_down && !o_was_down) || menu_pressed(bits, IN_B)) {
             if (run_options_screen(draw_stage)) {
                 leave_by_escape_from_pause();
                 return;
             }
             pause_requested();   // a pause key pressed among the options does not resume
             fire_was_down = 1;
+            menu_pressed(read_menu_input(), IN_B);
         }
         o_was_down = o_down;
-        const int fire_down = (read_menu_input() & IN_A) != 0;
+        const int fire_down = (bits & IN_A) != 0;
         if (fire_down && !fire_was_down) return;
         fire_was_down = fire_down;
     }
 }
 
 // Pause: the music and effects hold too, and go on where they stopped.
-void run_pause() {
+void run_pause(int reason) {
     pause_all_sound(1);
-    run_paused_frames();
+    run_paused_frames(reason);
     pause_all_sound(0);
 }
 
@@ -316,8 +326,8 @@ void start_stage(int stage) {
         play_music(kMusicStageSlot);
     }
     while (!game.stage_over && game.stage == stage) {
-        if (pause_requested()) {
-            run_pause();
+        if (const int reason = pause_requested()) {
+            run_pause(reason);
             check_leave_keys();
             if (game.stage_over) break;
         }

@@ -33,6 +33,16 @@ static std::vector<bool> member_bytes() {
     // Nor is the title's menu position, kept through a play the title started.
     for (size_t i = 0; i < sizeof(GameSession::sub_screen); ++i)
         used[offsetof(GameSession, sub_screen) + i] = false;
+    // Nor are the stage-select menu's choices (the play's rank and partner follow from them) or
+    // the game-wide talk counters, which pick dialogue lines and carry over from earlier plays.
+    const struct { size_t at, size; } menu_and_talk[] = {
+        {offsetof(GameSession, select_rank), sizeof(GameSession::select_rank)},
+        {offsetof(GameSession, select_partner), sizeof(GameSession::select_partner)},
+        {offsetof(GameSession, select_stage), sizeof(GameSession::select_stage)},
+        {offsetof(GameSession, talk_count), sizeof(GameSession::talk_count)},
+    };
+    for (const auto& m : menu_and_talk)
+        for (size_t i = 0; i < m.size; ++i) used[m.at + i] = false;
     // The input counts by its byte alone (the low one, on this little-endian layout).
     for (size_t i = 1; i < sizeof(GameSession::input); ++i) used[offsetof(GameSession, input) + i] = false;
     return used;

@@ -82,32 +82,6 @@ TEST_F(PlatformInput, PlayFoldsExtraButtonsIntoSpecial) {
     }
 }
 
-// Normal play records (bits & 255) mod 255, so 255 goes down as 0; replays and stage select
-// record nothing.
-TEST_F(PlatformInput, NormalPlayRecordsTheByte) {
-    replay_write(100, 1);
-    if (replay_read(100) != 1) GTEST_SKIP() << "replay buffer not in this build yet";
-    struct Case {
-        int mode, pad, stored;
-        const char* what;
-    } cases[] = {
-        {PLAY_NORMAL, IN_A | IN_UP, IN_A | IN_UP, "fire and up"},
-        {PLAY_NORMAL, 255, 0, "255 cannot be recorded"},
-        {PLAY_NORMAL, 127, 127, "127 as is"},
-        {PLAY_NORMAL, 256 | IN_C, IN_C | IN_B, "high buttons fold into the special"},
-        {PLAY_REPLAY, IN_A, 77, "replay: buffer untouched"},
-        {PLAY_SELECT, IN_A, 77, "stage select: buffer untouched"},
-    };
-    game.replay_pos = 100;
-    for (const auto& c : cases) {
-        replay_write(100, 77);
-        game.play_mode = c.mode;
-        set_injected_input(c.pad, 0);
-        read_play_input();
-        EXPECT_EQ(replay_read(100), c.stored) << c.what;
-    }
-}
-
 // A menu acts once per press; a key held at start-up does nothing until let go.
 TEST_F(PlatformInput, MenuPressIsEdgeTriggered) {
     std::vector<int> presses;

@@ -26,6 +26,27 @@ uint32_t checksum_as_normal_play() {
     return h;
 }
 
+// A normal play records (bits & 255) mod 255, so 255 goes down as 0, and acts on that very byte,
+// widened as a replay widens it; a replay plays its byte; stage select records nothing.
+TEST_F(RecordsReplayPlay, FrameInputIsTheByteTheReplayHolds) {
+    struct Case {
+        int mode, live, acted, stored;
+        const char* what;
+    } cases[] = {
+        {PLAY_NORMAL, IN_A | IN_UP, IN_A | IN_UP, IN_A | IN_UP, "fire and up"},
+        {PLAY_NORMAL, 255, 0, 0, "255 cannot be recorded: the live play acts on 0 too"},
+        {PLAY_NORMAL, 127, 127, 127, "127 as is"},
+        {PLAY_NORMAL, 0x1B0, -80, 0xB0, "bit 7 widens as a signed byte; bits above 7 are dropped"},
+        {PLAY_SELECT, 255, 0, 77, "stage select: acts alike, buffer untouched"},
+        {PLAY_REPLAY, IN_A, 77, 77, "replay: the recorded byte"},
+    };
+    for (const auto& c : cases) {
+        replay_write(100, 77);
+        EXPECT_EQ(frame_input_byte(100, c.mode, c.live), c.acted) << c.what;
+        EXPECT_EQ(replay_buffer[100], c.stored) << c.what;
+    }
+}
+
 TEST_F(RecordsReplayPlay, RecordedGameOverPlaysBackExactly) {
     // Recording: fire held, weaving up and down every second and a half, on HARD.
     game.difficulty = HARD;

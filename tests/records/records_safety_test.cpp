@@ -15,6 +15,7 @@
 
 #include "app/app.h"
 #include "app/options.h"
+#include "records/replay_sum.h"
 #include "records/score_table.h"
 #include "app/frontend_fixture.h"
 
@@ -212,21 +213,42 @@ TEST_F(RecordsSafety, TwoWritersAndAReaderNeverSeeATornFile) {
 // The replay tag: every byte of the replay saved with a best of `score`.
 uint8_t tag_of(int32_t score) { return static_cast<uint8_t>('A' + score % 26); }
 
-// A game over with a new best, killed at a random moment of its save, again and again:
-// never a new best beside the old replay, never a torn or empty file, and no temporary file
-// after the next start.
+// The rows of "scores.txt" of a difficulty, and whether every line of it read as a play.
+struct TableLook {
+    bool whole = false;
+    int rows = 0;
+    int32_t top = 0;
+};
+TableLook look_at_table(int difficulty) {
+    TableLook t;
+    ScoreTable table;
+    t.whole = parse_score_table(slurp("scores.txt"), table);
+    t.rows = table.count[difficulty];
+    t.top = t.rows > 0 ? table.rows[difficulty][0].score : 0;
+    return t;
+}
+
+// A game over with a new best, killed at a random moment of its save, again and again. After
+// every kill: the best score, the replay, its sum and "scores.txt" are each whole; the replay is
+// the best's own or the next one's (never a best beside an older replay); a sum that pairs with
+// the replay by its hash is that replay's own (so a verifier never takes a stale one for a
+// desync), any other is told stale; the table keeps every row it had and never shows a best the
+// score file lacks; no temporary file stays after the next start.
 TEST_F(RecordsSafety, GameOverKilledAtAnyMomentKeepsAConsistentPair) {
-    // 30 in the test run; ZENTRIGON_KILLS=100 for the long loop.
+    // 30 in the test run; ZENTRIGON_KILLS=150 for the long loop.
     const int kKills = std::getenv("ZENTRIGON_KILLS") ? std::atoi(std::getenv("ZENTRIGON_KILLS")) : 30;
     write_file("score1.dat", "1000\n");
     write_file("replay_normal.dat", std::string(kReplaySize, static_cast<char>(tag_of(1000))));
     auto save_a_new_best = [] {
         load_records();
+        load_score_table();
         game.difficulty = NORMAL;
         game.play_mode = PLAY_NORMAL;
         game.result = RESULT_GAME_OVER;
         game.total_score = game.hiscore[NORMAL] + 1;
         std::memset(replay_buffer, tag_of(game.total_score), kReplaySize);
+        begin_play_sum();
+        note_stage_end();   // the sum's score is the play's
         set_frame_hook(nullptr);
         inject_window_close();   // the score screen after the save ends at once
         end_play();
@@ -236,8 +258,10 @@ TEST_F(RecordsSafety, GameOverKilledAtAnyMomentKeepsAConsistentPair) {
     ASSERT_TRUE(finishes_within(20, save_a_new_best));
     long save_us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
     std::mt19937 random(15);
-    int old_pair = 0, new_pair = 0, replay_ahead = 0, strays = 0, bad = 0;
+    int old_pair = 0, new_pair = 0, replay_ahead = 0, strays = 0, bad = 0, paired_sums = 0, stale_sums = 0;
     int32_t last = read_record_value("score1.dat");
+    TableLook table_before = look_at_table(NORMAL);
+    ASSERT_TRUE(table_before.whole);
     for (int k = 0; k < kKills; k++) {
         pid_t child = fork();
         ASSERT_GE(child, 0);
@@ -263,6 +287,26 @@ TEST_F(RecordsSafety, GameOverKilledAtAnyMomentKeepsAConsistentPair) {
         else if (tag == tag_of(score)) new_pair++;
         else replay_ahead++;
         last = score;
+
+        ReplaySum sum;
+        ASSERT_EQ(load_replay_sum("replay_normal.dat.sum", &sum), 1) << "a torn or missing sum, kill " << k;
+        const SumPairing pairing =
+            sum_pairing(sum, reinterpret_cast<const uint8_t*>(replay.data()), replay.size());
+        ASSERT_NE(pairing, SUM_UNNAMED) << "kill " << k;
+        if (pairing == SUM_PAIRED) {
+            ASSERT_EQ(tag_of(sum.score), tag) << "a sum paired with another play's replay, kill " << k;
+            paired_sums++;
+        } else {
+            stale_sums++;
+        }
+
+        const TableLook table = look_at_table(NORMAL);
+        ASSERT_TRUE(table.whole) << "a torn scores.txt, kill " << k;
+        ASSERT_GE(table.rows, table_before.rows) << "a row of the table lost, kill " << k;
+        ASSERT_GE(table.top, table_before.top) << "kill " << k;
+        ASSERT_LE(table.top, score) << "the table shows a best the score file lacks, kill " << k;
+        table_before = table;
+
         strays += static_cast<int>(names_containing("zentrigon-tmp").size());
         bad += static_cast<int>(names_containing(".bad").size());
         load_records();   // the next start
@@ -270,8 +314,9 @@ TEST_F(RecordsSafety, GameOverKilledAtAnyMomentKeepsAConsistentPair) {
     }
     EXPECT_EQ(bad, 0);
     std::printf("%d kills within %ld us saves: %d old pairs, %d new pairs, %d new replays with the old best; "
+                "sums: %d paired with their replay, %d stale (told by hash), 0 torn; scores.txt whole every time; "
                 "%d stray temporaries, all removed at the next start\n",
-                kKills, save_us, old_pair, new_pair, replay_ahead, strays);
+                kKills, save_us, old_pair, new_pair, replay_ahead, paired_sums, stale_sums, strays);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "core/rules_version.h"
+
 namespace {
 
 struct RunResult {
@@ -156,9 +158,8 @@ TEST_F(Runner, NoDrawPlaysAlikeAndDrawsItsScreenshotFrames) {
     EXPECT_EQ(read_bytes(dir + "/drawn.png"), read_bytes(dir + "/undrawn.png"));
 }
 
-// A recording verifies; one changed input byte is caught with its window; without its sum the
-// replay still plays to its end.
-TEST_F(Runner, VerifyTellsARecordingFromAnAlteredCopy) {
+// A recording verifies; without its sum the replay still plays to its end.
+TEST_F(Runner, VerifyPassesARecordingAndPlaysOnWithoutItsSum) {
     RunResult rec = run_runner(dir, "--input auto --no-draw --frames 1500 --record rec.dat");
     ASSERT_EQ(rec.status, 0);
     ASSERT_TRUE(std::filesystem::exists(dir + "/rec.dat.sum"));
@@ -167,25 +168,85 @@ TEST_F(Runner, VerifyTellsARecordingFromAnAlteredCopy) {
     EXPECT_EQ(ok.status, 0);
     const std::string v = line_of(ok, "verify");
     EXPECT_EQ(field(v, "ok"), "true") << v;
+    EXPECT_EQ(field(v, "reason"), "null");
     EXPECT_EQ(field(v, "first_desync_frame"), "null");
     EXPECT_EQ(field(v, "sum"), "true");
-
-    std::string bytes = read_bytes(dir + "/rec.dat");
-    bytes[700] = char(bytes[700] ^ 4);   // the ship steps right, or does not
-    write_bytes(dir + "/bad.dat", bytes);
-    std::filesystem::copy_file(dir + "/rec.dat.sum", dir + "/bad.dat.sum");
-    RunResult bad = run_runner(dir, "--verify bad.dat");
-    EXPECT_EQ(bad.status, 1);
-    const std::string b = line_of(bad, "verify");
-    EXPECT_EQ(field(b, "ok"), "false") << b;
-    const long first = std::atol(field(b, "first_desync_frame").c_str());
-    EXPECT_GT(first, 0) << b;
-    EXPECT_EQ((first - 1) % 300, 0) << "a window starts after a multiple of 300 frames";
+    EXPECT_EQ(field(v, "rules"), std::to_string(kRulesVersion));
 
     std::filesystem::remove(dir + "/rec.dat.sum");
     RunResult bare = run_runner(dir, "--verify rec.dat --frames 1500");
     EXPECT_EQ(bare.status, 0);
     EXPECT_EQ(field(line_of(bare, "verify"), "sum"), "false") << "nothing to compare: said so";
+}
+
+// Every way a replay and its sum can disagree, each told by its own reason: a changed input
+// byte makes the sum another recording's (stale, played on to the end, never a desync); a sum
+// of this replay whose checksums or totals differ is a desync with its window; another rules
+// version is refused without playing.
+TEST_F(Runner, VerifyTellsEachMismatchApart) {
+    // 1501 frames make 1500 play frames: the play ends on a window's last frame.
+    ASSERT_EQ(run_runner(dir, "--input auto --no-draw --frames 1501 --record rec.dat").status, 0);
+    const std::string replay = read_bytes(dir + "/rec.dat");
+    const std::string sum = read_bytes(dir + "/rec.dat.sum");
+    ASSERT_NE(sum.find("frames 1500\n"), std::string::npos) << sum;
+    auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+        const size_t at = text.find(from);
+        if (at != std::string::npos) text.replace(at, from.size(), to);
+        return text;
+    };
+    auto line_with = [&](const std::string& key) {
+        const size_t at = sum.find("\n" + key + " ") + 1;
+        return sum.substr(at, sum.find('\n', at) + 1 - at);
+    };
+    const std::string window = sum.substr(sum.rfind(' ') + 1, 8);   // the last window's checksum
+    const std::string other_window = (window[0] == '0' ? "1" : "0") + window.substr(1);
+    std::string flipped = replay;
+    flipped[700] = char(flipped[700] ^ 4);   // the ship steps right, or does not
+    // A sum from before the rules version: no rules, build or replay line.
+    std::string old_format = replaced(sum, "zentrigon-sum 2", "zentrigon-sum 1");
+    for (const char* key : {"rules", "build", "replay"}) old_format = replaced(old_format, line_with(key), "");
+    const std::string rules = std::to_string(kRulesVersion);
+    const std::string other_rules = "rules version 1 differs from this build's " + rules;
+    const struct {
+        const char* what;
+        std::string replay, sum;
+        std::string reason;     // "" for ok
+        const char* window;     // the desync window, or nullptr
+        std::string rules;
+    } rows[] = {
+        {"the pair as recorded", replay, sum, "", nullptr, rules},
+        {"one input byte changed", flipped, sum, "stale sum", nullptr, rules},
+        {"one byte short", replay.substr(1), sum, "stale sum", nullptr, rules},
+        {"a window's checksum changed", replay, replaced(sum, " " + window, " " + other_window), "desync",
+         "[1201,1500]", rules},
+        {"the final score changed on a window's end", replay, replaced(sum, line_with("score"), "score 1\n"),
+         "desync", "[1201,1500]", rules},
+        {"another rules version", replay, replaced(sum, "rules " + rules, "rules 1"), other_rules, nullptr, "1"},
+        {"a sum from before the rules version", replay, old_format, other_rules, nullptr, "1"},
+    };
+    for (const auto& r : rows) {
+        write_bytes(dir + "/v.dat", r.replay);
+        write_bytes(dir + "/v.dat.sum", r.sum);
+        RunResult run = run_runner(dir, "--verify v.dat");
+        const std::string v = line_of(run, "verify");
+        const bool ok = r.reason.empty();
+        EXPECT_EQ(run.status, ok ? 0 : 1) << r.what << ": " << v;
+        EXPECT_EQ(field(v, "ok"), ok ? "true" : "false") << r.what;
+        EXPECT_EQ(field(v, "reason"), ok ? "null" : "\"" + r.reason + "\"") << r.what;
+        EXPECT_EQ(field(v, "rules"), r.rules) << r.what;
+        const std::string stale = field(v, "stale_sum");
+        EXPECT_EQ(stale, r.reason == "stale sum" ? "true" : "false") << r.what;
+        if (stale == "true") {
+            EXPECT_EQ(field(v, "sum"), "false") << "played as with no sum";
+            EXPECT_EQ(field(v, "first_desync_frame"), "null") << "never a desync";
+            EXPECT_EQ(field(v, "result"), "1") << "played on to its end, a game over once the input runs idle";
+        }
+        if (r.window) {
+            const size_t at = v.find("\"desync_window\":");
+            ASSERT_NE(at, std::string::npos) << r.what << ": " << v;
+            EXPECT_EQ(v.substr(at + 16, std::string(r.window).size()), r.window) << r.what;
+        }
+    }
 }
 
 TEST_F(Runner, BadFilesExitWithTwo) {
