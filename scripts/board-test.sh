@@ -72,7 +72,8 @@ expected_fire=$("$runner" --verify "$plays/fire.dat" | grep -o '"score":[0-9]*' 
 hostile="$scratch/hostile"
 mkdir -p "$hostile"
 pair() { cp "$2" "$hostile/$1.dat"; cp "$3" "$hostile/$1.dat.sum"; }
-head -c 216000 /dev/urandom >"$hostile/garbage.dat"; cp "$plays/normal.dat.sum" "$hostile/garbage.dat.sum"
+head -c 216000 /dev/urandom >"$hostile/noise.dat"; cp "$plays/normal.dat.sum" "$hostile/noise.dat.sum"
+"$loader" --variant "$hostile/noise.dat" "$hostile/garbage.dat" 0   # random input, a sum naming it
 head -c 1000 "$plays/normal.dat" >"$hostile/short.dat"; cp "$plays/normal.dat.sum" "$hostile/short.dat.sum"
 head -c 400000 /dev/urandom >"$hostile/oversize.dat"; cp "$plays/normal.dat.sum" "$hostile/oversize.dat.sum"
 pair badsum "$plays/normal.dat" /dev/null; echo "not a sum" >"$hostile/badsum.dat.sum"
@@ -154,7 +155,8 @@ suite() {   # suite STORE DB
   local before after
   before=$(curl -s "http://127.0.0.1:$port/api/stats")
   local rows=(
-    "garbage|garbage.dat|Mallory|202|rejected|parts from its sum"
+    "garbage replay, a sum naming it|garbage.dat|Mallory|202|rejected|parts from its sum"
+    "garbage replay, another's sum|noise.dat|Mallory|400||another replay"
     "short|short.dat|Mallory|400||must be 216000 bytes"
     "oversize|oversize.dat|Mallory|413||larger than"
     "unreadable sum|badsum.dat|Mallory|400||not a replay sum"
@@ -173,7 +175,7 @@ suite() {   # suite STORE DB
     "name of 17 characters|v3.dat|ABCDEFGHIJKLMNOPQ|400||1 to 16"
   )
   local stored=0 row label file name want_code want_status want_reason code status
-  echo "  hostile upload                   | HTTP | verdict  | reason"
+  echo "  hostile upload                     | HTTP | verdict  | reason"
   for row in "${rows[@]}"; do
     IFS='|' read -r label file name want_code want_status want_reason <<<"$row"
     name=$(printf '%b' "$name")
@@ -185,7 +187,7 @@ suite() {   # suite STORE DB
     fi
     local reason
     reason=$({ grep -o '"\(error\|reason\)":"[^"]*' <<<"$body" || true; } | head -1 | sed 's/.*:"//')
-    printf '  %-32s | %-4s | %-8s | %s\n' "$label" "$code" "${status:--}" "${reason:--}"
+    printf '  %-34s | %-4s | %-8s | %s\n' "$label" "$code" "${status:--}" "${reason:--}"
     local ok=1
     [ "$code" = "$want_code" ] && [ "$status" = "$want_status" ] && grep -q -- "$want_reason" <<<"$reason$body" && ok=0
     if [ "$status" = rejected ] && curl -s -f -o /dev/null "http://127.0.0.1:$port/replays/$id.dat"; then ok=1; fi
@@ -244,7 +246,7 @@ suite() {   # suite STORE DB
     local child
     child=$(pgrep -P "$board_pid" | head -1 || true)
     if [ -n "$child" ]; then kill -9 "$child" 2>/dev/null && killed=$((killed + 1)); fi
-    [ "$killed" -ge 3 ] && break
+    [ "$killed" -ge 2 ] && break   # a run whose verifier dies three times is given up
     sleep 0.01
   done
   wait_idle "$port"
