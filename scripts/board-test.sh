@@ -291,9 +291,9 @@ if [[ " $stores " == *" postgres "* ]]; then
   pg_as "$pg_bin/psql" -q -h "$pg_sock" -p $((port0 + 7)) -U board -d postgres -c "DELETE FROM runs" >/dev/null
   start_board $((port0 + 1)) "$pg_url" "$scratch/two-a.log" --workers 3 --rate 0; a=$board_pid
   start_board $((port0 + 2)) "$pg_url" "$scratch/two-b.log" --workers 3 --rate 0; b=$board_pid
-  "$loader" "http://127.0.0.1:$((port0 + 1))" "$plays/fire.dat" 60 8 5000 >/dev/null &
+  "$loader" "http://127.0.0.1:$((port0 + 1))" "$plays/fire.dat" 60 8 5000 >"$scratch/two-a.load" &
   la=$!; pids+=("$la")
-  "$loader" "http://127.0.0.1:$((port0 + 2))" "$plays/fire.dat" 60 8 6000 >/dev/null &
+  "$loader" "http://127.0.0.1:$((port0 + 2))" "$plays/fire.dat" 60 8 6000 >"$scratch/two-b.load" &
   lb=$!; pids+=("$lb")
   wait "$la" || true; wait "$lb" || true
   wait_idle $((port0 + 1))
@@ -303,6 +303,7 @@ if [[ " $stores " == *" postgres "* ]]; then
   counts=$(pg_as "$pg_bin/psql" -At -h "$pg_sock" -p $((port0 + 7)) -U board -d postgres \
            -c "SELECT count(*), count(*) FILTER (WHERE status = 2 AND verifications = 1) FROM runs")
   echo "  two boards: $by_a verified by one, $by_b by the other, $both by both; runs, verified once: $counts"
+  echo "  loads: $(cat "$scratch/two-a.load") $(cat "$scratch/two-b.load")"
   check "two boards share the queue: 120 runs, each verified once, by one board" \
     "$([ "$counts" = "120|120" ] && [ "$both" = 0 ] && [ "$by_a" -gt 0 ] && [ "$by_b" -gt 0 ]; echo $?)" "$counts $by_a $by_b $both"
   stop_board "$a"; stop_board "$b"

@@ -1,28 +1,13 @@
 #include "guards.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "records/board_upload.h"
 
 #include "records/records.h"
 #include "records/replay_sum.h"
 #include "sha256.h"
-
-bool clean_player_name(const std::string& raw, std::string* clean, std::string* why) {
-    size_t start = raw.find_first_not_of(' ');
-    size_t end = raw.find_last_not_of(' ');
-    const std::string name = start == std::string::npos ? "" : raw.substr(start, end - start + 1);
-    if (name.empty() || name.size() > size_t(kNameLimit)) {
-        *why = "the name must be 1 to 16 characters";
-        return false;
-    }
-    for (unsigned char c : name) {
-        if (c < 0x20 || c > 0x7e) {
-            *why = "the name may hold only printable characters (letters, digits, punctuation, spaces)";
-            return false;
-        }
-    }
-    *clean = name;
-    return true;
-}
 
 UploadCheck check_upload(const std::string& replay, const std::string& sum, const std::string& name) {
     UploadCheck c;
@@ -43,8 +28,13 @@ UploadCheck check_upload(const std::string& replay, const std::string& sum, cons
     if (parsed.invulnerable) return refuse(422, "a play with the test switch on is not ranked");
     if (parsed.stopped || (parsed.result != 1 && parsed.result != 2))
         return refuse(422, "only a finished play (a game over or an all clear) is ranked");
-    std::string why;
-    if (!clean_player_name(name, &c.run.name, &why)) return refuse(400, why);
+    if (!clean_player_name(name, &c.run.name)) {
+        const bool printable =
+            std::all_of(name.begin(), name.end(), [](unsigned char ch) { return ch >= 0x20 && ch <= 0x7e; });
+        return refuse(400, printable ? "the name must be 1 to 16 characters"
+                                     : "the name may hold only printable characters (letters, digits, punctuation, "
+                                       "spaces)");
+    }
     c.run.replay.assign(replay.begin(), replay.end());
     c.run.sum = sum;
     c.run.sha256 = sha256_hex(c.run.replay.data(), c.run.replay.size());

@@ -9,12 +9,7 @@
 
 #include "store.h"
 
-constexpr int kNameLimit = 16;
 constexpr size_t kUploadLimit = 320 * 1024;   // a replay (216000 bytes), its sum and the form around them
-
-// A player's name: spaces around it dropped, then 1 to 16 printable ASCII characters (the game's
-// font has no others). False with `why` set otherwise.
-bool clean_player_name(const std::string& raw, std::string* clean, std::string* why);
 
 struct UploadCheck {
     bool ok = false;

@@ -118,6 +118,14 @@ void remove_work(const std::string& work) {
 
 constexpr size_t kOutputLimit = 64 * 1024;   // the verdict is one short line
 
+// The end of what a verifier said before it died, for the board's log.
+std::string last_words(const std::string& output) {
+    std::string tail = output.size() > 200 ? output.substr(output.size() - 200) : output;
+    for (char& c : tail)
+        if (c == '\n' || c == '\r' || (unsigned char)c < 0x20) c = ' ';
+    return tail.empty() ? "" : ": " + tail;
+}
+
 }  // namespace
 
 int sandbox_level() { return landlock_abi(); }
@@ -139,7 +147,7 @@ VerifyResult verdict_from_output(int exit_status, const std::string& output) {
         return out;
     }
     if (!j.is_object() || (exit_status != 0 && exit_status != 1)) {
-        out.detail = "no verdict from the verifier (exit " + std::to_string(exit_status) + ")";
+        out.detail = "no verdict from the verifier (exit " + std::to_string(exit_status) + ")" + last_words(output);
         return out;
     }
     out.outcome = VERIFY_DONE;
@@ -220,10 +228,14 @@ VerifyResult verify_in_child(const VerifierSetup& setup, const std::vector<uint8
         return failed;
     }
     if (pid == 0) {
-        const int null_fd = open("/dev/null", O_RDWR);
-        dup2(null_fd, 0);
+        // Input: an empty pipe; output and messages: the parent's pipe (no file is needed, not
+        // even /dev/null, and nothing counts against the file-size limit).
+        int no_input[2];
+        if (pipe(no_input) != 0) _exit(124);
+        close(no_input[1]);
+        dup2(no_input[0], 0);
         dup2(pipe_fds[1], 1);
-        dup2(null_fd, 2);
+        dup2(pipe_fds[1], 2);
         syscall(SYS_close_range, 3, ~0U, 0);
         setpgid(0, 0);
         if (chdir(work.c_str()) != 0) _exit(122);
@@ -281,7 +293,7 @@ VerifyResult verify_in_child(const VerifierSetup& setup, const std::vector<uint8
         return failed;
     }
     if (!WIFEXITED(status)) {
-        failed.detail = "the verifier ended by signal " + std::to_string(WTERMSIG(status));
+        failed.detail = "the verifier ended by signal " + std::to_string(WTERMSIG(status)) + last_words(output);
         return failed;
     }
     return verdict_from_output(WEXITSTATUS(status), output);

@@ -458,17 +458,11 @@ int submit_to_board() {
         return 1;
     }
     const int64_t id = reply_number(reply.body, "id", 0);
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(options.submit_wait);
     std::string status = reply_text(reply.body, "status");
-    while (status == "pending" && std::chrono::steady_clock::now() < give_up) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
-        if (!board_request(options.submit_url, "GET", "/api/runs/" + std::to_string(id), "", "", kBoardTimeoutMs,
-                           &reply) ||
-            reply.http_status != 200)
-            continue;   // a board restarting keeps the run; ask again
-        status = reply_text(reply.body, "status");
-        if (status != "pending") std::printf("%s", reply.body.c_str());
-    }
+    if (status == "pending")
+        status = await_verdict(options.submit_url, id, int(options.submit_wait), [](const BoardReply& r) {
+            if (reply_text(r.body, "status") != "pending") std::printf("%s", r.body.c_str());
+        }, nullptr);
     std::fflush(stdout);
     if (status == "verified") return 0;
     if (status == "rejected") return 1;

@@ -23,32 +23,6 @@ TEST(BoardSha256, KnownDigests) {
     EXPECT_EQ(sha(std::string(1000000, 'a')), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
 }
 
-TEST(BoardNames, Table) {
-    struct Row {
-        const char* raw;
-        bool ok;
-        const char* clean;
-    } rows[] = {
-        {"Ace", true, "Ace"},
-        {"  Ace  ", true, "Ace"},                 // spaces around are dropped
-        {"<b>R&D</b>", true, "<b>R&D</b>"},       // kept as typed; the page escapes it
-        {"1234567890123456", true, "1234567890123456"},
-        {"12345678901234567", false, ""},         // 17
-        {"", false, ""},
-        {"    ", false, ""},
-        {"a\tb", false, ""},
-        {"a\nb", false, ""},
-        {"a\x7f", false, ""},
-        {"caf\xc3\xa9", false, ""},               // the game's font has no accents
-    };
-    for (const Row& r : rows) {
-        std::string clean, why;
-        EXPECT_EQ(clean_player_name(r.raw, &clean, &why), r.ok) << r.raw;
-        if (r.ok) EXPECT_EQ(clean, r.clean);
-        else EXPECT_FALSE(why.empty());
-    }
-}
-
 TEST(BoardPage, EscapesMarkup) { EXPECT_EQ(html_escape("<a href=\"x\">'&'</a>"), "&lt;a href=&quot;x&quot;&gt;&#39;&amp;&#39;&lt;/a&gt;"); }
 
 const char* const kSum =

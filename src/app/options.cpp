@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/sound.h"
+#include "records/board_upload.h"
 #include "records/text_records.h"
 
 Options options = default_options();
@@ -68,6 +69,11 @@ void apply_line(const std::string& key, const std::string& value, Options& o) {
         if (read_int(value, 1, 3, n)) o.window_scale = n;
     } else if (key == "hit_marker") {
         if (read_on_off(value, n)) o.hit_marker = n;
+    } else if (key == "board_address") {
+        if (value.empty() || valid_board_address(value)) o.board_address = value;
+    } else if (key == "player_name") {
+        std::string name;
+        if (clean_player_name(value, &name)) o.player_name = name;
     } else if (key == "renderer") {
         for (const char* r : kRenderers)
             if (lower(value) == r) o.renderer = r;
@@ -134,6 +140,8 @@ std::string format_options(const Options& o) {
     for (int a = 0; a < BIND_COUNT; a++) out << kKeyNames[a] << " = " << key_name(o.keys[a]) << "\n";
     for (int a = 0; a < BIND_COUNT; a++) out << kButtonNames[a] << " = " << button_name(o.buttons[a]) << "\n";
     out << "renderer = " << o.renderer << "\n";
+    out << "board_address = " << o.board_address << "\n";
+    out << "player_name = " << o.player_name << "\n";
     return out.str();
 }
 

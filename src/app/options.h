@@ -17,6 +17,9 @@ struct Options {
     int keys[BIND_COUNT] = {};         // platform key codes of fire, special, pause
     int buttons[BIND_COUNT] = {};      // platform controller buttons of fire, special, pause
     std::string renderer = "auto";     // auto | gpu | software
+    std::string board_address;         // a score board, "http://host:port"; empty: the game never
+                                       // opens a network connection
+    std::string player_name = "PLAYER";   // the name a play is uploaded under (1 to 16 characters)
 };
 
 extern Options options;

@@ -13,6 +13,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -215,4 +219,145 @@ std::string reply_text(const std::string& json, const char* key) {
         out += json[i];
     }
     return out;
+}
+
+std::string await_verdict(const std::string& board_url, int64_t id, int wait_s,
+                          void (*on_reply)(const BoardReply&), BoardReply* last) {
+    const auto give_up = Clock::now() + std::chrono::seconds(wait_s);
+    std::string status = "pending";
+    while (Clock::now() < give_up) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        BoardReply reply;
+        // A board restarting keeps the run: ask again.
+        if (!board_request(board_url, "GET", "/api/runs/" + std::to_string(id), "", "", 15000, &reply) ||
+            reply.http_status != 200)
+            continue;
+        status = reply_text(reply.body, "status");
+        if (on_reply) on_reply(reply);
+        if (last) *last = reply;
+        if (status != "pending") break;
+    }
+    return status;
+}
+
+bool clean_player_name(const std::string& raw, std::string* clean) {
+    const size_t start = raw.find_first_not_of(' ');
+    if (start == std::string::npos) return false;
+    const std::string name = raw.substr(start, raw.find_last_not_of(' ') - start + 1);
+    if (name.size() > size_t(kPlayerNameLimit)) return false;
+    for (unsigned char c : name)
+        if (c < 0x20 || c > 0x7e) return false;
+    *clean = name;
+    return true;
+}
+
+bool valid_board_address(const std::string& url) {
+    if (url.size() > 200) return false;
+    for (unsigned char c : url)
+        if (c <= 0x20 || c > 0x7e) return false;
+    Address a;
+    std::string error;
+    return parse_board_url(url, &a, &error);
+}
+
+namespace {
+
+// The game's one upload at a time. A newer upload takes over; an older thread's late answers are
+// dropped by its generation.
+std::mutex upload_mutex;
+UploadStatus upload_status;
+int upload_generation = 0;
+
+void set_upload(int generation, const UploadStatus& s) {
+    std::lock_guard<std::mutex> lock(upload_mutex);
+    if (generation == upload_generation) upload_status = s;
+}
+
+constexpr int kVerdictWaitS = 60;
+
+// The run's place on its difficulty's table, 0 when it is not among the first 100.
+int rank_on_board(const std::string& url, int64_t id, int difficulty) {
+    BoardReply top;
+    if (!board_request(url, "GET", "/api/top?difficulty=" + std::to_string(difficulty) + "&limit=100", "", "",
+                       15000, &top) ||
+        top.http_status != 200)
+        return 0;
+    const std::string mark = "\"id\":" + std::to_string(id) + ",";
+    const size_t at = top.body.find(mark);
+    if (at == std::string::npos) return 0;
+    const size_t rank = top.body.find("\"rank\":", at);
+    return rank == std::string::npos ? 0 : std::atoi(top.body.c_str() + rank + 7);
+}
+
+void upload_in_background(int generation, std::string url, std::vector<uint8_t> replay, std::string sum,
+                          std::string name) {
+    UploadStatus s;
+    BoardReply reply;
+    if (!upload_play(url, replay, sum, name, 15000, &reply)) {
+        s.state = UPLOAD_FAILED;
+        s.message = reply.error;
+        set_upload(generation, s);
+        return;
+    }
+    if (reply.http_status != 200 && reply.http_status != 202) {
+        s.state = UPLOAD_FAILED;
+        s.message = reply_text(reply.body, "error");
+        if (s.message.empty()) s.message = "the board answered " + std::to_string(reply.http_status);
+        set_upload(generation, s);
+        return;
+    }
+    const int64_t id = reply_number(reply.body, "id", 0);
+    std::string status = reply_text(reply.body, "status");
+    if (status == "pending") {
+        s.state = UPLOAD_WAITING;
+        set_upload(generation, s);
+        status = await_verdict(url, id, kVerdictWaitS, nullptr, &reply);
+    }
+    if (status == "verified") {
+        s.state = UPLOAD_VERIFIED;
+        s.score = reply_number(reply.body, "score", 0);
+        s.rank = rank_on_board(url, id, int(reply_number(reply.body, "difficulty", 0)));
+    } else if (status == "rejected") {
+        s.state = UPLOAD_REJECTED;
+        s.message = reply_text(reply.body, "reason");
+    } else {
+        s.state = UPLOAD_FAILED;
+        s.message = "no verdict yet: the board may still be busy";
+    }
+    set_upload(generation, s);
+}
+
+}  // namespace
+
+void start_board_upload(const std::string& board_url, const std::vector<uint8_t>& replay, const std::string& sum,
+                        const std::string& name) {
+    int generation = 0;
+    {
+        std::lock_guard<std::mutex> lock(upload_mutex);
+        generation = ++upload_generation;
+        upload_status = UploadStatus{};
+        upload_status.state = UPLOAD_SENDING;
+    }
+#if defined(__EMSCRIPTEN__)
+    (void)board_url, (void)replay, (void)sum, (void)name;
+    UploadStatus s;
+    s.state = UPLOAD_FAILED;
+    s.message = "the browser build does not upload yet";
+    set_upload(generation, s);
+#else
+    try {
+        // Detached: every wait in it has a deadline, and a game that quits meanwhile needs no answer.
+        std::thread(upload_in_background, generation, board_url, replay, sum, name).detach();
+    } catch (const std::system_error&) {
+        UploadStatus s;
+        s.state = UPLOAD_FAILED;
+        s.message = "the upload could not start";
+        set_upload(generation, s);
+    }
+#endif
+}
+
+UploadStatus board_upload_status() {
+    std::lock_guard<std::mutex> lock(upload_mutex);
+    return upload_status;
 }
