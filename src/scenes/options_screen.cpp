@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "app/game_session.h"
@@ -73,6 +74,7 @@ struct OptionsScreen {
     bool space_held = true;   // Space counts once it has been seen up
     bool settling = false;    // a key just given a job is held: it must not act on this screen
     std::string text;         // the name or address being entered
+    std::string entry_hint;   // the controls of text entry, the message while it lasts
     size_t text_at = 0;       // the letter the cursor is on
 };
 
@@ -162,8 +164,9 @@ void start_text(OptionsScreen& s, const Item& item) {
     s.text = item.kind == ITEM_NAME ? options.player_name : options.board_address;
     if (item.kind == ITEM_BOARD && s.text.empty()) s.text = kBoardScheme;
     s.text_at = s.text.size();
-    say(s, (prompt_hint(PROMPT_CHOOSE, "LETTER") + "  " + prompt_hint(PROMPT_CONFIRM, "DONE") + "  " +
-            prompt_hint(PROMPT_SPECIAL, "DELETE") + "  SPACE: CANCEL").c_str());
+    s.entry_hint = prompt_hint(PROMPT_CHOOSE, "LETTER") + "  " + prompt_hint(PROMPT_CONFIRM, "DONE") + "  " +
+                   prompt_hint(PROMPT_SPECIAL, "DELETE") + "  SPACE: CANCEL";
+    say(s, s.entry_hint.c_str());
     s.message_frames = 1 << 30;
 }
 
@@ -312,6 +315,9 @@ void draw_value(const Item& item, int y, const OptionsScreen& s, bool selected) 
         }
         if (item.kind == ITEM_NAME) std::snprintf(text, sizeof text, "%s", options.player_name.c_str());
         else std::snprintf(text, sizeof text, "%s", options.board_address.empty() ? "OFF" : options.board_address.c_str());
+        // A long address ends in "..." at the screen's edge.
+        for (size_t n = std::strlen(text); n > 3 && compact_text_width(text) > kScreenWidth - 8 - kValueX; --n)
+            std::snprintf(text + n - 4, 4, "...");
         break;
     default: return;
     }
