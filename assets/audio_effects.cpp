@@ -201,16 +201,17 @@ Buf large_explosion() {  // bak3: two thumps, a roar and a crackling tail
     return b;
 }
 
-Buf cursor() {  // cursol: a bright short square blip
+Buf cursor() {  // cursol: a short rounded blip
     Buf b = make(0.06);
-    glide(b, 0, 0.055, 1760, 1760, SQUARE, 0.5f, 0.4);
+    glide(b, 0, 0.055, 1320, 1320, TRI, 0.5f, 0.4);
+    glide(b, 0, 0.055, 2640, 2640, SINE, 0.12f, 0.4);
     return b;
 }
 
-Buf player_shot() {  // shot
+Buf player_shot() {  // shot: fired every few frames, so a soft, low tick without hiss
     Buf b = make(0.07);
-    glide(b, 0, 0.065, 1150, 700, PULSE25, 0.5f, 0.15);
-    noise_burst(b, 0, 0.012, 7000, 5000, HIGHPASS, 0.3f, 81);
+    glide(b, 0, 0.065, 900, 560, TRI, 0.5f, 0.15);
+    glide(b, 0, 0.03, 1800, 1100, PULSE25, 0.12f, 0.1);
     return b;
 }
 
@@ -330,10 +331,10 @@ Buf rocket_bomb() {  // RocketBom: a punchy blast with a bright edge
     return b;
 }
 
-Buf needle_shot() {  // needleSht: a thin high zip
+Buf needle_shot() {  // needleSht: a quick glassy pip (fired every few frames: no hiss)
     Buf b = make(0.08);
-    glide(b, 0, 0.075, 4200, 2400, PULSE12, 0.35f, 0.1);
-    glide(b, 0, 0.075, 6300, 3600, SINE, 0.2f, 0.1);
+    glide(b, 0, 0.07, 2100, 1500, TRI, 0.4f, 0.1);
+    glide(b, 0, 0.05, 3150, 2250, SINE, 0.12f, 0.1);
     return b;
 }
 
@@ -457,6 +458,7 @@ Buf gogoh_death() {  // a long falling cry from a bright vowel to a dying one, b
 struct EffectRow {
     const char* file;
     Buf (*make)();
+    float level = 1.0f;  // peak against the others: the menu's blips sit under the play's sounds
 };
 
 constexpr EffectRow kEffects[] = {
@@ -466,7 +468,7 @@ constexpr EffectRow kEffects[] = {
     {"tekitama2.wav", enemy_shot2},
     {"bak2.wav", medium_explosion},
     {"bak3.wav", large_explosion},
-    {"cursol.wav", cursor},
+    {"cursol.wav", cursor, 0.35f},
     {"shot.wav", player_shot},
     {"gure.wav", grenade},
     {"charge.wav", charge},
@@ -490,7 +492,7 @@ constexpr EffectRow kEffects[] = {
     {"drillCrg.wav", drill_charge},
     {"drillBom.wav", drill_bomb},
     {"RocketPanchi.wav", rocket_punch},
-    {"decide.wav", decide},
+    {"decide.wav", decide, 0.5f},
     {"gogohcome.wav", gogoh_come},
     {"gogohdeath.wav", gogoh_death},
 };
@@ -502,6 +504,10 @@ std::vector<SoundReport> bake_effects(const std::string& data_dir) {
     std::vector<SoundReport> out;
     for (const EffectRow& row : kEffects) {
         Buf b = row.make();
+        // mastered dense: a soft clip lifts the body of every effect toward its peak, so
+        // hits and blasts carry over the music at the catalogue's volumes
+        synth::normalise(b, 1.0f);
+        saturate(b, 1.8f);
         synth::remove_dc(b, kRate);
         // a 2 ms fade-out: no effect stops with a click (the attacks are shaped by their layers)
         const size_t fade = std::min(b.size() / 4, static_cast<size_t>(kRate / 500));
@@ -509,7 +515,7 @@ std::vector<SoundReport> bake_effects(const std::string& data_dir) {
             const float g = static_cast<float>(i) / static_cast<float>(fade);
             b[b.size() - 1 - i] *= g;
         }
-        synth::normalise(b, 0.89f);  // about -1 dB
+        synth::normalise(b, 0.89f * row.level);  // about -1 dB
         SoundReport r;
         r.file = row.file;
         r.seconds = static_cast<double>(b.size()) / kRate;

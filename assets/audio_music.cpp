@@ -15,6 +15,9 @@ namespace {
 using synth::kTau;
 constexpr int kRate = 44100;  // the full band: the encoder keeps everything up to 22 kHz
 constexpr float kQuality = 0.12f;
+// The music's level under full scale (-14 dB): a stage track then measures about -27 LUFS, and
+// the whole mix in play about -23 LUFS, the loudness games are mastered to.
+constexpr float kMusicMaster = 0.2f;
 
 enum Inst {
     LEAD_PULSE, LEAD_SAW, LEAD_SOFT, BELL, PAD, ARP, BRASS,
@@ -240,9 +243,10 @@ Render render(const Song& s) {
         if (row.send > 0) add_panned(r, send, at, v, row.gain * n.vel * row.send, n.pan);
     }
     echo(r, send, s.echo_beats * spb, 0.45f, s.echo_mix * 2.5f);
-    // a gentle limiter, then a common peak: every track as loud as the others
+    // a gentle limiter, then a common peak: every track as loud as the others, mastered well
+    // under full scale so the effects, played at their catalogue volumes, sit above the music
     for (float& x : r.mix) x = std::tanh(x * 1.1f);
-    synth::normalise(r.mix, 0.9f);
+    synth::normalise(r.mix, 0.9f * kMusicMaster);
     if (!s.loop) {  // a once-only track fades its last half second to silence
         const size_t fade = std::min(r.frames, static_cast<size_t>(kRate / 2));
         for (size_t i = 0; i < fade; ++i) {

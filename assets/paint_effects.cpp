@@ -103,7 +103,8 @@ void orb(cairo_t* cr, double cx, double cy, double r, RGB col, double pulse) {
 // An elongated bullet pointing right.
 void bullet(cairo_t* cr, double w, double h, RGB col, double pulse) {
     const double cy = h / 2.0, hh = h * (0.36 + 0.08 * pulse);
-    glow(cr, w * 0.45, cy, h * 0.7, lighten(col, 0.2), 0.4);
+    // a short halo: in a dense fan each bullet keeps a dark gap from the next
+    glow(cr, w * 0.45, cy, h * 0.5, lighten(col, 0.2), 0.3);
     rounded_rect(cr, 1, cy - hh, w - 2, hh * 2, hh);
     set(cr, kInk);
     cairo_fill(cr);
@@ -174,6 +175,29 @@ void paint_explosion(const Cell& c, FrameTable t) {
             fill_stroke(cr, rgb(150, 120, 100), rgb(60, 45, 40), 1);
         }
         fireball(cr, cx, cy, R * 0.7, std::min(1.0, p * 1.3), 900 + c.index);
+        return;
+    }
+    case FT_BAKU3: {  // the large blast (the ship's end, a boss's great explosions)
+        const double p = c.index / double(n - 1);
+        // a white-hot flash that fills the cell in the first frames
+        if (p < 0.35) glow(cr, cx, cy, R * (0.7 + 0.8 * p), kWhite, 0.9 * (1 - p / 0.35));
+        fireball(cr, cx, cy, R * 0.8, p, static_cast<uint32_t>(t) * 100 + c.index);
+        // the shock ring running out past the fire
+        const double ring = R * (0.3 + 0.66 * std::sqrt(p));
+        cairo_arc(cr, cx, cy, ring, 0, 2 * M_PI);
+        set(cr, rgb(255, 210, 150), 0.75 * (1 - p));
+        cairo_set_line_width(cr, R * 0.09 * (1 - 0.6 * p));
+        cairo_stroke(cr);
+        // embers thrown clear of the fire
+        Rng rng(700 + c.index / 3);
+        for (int i = 0; i < 12; ++i) {
+            const double a = rng.range(0, 2 * M_PI), d0 = R * (0.15 + 0.7 * p), len = R * 0.16 * (1 - 0.5 * p);
+            cairo_move_to(cr, cx + d0 * std::cos(a), cy + d0 * std::sin(a));
+            cairo_line_to(cr, cx + (d0 + len) * std::cos(a), cy + (d0 + len) * std::sin(a));
+        }
+        set(cr, rgb(255, 190, 90), 0.9 * (1 - p));
+        cairo_set_line_width(cr, 2.5);
+        cairo_stroke(cr);
         return;
     }
     default: {

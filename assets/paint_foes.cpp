@@ -141,23 +141,61 @@ void walker(cairo_t* cr, double w, double h, const Hull& hl, int frame) {
     glow(cr, -w * 0.2, -h * 0.08, h * 0.1, hl.accent);
 }
 
+// A wave mover: a flat ray that swings along its lanes, wide curved wings, a tail and a
+// glowing eye under a ridge.
+void manta(cairo_t* cr, double w, double h, const Hull& hl, int frame) {
+    engine(cr, w * 0.40, 0, h * 0.12, frame, hl.accent);
+    const double flap = (frame % 4 < 2 ? 0.0 : 0.05) * h;
+    cairo_move_to(cr, -w * 0.48, 0);
+    cairo_curve_to(cr, -w * 0.3, -h * 0.18, -w * 0.05, -h * 0.48 + flap, w * 0.22, -h * 0.46 + flap);
+    cairo_curve_to(cr, w * 0.12, -h * 0.24, w * 0.28, -h * 0.1, w * 0.46, -h * 0.04);
+    cairo_line_to(cr, w * 0.46, h * 0.04);
+    cairo_curve_to(cr, w * 0.28, h * 0.1, w * 0.12, h * 0.24, w * 0.22, h * 0.46 - flap);
+    cairo_curve_to(cr, -w * 0.05, h * 0.48 - flap, -w * 0.3, h * 0.18, -w * 0.48, 0);
+    cairo_close_path(cr);
+    path_fill(cr, -h / 2, h / 2, hl);
+    cairo_move_to(cr, -w * 0.36, 0);  // the ridge down the back
+    cairo_line_to(cr, w * 0.34, 0);
+    set(cr, darken(hl.dark, 0.2));
+    cairo_set_line_width(cr, std::max(1.5, h * 0.06));
+    cairo_stroke(cr);
+    cairo_arc(cr, -w * 0.26, 0, h * 0.09, 0, 2 * M_PI);
+    set(cr, frame % 4 < 2 ? hl.accent : lighten(hl.accent, 0.3));
+    cairo_fill(cr);
+}
+
+enum HullStyle { STYLE_FLIER, STYLE_GUNSHIP, STYLE_DRONE, STYLE_CRUISER, STYLE_LAUNCHER, STYLE_WAVE };
+
 void draw_style(cairo_t* cr, int style, double w, double h, const Hull& hl, int frame) {
-    switch (style % 5) {
-    case 0: fighter(cr, w, h, hl, frame); break;
-    case 1: gunship(cr, w, h, hl, frame); break;
-    case 2: saucer(cr, w, h, hl, frame); break;
-    case 3: cruiser(cr, w, h, hl, frame); break;
+    switch (style) {
+    case STYLE_FLIER: fighter(cr, w, h, hl, frame); break;
+    case STYLE_GUNSHIP: gunship(cr, w, h, hl, frame); break;
+    case STYLE_DRONE: saucer(cr, w, h, hl, frame); break;
+    case STYLE_CRUISER: cruiser(cr, w, h, hl, frame); break;
+    case STYLE_WAVE: manta(cr, w, h, hl, frame); break;
     default: walker(cr, w, h, hl, frame); break;
     }
 }
 
-// The hull style of an enemy row: gunships A, B and C share one design (their turret and
-// flame are layers), and the cruisers (twin-gun, scattering, launching) one other; the rest
-// take a style by their number.
+// The hull of an enemy row by its family, so a player tells them apart at a glance: the
+// turret gunships share one design (their turret and flame are layers), the steering fliers
+// are darts, the drones saucers, the armed wave movers cruisers and the swinging ones rays,
+// and the spawners and launchers hover on lift jets.
 int body_style(int type, int stage) {
-    if (type == 1 || type == 4 || type == 15) return 1;
-    if (type == 7 || (type == 17 && stage <= 2) || type == 29) return 3;
-    return type;
+    switch (type) {
+    case 1: case 4: case 15: return STYLE_GUNSHIP;
+    case 3: case 7: case 29: return STYLE_CRUISER;
+    case 5: case 10: return STYLE_WAVE;                    // the swinging fliers
+    case 8: case 9: case 11: case 12: return STYLE_LAUNCHER;
+    case 24: case 25: case 31: return STYLE_DRONE;         // launched and twin-box drones, the heavy
+    case 13: return stage == 3 ? STYLE_LAUNCHER : STYLE_FLIER;  // the armoured wagon rides low
+    case 14: return stage == 6 ? STYLE_FLIER : STYLE_LAUNCHER;  // stream spawners, the fan tank
+    case 16: return stage == 2 ? STYLE_WAVE : STYLE_FLIER;      // the lane holder
+    case 17: return stage <= 2 ? STYLE_CRUISER : STYLE_FLIER;   // the scattering cruiser
+    case 19: return stage == 3 ? STYLE_LAUNCHER : STYLE_FLIER;  // the curler stream spawner
+    case 28: return stage == 6 ? STYLE_CRUISER : STYLE_FLIER;   // the swinging-arm cruiser
+    default: return STYLE_FLIER;                           // the steering fliers
+    }
 }
 
 // A bomb tumbling as it falls (the draw turns it): a round casing, tail fins and a lit fuse.
@@ -411,7 +449,7 @@ void paint_boss(const Cell& c) {
     } else if (type == 14 || type == 15) {
         wreck(cr, w, h, hl.mid, k);
     } else {
-        draw_style(cr, type + 1, w, h, hl, k);
+        draw_style(cr, (type + 1) % 5, w, h, hl, k);
     }
     cairo_restore(cr);
 }

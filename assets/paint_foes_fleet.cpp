@@ -15,8 +15,10 @@
 namespace {
 
 // Scales the drawing of a ship with half sizes (hw, hh) down to fit the cell.
-void fit(cairo_t* cr, const Cell& c, double hw, double hh) {
-    const double s = std::min({1.0, (c.w - 2) / (2 * hw), (c.h - 2) / (2 * hh)});
+// Shapes are drawn in screen pixels; a body the game draws at `drawn` (0.5 for the half-size
+// ships) is painted 1 / drawn times larger, so it reaches its hit boxes on the screen.
+void fit(cairo_t* cr, const Cell& c, double hw, double hh, double drawn = 1.0) {
+    const double s = std::min({1.0 / drawn, (c.w - 2) / (2 * hw), (c.h - 2) / (2 * hh)});
     cairo_scale(cr, s, s);
 }
 
@@ -24,14 +26,47 @@ void fit(cairo_t* cr, const Cell& c, double hw, double hh) {
 
 // A tanker: a long hull under a row of fuel tanks, a cab at the nose, a raised pump house,
 // engines at the stern. The two stages' tankers differ in length and fittings.
+struct Mount {
+    double x, y;  // where a tethered turret sits, from the ship's centre
+};
 struct TankerShape {
     double x0, x1, top, bottom;      // the hull (its main hit box)
     double house_x0, house_x1, house_top;
     double hw, hh;                   // half sizes for fitting
     bool probe;                      // stage 5: a sensor probe ahead of the nose
+    Mount mounts[3];                 // turret rings at the tethers' offsets (x 0: none)
+    Mount mast;                      // the radar mast's platform (x 0: none)
 };
-constexpr TankerShape kTanker4 = {-178, 224, -23, 55, -22, 170, -45, 228, 64, false};
-constexpr TankerShape kTanker5 = {-210, 232, -32, 44, 60, 190, -50, 240, 56, true};
+constexpr TankerShape kTanker4 = {-178, 224, -23, 55, -22, 170, -45, 228, 90, false,
+                                  {{-48, -43}, {-5, -53}, {0, 0}}, {105, -82}};
+constexpr TankerShape kTanker5 = {-210, 232, -32, 44, 60, 190, -50, 240, 56, true,
+                                  {{-138, -42}, {-32, -42}, {55, -47}}, {0, 0}};
+
+// A turret's ring on a short pedestal down to the deck, so the turret sits on the ship.
+void turret_ring(cairo_t* cr, const Mount& at, double deck, const Metal& m) {
+    if (deck > at.y) {
+        cairo_rectangle(cr, at.x - 6, at.y, 12, deck - at.y + 2);
+        plate(cr, at.y, deck + 2, m, 1.5);
+    }
+    cairo_arc(cr, at.x, at.y, 10, 0, 2 * M_PI);
+    plate(cr, at.y - 10, at.y + 10, m, 1.5);
+}
+
+// A lattice mast from the pump house's roof up to the platform its radar stands on.
+void radar_mast(cairo_t* cr, const Mount& at, double roof, const Metal& m) {
+    const double legs[] = {at.x - 9, roof, at.x - 3, at.y, at.x + 3, at.y, at.x + 9, roof};
+    poly(cr, legs, 4);
+    plate(cr, at.y, roof, m, 1.5);
+    set(cr, darken(m.dark, 0.3));
+    cairo_set_line_width(cr, 1.2);
+    for (double y = at.y + 6; y < roof - 4; y += 8) {
+        cairo_move_to(cr, at.x - 6, y + 8);
+        cairo_line_to(cr, at.x + 6, y);
+    }
+    cairo_stroke(cr);
+    rounded_rect(cr, at.x - 14, at.y - 4, 28, 8, 3);
+    plate(cr, at.y - 4, at.y + 4, m, 1.5);
+}
 
 void tanker(cairo_t* cr, int stage, int frame) {
     const TankerShape& t = stage == 5 ? kTanker5 : kTanker4;
@@ -71,6 +106,12 @@ void tanker(cairo_t* cr, int stage, int frame) {
     windows(cr, t.house_x0 + 10, t.house_top + 10, 16, static_cast<int>((t.house_x1 - t.house_x0 - 16) / 16), 9, 6,
             frame, rgb(255, 210, 140));
     rivets(cr, t.house_x0 + 8, t.house_x1 - 8, t.top + 14, 10, m);
+    if (t.mast.x != 0) radar_mast(cr, t.mast, t.house_top + 2, steel);
+    for (const Mount& at : t.mounts) {
+        if (at.x == 0) continue;
+        const bool on_house = at.x >= t.house_x0 && at.x <= t.house_x1;
+        turret_ring(cr, at, on_house ? t.house_top + 2 : t.top - 10, steel);
+    }
     // the cab at the nose
     const double cab[] = {t.x0 + 4, mid, t.x0 + 22, t.top - 2, t.x0 + 52, t.top - 6, t.x0 + 56, mid};
     poly(cr, cab, 4);
@@ -569,7 +610,7 @@ bool paint_fleet(const Cell& c) {
         fit(cr, c, t.hw, t.hh);
         tanker(cr, stage, k);
     } else if (type == 17 && stage == 4 && k < 8) {
-        fit(cr, c, 152, 40);
+        fit(cr, c, 152, 40, 0.5);
         cruiser(cr, k);
     } else if (type == 8 && stage == 3) {
         if (k < 8) {
@@ -587,7 +628,7 @@ bool paint_fleet(const Cell& c) {
     } else if (type == 11 && stage == 2 && k < 8) {
         homing_pod(cr, k % 3);
     } else if (type == 4) {
-        fit(cr, c, 48, 28);
+        fit(cr, c, 48, 28, k < 8 ? 0.5 : 1.0);  // its layers are drawn at full size
         weaver(cr, stage, k % 8, k >= 8);
     } else if (type == 12 && k < 8) {
         escape_craft(cr, stage);

@@ -271,7 +271,13 @@ void paint_font(const Cell& c) {
     st.outline_colour = rgb(20, 40, 90);
     st.align = ALIGN_CENTER;
     const std::string s(1, static_cast<char>(c.index));
-    draw_text_at(c.cr, s, 9, 11.5, st);
+    // The game prints text a cell (18 pixels) a character; a plain monospaced glyph is half
+    // that wide and numbers read as spaced-out digits, so the glyphs are drawn wide.
+    cairo_save(c.cr);
+    cairo_translate(c.cr, 9, 0);
+    cairo_scale(c.cr, 1.5, 1);
+    draw_text_at(c.cr, s, 0, 11.5, st);
+    cairo_restore(c.cr);
 }
 
 void paint_label(const Cell& c) {

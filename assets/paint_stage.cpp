@@ -22,8 +22,8 @@ double far_tile_top(int stage, int index) {
     switch (stage) {
     case 1: return 0;
     case 2: {
-        static const double kTop[6] = {0, 160, 320, 160, 320, 0};
-        return kTop[std::clamp(index, 0, 5)];
+        static const double kTop[9] = {0, 160, 320, 160, 320, 0, 0, 0, 320};
+        return kTop[std::clamp(index, 0, 8)];
     }
     case 5: return index <= 1 ? 0 : (index <= 5 ? 160 : 320);
     case 6: return index == 6 ? 80 : (index >= 7 ? 320 : 160.0 * (index / 3));
@@ -54,7 +54,7 @@ void sky(cairo_t* cr, const StagePalette& p, double w, double h, double top, int
 void city_column(cairo_t* cr, const StagePalette& p, double w, double top, int seed) {
     Rng rng(seed * 13 + 5);
     // the setting sun behind the first column
-    if (seed == 0) glow(cr, 80, 300 - top, 78, rgb(255, 200, 120), 0.7);  // kept inside the column: no seam
+    if (seed == 0) glow(cr, 80, 300 - top, 78, rgb(236, 150, 110), 0.55);  // kept inside the column: no seam
     // two layers of towers: far (paler) and near (darker, with windows)
     // Towers stay inside their column: columns are shuffled by the tables, so a tower cut by
     // the border would end in a straight seam against the next one.
@@ -79,11 +79,17 @@ void city_column(cairo_t* cr, const StagePalette& p, double w, double top, int s
                 cairo_rectangle(cr, x + bw / 2 - 1, y0 - 18, 2, 18);
                 set(cr, mix(p.far_b, p.sky_bottom, 0.35));
                 cairo_fill(cr);
-                glow(cr, x + bw / 2, y0 - 18, 4, rgb(255, 80, 80));
+                cairo_rectangle(cr, x + bw / 2 - 1.5, y0 - 20, 3, 3);  // a dim aircraft light
+                set(cr, mix(rgb(255, 80, 80), p.far_b, 0.45));
+                cairo_fill(cr);
             }
             x += bw + rng.range(2, 10);
         }
     }
+    // the street level: low roofs close the gaps between towers, so no bright sliver of the
+    // sunset shows down at the ground where the shots fly
+    cairo_rectangle(cr, 0, 404 - top, w, 76);
+    fill_vgrad(cr, 404 - top, 480 - top, darken(p.far_a, 0.1), darken(p.far_a, 0.4));
 }
 
 // Far tiles are shuffled into columns by the tables, so everything that reaches a tile's left or
@@ -91,30 +97,435 @@ void city_column(cairo_t* cr, const StagePalette& p, double w, double top, int s
 // a fixed height); free details keep a margin from the borders.
 constexpr double kMargin = 14;
 
+// ---- Stage 4: the foundry ------------------------------------------------------------------
+// Tiles of a row are shuffled, so what crosses a border (the girder, the pipe run, the wall
+// band, the molten channel) sits at one height on every tile; machines keep clear of borders.
+
+// The foundry's air: cold steel under the roof, warming toward the furnaces below.
+void foundry_air(cairo_t* cr, double w, double h, double top) {
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, -top, 0, 480 - top);
+    cairo_pattern_add_color_stop_rgb(g, 0.0, 18 / 255.0, 20 / 255.0, 28 / 255.0);
+    cairo_pattern_add_color_stop_rgb(g, 0.45, 40 / 255.0, 36 / 255.0, 42 / 255.0);
+    cairo_pattern_add_color_stop_rgb(g, 0.8, 70 / 255.0, 44 / 255.0, 34 / 255.0);
+    cairo_pattern_add_color_stop_rgb(g, 1.0, 92 / 255.0, 46 / 255.0, 26 / 255.0);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+}
+
+// A wide, dim light: molten metal seen through smoke, never a small bright spot.
+void furnace_light(cairo_t* cr, double cx, double cy, double r, double a) {
+    glow(cr, cx, cy, r, rgb(190, 80, 30), a);
+}
+
+// Steel with a lit upper edge: girders, pipes and housings.
+void steel_bar(cairo_t* cr, double x, double y, double w, double h, RGB base) {
+    cairo_rectangle(cr, x, y, w, h);
+    fill_vgrad(cr, y, y + h, lighten(base, 0.18), darken(base, 0.35));
+    cairo_rectangle(cr, x, y + h - 1, w, 1);
+    set(cr, darken(base, 0.6));
+    cairo_fill(cr);
+}
+
+void gear(cairo_t* cr, double cx, double cy, double r, int teeth, double turn, RGB base) {
+    cairo_new_path(cr);
+    for (int k = 0; k < teeth * 4; ++k) {
+        const double a = turn + k * M_PI / (teeth * 2);
+        const double d = (k / 2) % 2 ? r * 0.86 : r;
+        cairo_line_to(cr, cx + d * std::cos(a), cy + d * std::sin(a));
+    }
+    cairo_close_path(cr);
+    fill_rgrad(cr, cx - r * 0.3, cy - r * 0.3, r * 1.3, lighten(base, 0.12), darken(base, 0.4));
+    cairo_arc(cr, cx, cy, r * 0.62, 0, 2 * M_PI);
+    set(cr, darken(base, 0.45));
+    cairo_fill(cr);
+    for (int k = 0; k < 5; ++k) {  // spokes between hub and rim
+        const double a = turn + k * 2 * M_PI / 5;
+        cairo_move_to(cr, cx + r * 0.2 * std::cos(a), cy + r * 0.2 * std::sin(a));
+        cairo_line_to(cr, cx + r * 0.6 * std::cos(a), cy + r * 0.6 * std::sin(a));
+    }
+    set(cr, darken(base, 0.1));
+    cairo_set_line_width(cr, r * 0.14);
+    cairo_stroke(cr);
+    cairo_arc(cr, cx, cy, r * 0.22, 0, 2 * M_PI);
+    fill_stroke(cr, darken(base, 0.15), darken(base, 0.6), 1.5);
+}
+
+// The roof: one girder at a fixed height, its bracing, and what hangs from the crane rail.
+void foundry_roof(cairo_t* cr, const StagePalette& p, double w, int index, Rng& rng) {
+    const RGB steel = mix(p.far_b, rgb(60, 58, 66), 0.5);
+    // bracing from border to border, the same on every roof tile
+    cairo_set_line_width(cr, 5);
+    set(cr, darken(steel, 0.35));
+    cairo_move_to(cr, 0, 34);
+    cairo_line_to(cr, w / 2, 78);
+    cairo_line_to(cr, w, 34);
+    cairo_stroke(cr);
+    steel_bar(cr, 0, 74, w, 8, darken(steel, 0.2));
+    steel_bar(cr, 0, 20, w, 16, steel);
+    for (double x = 10; x < w; x += 20) {  // rivets, in step with the border
+        cairo_arc(cr, x, 28, 1.6, 0, 2 * M_PI);
+        set(cr, darken(steel, 0.55));
+        cairo_fill(cr);
+    }
+    const double x = rng.range(kMargin + 24, w - kMargin - 24);
+    switch (index % 3) {
+    case 0: {  // a crane hook on its chain
+        for (double y = 82; y < 126; y += 7) {
+            rounded_rect(cr, x - 2.5, y, 5, 8, 2.5);
+            set(cr, darken(steel, 0.1));
+            cairo_set_line_width(cr, 1.5);
+            cairo_stroke(cr);
+        }
+        cairo_arc(cr, x, 136, 8, 0, M_PI * 1.3);
+        set(cr, darken(steel, 0.05));
+        cairo_set_line_width(cr, 4);
+        cairo_stroke(cr);
+        break;
+    }
+    case 1: {  // a hanging lamp throwing a dim cone downwards
+        cairo_move_to(cr, x, 82);
+        cairo_line_to(cr, x, 100);
+        set(cr, darken(steel, 0.3));
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        cairo_move_to(cr, x - 12, 110);
+        cairo_line_to(cr, x - 5, 100);
+        cairo_line_to(cr, x + 5, 100);
+        cairo_line_to(cr, x + 12, 110);
+        cairo_close_path(cr);
+        fill_stroke(cr, darken(steel, 0.2), darken(steel, 0.6), 1);
+        cairo_move_to(cr, x - 11, 110);
+        cairo_line_to(cr, x - 34, 160);
+        cairo_line_to(cr, x + 34, 160);
+        cairo_line_to(cr, x + 11, 110);
+        cairo_close_path(cr);
+        fill_vgrad(cr, 110, 160, rgb(150, 130, 100), rgb(150, 130, 100), 0.12);
+        break;
+    }
+    default: {  // a trolley on the rail with its cable block
+        rounded_rect(cr, x - 20, 82, 40, 14, 3);
+        fill_stroke(cr, darken(steel, 0.1), darken(steel, 0.6), 1.5);
+        for (int k = -1; k <= 1; k += 2) {
+            cairo_arc(cr, x + k * 12, 82, 5, 0, 2 * M_PI);
+            fill_stroke(cr, darken(steel, 0.3), darken(steel, 0.6), 1);
+        }
+        cairo_move_to(cr, x - 4, 96);
+        cairo_line_to(cr, x - 4, 140);
+        cairo_move_to(cr, x + 4, 96);
+        cairo_line_to(cr, x + 4, 140);
+        set(cr, darken(steel, 0.4));
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+        rounded_rect(cr, x - 9, 138, 18, 12, 2);
+        fill_stroke(cr, rgb(120, 84, 40), darken(steel, 0.6), 1.5);
+        break;
+    }
+    }
+}
+
+// The machine hall: a pipe run at fixed heights and one machine a tile.
+void foundry_machines(cairo_t* cr, const StagePalette& p, double w, int index, Rng& rng) {
+    const RGB steel = mix(p.far_b, rgb(66, 60, 62), 0.5);
+    switch (index % 3) {
+    case 0: {  // meshing gears behind the pipes
+        furnace_light(cr, 80, 120, 60, 0.18);
+        gear(cr, 70, 72, 46, 10, rng.range(0, 1), darken(steel, 0.15));
+        gear(cr, 122, 118, 24, 7, rng.range(0, 1), darken(steel, 0.05));
+        break;
+    }
+    case 1: {  // a ladle tipping a stream of metal into the furnace below
+        furnace_light(cr, 78, 130, 66, 0.3);
+        cairo_rectangle(cr, 74, 58, 9, 102);
+        fill_vgrad(cr, 58, 160, rgb(200, 96, 34), rgb(150, 54, 24), 0.85);
+        cairo_save(cr);
+        cairo_translate(cr, 66, 44);
+        cairo_rotate(cr, 0.35);
+        cairo_move_to(cr, -30, -18);
+        cairo_line_to(cr, 30, -18);
+        cairo_line_to(cr, 22, 20);
+        cairo_line_to(cr, -22, 20);
+        cairo_close_path(cr);
+        fill_vgrad(cr, -18, 20, lighten(steel, 0.1), darken(steel, 0.45));
+        cairo_rectangle(cr, -30, -20, 60, 5);
+        set(cr, rgb(170, 80, 30));
+        cairo_fill(cr);
+        cairo_restore(cr);
+        break;
+    }
+    default: {  // two press cylinders with their rods and a dark gauge
+        for (int k = 0; k < 2; ++k) {
+            const double x = 34 + k * 56, top = rng.range(18, 34);
+            steel_bar(cr, x - 3, top, 6, 60, lighten(steel, 0.2));
+            rounded_rect(cr, x - 18, top + 56, 36, 54, 5);
+            fill_vgrad(cr, top + 56, top + 110, lighten(steel, 0.08), darken(steel, 0.45));
+            cairo_rectangle(cr, x - 18, top + 70, 36, 4);
+            set(cr, darken(steel, 0.5));
+            cairo_fill(cr);
+        }
+        cairo_arc(cr, 80, 40, 10, 0, 2 * M_PI);
+        fill_stroke(cr, rgb(52, 50, 48), darken(steel, 0.6), 2);
+        cairo_move_to(cr, 80, 40);
+        cairo_line_to(cr, 86, 34);
+        set(cr, rgb(150, 60, 40));
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+        break;
+    }
+    }
+    // the pipe run crosses every tile at the same heights
+    steel_bar(cr, 0, 128, w, 12, darken(steel, 0.1));
+    steel_bar(cr, 0, 146, w, 6, darken(steel, 0.3));
+    const double fx = rng.range(kMargin + 8, w - kMargin - 16);
+    cairo_rectangle(cr, fx, 126, 8, 16);
+    set(cr, darken(steel, 0.45));
+    cairo_fill(cr);
+}
+
+// The furnace floor: a wall band of plates, furnace mouths, and the molten channel.
+void foundry_floor(cairo_t* cr, const StagePalette& p, double w, int index, Rng& rng) {
+    const RGB wall = mix(p.far_a, rgb(62, 52, 50), 0.5);
+    cairo_rectangle(cr, 0, 18, w, 106);
+    fill_vgrad(cr, 18, 124, darken(wall, 0.1), darken(wall, 0.4));
+    // plates of differing widths; every tile starts and ends on a joint at its border
+    double x = 0;
+    const double widths[3][4] = {{40, 56, 64, 0}, {72, 48, 40, 0}, {36, 36, 88, 0}};
+    for (int k = 0; k < 3; ++k) {
+        const double pw = widths[index % 3][k];
+        cairo_rectangle(cr, x + 0.5, 18.5, pw - 1, 105);
+        set(cr, darken(wall, 0.55));
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+        for (double ry = 26; ry < 120; ry += 26)
+            for (double rx : {x + 5, x + pw - 5}) {
+                cairo_arc(cr, rx, ry, 1.4, 0, 2 * M_PI);
+                set(cr, darken(wall, 0.6));
+                cairo_fill(cr);
+            }
+        x += pw;
+    }
+    if (index % 3 != 2) {  // a furnace mouth: a wide, deep glow, dimmed by its grate
+        const double mx = rng.range(kMargin + 30, w - kMargin - 30);
+        furnace_light(cr, mx, 96, 52, 0.35);
+        cairo_move_to(cr, mx - 24, 124);
+        cairo_line_to(cr, mx - 24, 82);
+        cairo_arc(cr, mx, 82, 24, M_PI, 2 * M_PI);
+        cairo_line_to(cr, mx + 24, 124);
+        cairo_close_path(cr);
+        cairo_path_t* mouth = cairo_copy_path(cr);
+        fill_vgrad(cr, 58, 124, rgb(120, 46, 22), rgb(170, 72, 28));
+        for (double gx = mx - 18; gx <= mx + 18; gx += 9) {
+            cairo_rectangle(cr, gx - 1.5, 60, 3, 64);
+            set(cr, rgb(40, 30, 30));
+            cairo_fill(cr);
+        }
+        cairo_append_path(cr, mouth);
+        set(cr, darken(wall, 0.5));
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+        cairo_path_destroy(mouth);
+    } else {  // warning stripes on a low guard wall
+        cairo_save(cr);
+        cairo_rectangle(cr, kMargin + 6, 92, w - 2 * kMargin - 12, 14);
+        cairo_clip(cr);
+        for (double sx = kMargin - 20; sx < w; sx += 16) {
+            cairo_move_to(cr, sx, 106);
+            cairo_line_to(cr, sx + 8, 106);
+            cairo_line_to(cr, sx + 22, 92);
+            cairo_line_to(cr, sx + 14, 92);
+            cairo_close_path(cr);
+            set(cr, rgb(120, 100, 40));
+            cairo_fill(cr);
+        }
+        cairo_restore(cr);
+    }
+    // the molten channel runs the whole width under the wall
+    cairo_rectangle(cr, 0, 124, w, 36);
+    fill_vgrad(cr, 124, 160, rgb(80, 40, 28), rgb(60, 34, 28));
+    cairo_rectangle(cr, 0, 134, w, 10);
+    fill_vgrad(cr, 134, 144, rgb(170, 70, 26), rgb(120, 44, 22));
+    steel_bar(cr, 0, 124, w, 6, darken(wall, 0.2));
+}
+
+void foundry_tile(cairo_t* cr, const StagePalette& p, double w, double h, double top, int index) {
+    foundry_air(cr, w, h, top);
+    Rng rng(400 + index);
+    if (top < 160)
+        foundry_roof(cr, p, w, index, rng);
+    else if (top < 320)
+        foundry_machines(cr, p, w, index, rng);
+    else
+        foundry_floor(cr, p, w, index, rng);
+}
+
+// ---- Stage 2: the rust flats at dusk -------------------------------------------------------
+// Painted in screen rows (y from the top of the screen), so a tile of any row lines up with its
+// neighbours: the sky is a gradient of y alone, and every ridge meets the borders at one height.
+
+// Sky, haze and sand by screen row: a clear evening sky warming to a hazy horizon.
+void flats_air(cairo_t* cr, double w, double h, double top) {
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, -top, 0, 480 - top);
+    cairo_pattern_add_color_stop_rgb(g, 0.0, 118 / 255.0, 128 / 255.0, 220 / 255.0);
+    cairo_pattern_add_color_stop_rgb(g, 0.25, 176 / 255.0, 150 / 255.0, 200 / 255.0);
+    cairo_pattern_add_color_stop_rgb(g, 0.42, 206 / 255.0, 140 / 255.0, 140 / 255.0);
+    cairo_pattern_add_color_stop_rgb(g, 0.52, 128 / 255.0, 76 / 255.0, 86 / 255.0);
+    cairo_pattern_add_color_stop_rgb(g, 1.0, 58 / 255.0, 36 / 255.0, 38 / 255.0);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+}
+
+// A cloud bank: overlapping puffs lit from the low sun below, shadowed on top.
+void cloud(cairo_t* cr, double cx, double cy, double len, double tall, Rng& rng) {
+    cairo_new_path(cr);
+    const int puffs = 4 + static_cast<int>(len / 30);
+    for (int k = 0; k < puffs; ++k) {
+        const double t = (k + 0.5) / puffs;
+        const double r = tall * (0.45 + 0.55 * std::sin(t * M_PI)) * rng.range(0.75, 1.0);
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, cx - len / 2 + t * len, cy - r * 0.35, r, 0, 2 * M_PI);
+    }
+    cairo_new_sub_path(cr);
+    rounded_rect(cr, cx - len / 2, cy - tall * 0.3, len, tall * 0.55, tall * 0.27);
+    cairo_path_t* shape = cairo_copy_path(cr);
+    fill_vgrad(cr, cy - tall * 1.1, cy + tall * 0.3, rgb(150, 140, 196), rgb(230, 172, 176), 0.92);
+    cairo_new_path(cr);
+    cairo_append_path(cr, shape);
+    cairo_save(cr);
+    cairo_clip(cr);
+    cairo_rectangle(cr, cx - len, cy + tall * 0.05, len * 2, tall * 0.25);
+    set(cr, rgb(236, 196, 170), 0.55);  // the sunlit underside
+    cairo_fill(cr);
+    cairo_restore(cr);
+    cairo_path_destroy(shape);
+}
+
+void flats_sky(cairo_t* cr, double w, double top, int index, Rng& rng) {
+    switch (index) {
+    case 6:  // light falling through a gap in the clouds, slanting with the low sun
+        for (int k = 0; k < 3; ++k) {
+            const double x = 40 + k * 30;
+            cairo_move_to(cr, x, 40 - top);
+            cairo_line_to(cr, x + 12, 40 - top);
+            cairo_line_to(cr, x + 34, 160 - top);
+            cairo_line_to(cr, x + 10, 160 - top);
+            cairo_close_path(cr);
+            fill_vgrad(cr, 40 - top, 160 - top, rgb(255, 226, 200), rgb(255, 226, 200), 0.10);
+        }
+        cloud(cr, 76, 36 - top, 110, 26, rng);
+        break;
+    case 7:
+        cloud(cr, 60, 96 - top, 80, 18, rng);
+        cloud(cr, 112, 40 - top, 56, 14, rng);
+        break;
+    default:  // index 5 and the fixed left tile: a long, thin bank high up and a wisp
+        cloud(cr, 82, 56 - top, 120, 20, rng);
+        cloud(cr, 50, 124 - top, 46, 10, rng);
+        break;
+    }
+}
+
+// The relief on the horizon: pale far mesas, nearer dark buttes, and the refinery's towers.
+void flats_relief(cairo_t* cr, const StagePalette& p, double w, double top, int index, Rng& rng) {
+    // far range: meets the borders at y 236
+    cairo_move_to(cr, 0, 236 - top);
+    const double m = rng.range(30, 60), mw = rng.range(40, 70);
+    cairo_line_to(cr, m, 236 - top);
+    cairo_line_to(cr, m + 8, 200 - top);
+    cairo_line_to(cr, m + mw, 198 - top);
+    cairo_line_to(cr, m + mw + 10, 236 - top);
+    cairo_line_to(cr, w, 236 - top);
+    cairo_line_to(cr, w, 320 - top);
+    cairo_line_to(cr, 0, 320 - top);
+    cairo_close_path(cr);
+    fill_vgrad(cr, 198 - top, 320 - top, rgb(150, 104, 128), rgb(120, 78, 96));
+    // nearer buttes: meet the borders at y 268
+    cairo_move_to(cr, 0, 268 - top);
+    const double b = rng.range(kMargin + 40, w - kMargin - 40);
+    cairo_curve_to(cr, b - 40, 268 - top, b - 30, 240 - top, b - 18, 238 - top);
+    cairo_line_to(cr, b + 16, 240 - top);
+    cairo_curve_to(cr, b + 26, 250 - top, b + 40, 268 - top, w, 268 - top);
+    cairo_line_to(cr, w, 320 - top);
+    cairo_line_to(cr, 0, 320 - top);
+    cairo_close_path(cr);
+    fill_vgrad(cr, 238 - top, 320 - top, rgb(104, 64, 70), rgb(76, 46, 48));
+    if (index == 3) {  // the refinery: cracking towers, a sphere tank and a flare stack
+        const RGB iron = rgb(62, 40, 46);
+        for (int k = 0; k < 2; ++k) {
+            const double x = 26 + k * 22, ht = 70 - k * 18;
+            cairo_rectangle(cr, x, 268 - ht - top, 10, ht);
+            set(cr, iron);
+            cairo_fill(cr);
+            for (double y = 268 - ht + 8; y < 264; y += 12) {
+                cairo_rectangle(cr, x - 2, y - top, 14, 2);
+                cairo_fill(cr);
+            }
+        }
+        cairo_arc(cr, 96, 256 - top, 16, 0, 2 * M_PI);
+        fill_rgrad(cr, 90, 250 - top, 20, rgb(96, 66, 72), iron);
+        cairo_rectangle(cr, 128, 200 - top, 5, 68);
+        set(cr, iron);
+        cairo_fill(cr);
+        // the flare: a tall, soft flame bent by the wind, dimmed by the haze
+        cairo_move_to(cr, 130, 201 - top);
+        cairo_curve_to(cr, 124, 190 - top, 132, 180 - top, 126, 164 - top);
+        cairo_curve_to(cr, 138, 176 - top, 140, 192 - top, 132, 201 - top);
+        cairo_close_path(cr);
+        fill_vgrad(cr, 164 - top, 201 - top, rgb(200, 120, 90), rgb(190, 90, 50), 0.8);
+        glow(cr, 130, 190 - top, 22, rgb(200, 120, 90), 0.25);
+    }
+}
+
+// The dunes in front: sand in long ridges and a pipeline on its trestles.
+void flats_dunes(cairo_t* cr, const StagePalette& p, double w, double top, int index, Rng& rng) {
+    cairo_move_to(cr, 0, 352 - top);
+    const double c1 = rng.range(-16, 10), c2 = rng.range(-10, 16);
+    cairo_curve_to(cr, w * 0.3, 352 + c1 - top, w * 0.65, 352 + c2 - top, w, 352 - top);
+    cairo_line_to(cr, w, 480 - top);
+    cairo_line_to(cr, 0, 480 - top);
+    cairo_close_path(cr);
+    fill_vgrad(cr, 336 - top, 480 - top, rgb(110, 66, 50), rgb(62, 38, 32));
+    // wind lines on the sand, away from the borders
+    set(cr, rgb(130, 84, 62), 0.6);
+    cairo_set_line_width(cr, 1.2);
+    for (int k = 0; k < 5; ++k) {
+        const double x = rng.range(kMargin, w - kMargin - 40), y = rng.range(372, 460);
+        cairo_move_to(cr, x, y - top);
+        cairo_curve_to(cr, x + 12, y - 3 - top, x + 26, y - 3 - top, x + 40, y - top);
+    }
+    cairo_stroke(cr);
+    // the pipeline crosses every tile at one height; trestles stand inside the tile
+    cairo_rectangle(cr, 0, 366 - top, w, 6);
+    fill_vgrad(cr, 366 - top, 372 - top, rgb(120, 86, 76), rgb(70, 44, 42));
+    for (double x = 40; x < w; x += 80) {
+        cairo_move_to(cr, x - 8, 392 - top);
+        cairo_line_to(cr, x, 372 - top);
+        cairo_line_to(cr, x + 8, 392 - top);
+        set(cr, rgb(70, 44, 42));
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+    }
+    if (index == 8) {  // a half-buried tank
+        cairo_move_to(cr, 50, 400 - top);
+        cairo_curve_to(cr, 60, 376 - top, 110, 376 - top, 120, 400 - top);
+        cairo_close_path(cr);
+        fill_vgrad(cr, 380 - top, 400 - top, rgb(110, 72, 62), rgb(66, 42, 40));
+    }
+}
+
+void flats_tile(cairo_t* cr, const StagePalette& p, double w, double h, double top, int index) {
+    flats_air(cr, w, h, top);
+    Rng rng(200 + index);
+    if (top < 160) flats_sky(cr, w, top, index, rng);
+    if (top + h > 160 && top < 320) flats_relief(cr, p, w, top, index, rng);
+    if (top + h > 320) flats_dunes(cr, p, w, top, index, rng);
+}
+
 void far_detail(cairo_t* cr, int stage, const StagePalette& p, double w, double h, double top, int index) {
     Rng rng(stage * 100 + index);
     switch (stage) {
-    case 2: {  // dunes and refinery stacks on the horizon
-        if (top + h > 300) {
-            const double base = 330 - top;
-            cairo_move_to(cr, 0, base + 20);
-            cairo_curve_to(cr, w * 0.3, base - 10, w * 0.6, base + 30, w, base + 20);
-            cairo_line_to(cr, w, h);
-            cairo_line_to(cr, 0, h);
-            cairo_close_path(cr);
-            set(cr, p.far_a);
-            cairo_fill(cr);
-            for (int k = 0; k < 2; ++k) {
-                const double x = 30 + k * 70 + rng.range(-10, 10);
-                cairo_rectangle(cr, x, base - 60, 12, 80);
-                set(cr, darken(p.far_b, 0.3));
-                cairo_fill(cr);
-                glow(cr, x + 6, base - 66, 10, rgb(255, 160, 60), 0.6);
-            }
-        }
-        if (top < 160) glow(cr, w * 0.6, 60 - top, 36, rgb(255, 220, 170), 0.5);
-        break;
-    }
     case 3: {  // light shafts through water, rocks at the bottom
         for (int k = 0; k < 3; ++k) {
             const double x = rng.range(0, w - 82);
@@ -138,30 +549,6 @@ void far_detail(cairo_t* cr, int stage, const StagePalette& p, double w, double 
         }
         for (int k = 0; k < 6; ++k)
             glow(cr, rng.range(kMargin, w - kMargin), rng.range(0, h), rng.range(2, 5), rgb(180, 255, 255), 0.6);
-        break;
-    }
-    case 4: {  // machinery: pipes running the whole row, lit panels between them
-        Rng row(stage * 100 + static_cast<int>(top));
-        for (int k = 0; k < 3; ++k) {
-            const double y = row.range(10, h - 20), bh = row.range(8, 18);
-            cairo_rectangle(cr, 0, y, w, bh);
-            fill_vgrad(cr, y, y + bh, mix(p.far_b, kWhite, 0.1), darken(p.far_a, 0.2));
-            cairo_rectangle(cr, 0, y + bh, w, 2);
-            set(cr, darken(p.far_a, 0.5));
-            cairo_fill(cr);
-            // flanges on the pipe, away from the borders
-            const double fx = rng.range(kMargin + 10, w - kMargin - 16);
-            cairo_rectangle(cr, fx, y - 2, 6, bh + 4);
-            set(cr, darken(p.far_b, 0.25));
-            cairo_fill(cr);
-        }
-        for (int k = 0; k < 2; ++k) {
-            const double x = rng.range(kMargin, w - 40 - kMargin), y = rng.range(10, h - 50);
-            rounded_rect(cr, x, y, 40, 36, 4);
-            set(cr, darken(p.far_b, 0.2));
-            cairo_fill(cr);
-            glow(cr, x + 20, y + 18, 8, p.detail, 0.7);
-        }
         break;
     }
     case 5: {  // ice ridges and crystal spires under the polar night
@@ -190,8 +577,15 @@ void far_detail(cairo_t* cr, int stage, const StagePalette& p, double w, double 
                 cairo_line_to(cr, x + ox + 20, y + 40);
             }
         cairo_stroke(cr);
-        for (int k = 0; k < 4; ++k)
-            glow(cr, rng.range(kMargin, w - kMargin), rng.range(kMargin, h - kMargin), rng.range(4, 10), p.detail, 0.7);
+        // lattice nodes: dark hub plates with a faint rim, never a glowing dot that reads as a shot
+        for (int k = 0; k < 4; ++k) {
+            const double nx = rng.range(kMargin, w - kMargin), ny = rng.range(kMargin, h - kMargin);
+            const double nr = rng.range(4, 10);
+            cairo_new_path(cr);
+            for (int v = 0; v < 6; ++v) cairo_line_to(cr, nx + nr * std::cos(v * M_PI / 3), ny + nr * std::sin(v * M_PI / 3));
+            cairo_close_path(cr);
+            fill_stroke(cr, darken(p.far_a, 0.3), mix(p.far_b, p.sky_bottom, 0.3), 1.5);
+        }
         break;
     }
     default: break;
@@ -204,7 +598,28 @@ void ground_block(cairo_t* cr, const StagePalette& p, int stage, double x, doubl
     fill_vgrad(cr, y, y + h, p.ground, darken(p.ground, 0.35));
     Rng rng(stage * 31 + seed);
     switch (stage) {
-    case 1: case 4:  // panels and rivets
+    case 4: {  // tread plate warmed from below by the furnaces
+        fill_vgrad(cr, y, y + h, mix(p.ground, rgb(70, 50, 44), 0.5), darken(p.ground, 0.45));
+        cairo_save(cr);
+        cairo_rectangle(cr, x, y, w, h);
+        cairo_clip(cr);
+        set(cr, darken(p.ground, 0.55), 0.8);
+        cairo_set_line_width(cr, 1.5);
+        for (double ty = y + 6; ty < y + h; ty += 12)
+            for (double tx = x + ((static_cast<int>(ty - y) / 12) % 2 ? 10 : 2); tx < x + w; tx += 16) {
+                cairo_move_to(cr, tx, ty + 3);
+                cairo_line_to(cr, tx + 6, ty - 1);
+            }
+        cairo_stroke(cr);
+        cairo_restore(cr);
+        set(cr, darken(p.ground, 0.6));
+        cairo_set_line_width(cr, 1);
+        cairo_move_to(cr, x + w / 2 + 0.5, y);
+        cairo_line_to(cr, x + w / 2 + 0.5, y + h);
+        cairo_stroke(cr);
+        break;
+    }
+    case 1:  // panels and rivets
         set(cr, darken(p.ground, 0.5));
         cairo_set_line_width(cr, 1);
         for (double yy = y + 20; yy < y + h; yy += 20) {
@@ -249,6 +664,17 @@ void edge_line(cairo_t* cr, const StagePalette& p, double x0, double y0, double 
     cairo_stroke(cr);
 }
 
+// A lamp set into a surface: a dark housing with a dim lit slit. Round bright lights in the
+// scenery read as shots, so lamps are flat and muted.
+void marker_lamp(cairo_t* cr, const StagePalette& p, double cx, double cy, RGB light) {
+    rounded_rect(cr, cx - 7, cy - 3, 14, 6, 2);
+    set(cr, darken(p.ground, 0.5));
+    cairo_fill(cr);
+    cairo_rectangle(cr, cx - 5, cy - 1, 10, 2);
+    set(cr, mix(light, p.ground, 0.7));
+    cairo_fill(cr);
+}
+
 void sign(cairo_t* cr, double w, double h, const std::string& text, RGB fill, RGB edge, RGB ink) {
     rounded_rect(cr, 1, 1, w - 2, h - 2, std::min(8.0, h / 3));
     fill_stroke(cr, fill, edge, 2);
@@ -263,6 +689,10 @@ void paint_far_tile(const Cell& c) {
     sky(c.cr, p, c.w, c.h, top, c.stage);
     if (c.stage == 1)
         city_column(c.cr, p, c.w, top, c.index);
+    else if (c.stage == 2)
+        flats_tile(c.cr, p, c.w, c.h, top, c.index);
+    else if (c.stage == 4)
+        foundry_tile(c.cr, p, c.w, c.h, top, c.index);
     else
         far_detail(c.cr, c.stage, p, c.w, c.h, top, c.index);
 }
@@ -276,7 +706,7 @@ void paint_near_tile(const Cell& c) {
     case 1: case 2: case 3:  // floor surface: ground below a lit edge
         ground_block(cr, p, c.stage, 0, 20 + (n - 2) * 4, W, H, n);
         edge_line(cr, p, 0, 20 + (n - 2) * 4, W, 20 + (n - 2) * 4);
-        if (n == 2) glow(cr, W / 2, 16, 6, p.detail);
+        if (n == 2) marker_lamp(cr, p, W / 2, 16, p.detail);
         break;
     case 4: case 5: case 6:
         ground_block(cr, p, c.stage, 0, 0, W, H, n);
@@ -298,7 +728,7 @@ void paint_near_tile(const Cell& c) {
         const double x0 = n == 16 ? 12 : 0, x1 = n == 18 ? W - 12 : W;
         ground_block(cr, p, c.stage, x0, 28, x1 - x0, 26, n);
         edge_line(cr, p, x0, 28, x1, 28);
-        if (n != 17) glow(cr, n == 16 ? x0 + 6 : x1 - 6, 58, 8, p.detail);
+        if (n != 17) marker_lamp(cr, p, n == 16 ? x0 + 10 : x1 - 10, 58, p.detail);
         break;
     }
     case 19: case 20: case 21: {  // floor details: antenna, vent, lamp on a surface
@@ -308,7 +738,7 @@ void paint_near_tile(const Cell& c) {
             cairo_rectangle(cr, W / 2 - 2, 10, 4, 46);
             set(cr, p.ground_edge);
             cairo_fill(cr);
-            glow(cr, W / 2, 10, 6, rgb(255, 90, 80));
+            marker_lamp(cr, p, W / 2, 10, rgb(255, 90, 80));
         } else if (n == 20) {
             rounded_rect(cr, 16, 36, W - 32, 20, 4);
             fill_stroke(cr, darken(p.ground, 0.2), p.ground_edge, 2);
@@ -316,7 +746,7 @@ void paint_near_tile(const Cell& c) {
             cairo_rectangle(cr, 30, 30, 20, 26);
             set(cr, p.ground_edge);
             cairo_fill(cr);
-            glow(cr, 40, 30, 14, p.detail);
+            marker_lamp(cr, p, 40, 32, p.detail);
         }
         break;
     }
@@ -445,14 +875,58 @@ void scenery_piece(const Cell& c) {
             fill_stroke(cr, rgb(220, 170, 40), kInk, 2);
             return;
         }
-        // kinds 3..8: a crawler rolling right, its treads stepping
-        rounded_rect(cr, 6, H * 0.35, W - 12, H * 0.4, 14);
-        fill_stroke(cr, p.ground, kInk, 2);
+        // kinds 3..8: an ore crawler rolling right, its treads stepping. Painted in the foes'
+        // warm metal with a lit top edge, so it stands out from the dark foundry behind it.
+        const RGB hull = mix(p.hull, p.ground_edge, 0.3);
+        rounded_rect(cr, 8, H * 0.7, W - 16, H * 0.24, H * 0.12);  // the tread band
+        fill_stroke(cr, rgb(64, 58, 56), kInk, 2);
         for (int k = 0; k < 7; ++k) {
-            cairo_arc(cr, 24 + k * (W - 48) / 6.0 + (kind - 3) * 2, H * 0.82, 12, 0, 2 * M_PI);
-            fill_stroke(cr, rgb(80, 80, 86), kInk, 1.5);
+            const double wx = 24 + k * (W - 48) / 6.0;
+            cairo_arc(cr, wx, H * 0.82, 12, 0, 2 * M_PI);
+            fill_stroke(cr, rgb(110, 104, 100), kInk, 1.5);
+            const double a = (kind - 3) * M_PI / 9;  // the hub's spoke turns with the frame
+            cairo_move_to(cr, wx - 8 * std::cos(a), H * 0.82 - 8 * std::sin(a));
+            cairo_line_to(cr, wx + 8 * std::cos(a), H * 0.82 + 8 * std::sin(a));
+            set(cr, kInk);
+            cairo_set_line_width(cr, 2);
+            cairo_stroke(cr);
         }
-        glow(cr, W - 24, H * 0.5, 10, p.detail);
+        const double body[] = {10, H * 0.7, 22, H * 0.36, W - 60, H * 0.36, W - 40, H * 0.2, W - 12, H * 0.2, W - 8, H * 0.7};
+        cairo_move_to(cr, body[0], body[1]);
+        for (int k = 1; k < 6; ++k) cairo_line_to(cr, body[2 * k], body[2 * k + 1]);
+        cairo_close_path(cr);
+        fill_vgrad(cr, H * 0.2, H * 0.7, lighten(hull, 0.25), darken(hull, 0.3));
+        cairo_move_to(cr, body[0], body[1]);
+        for (int k = 1; k < 6; ++k) cairo_line_to(cr, body[2 * k], body[2 * k + 1]);
+        cairo_close_path(cr);
+        set(cr, kInk);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        cairo_move_to(cr, 24, H * 0.36 + 2);  // the lit top edge
+        cairo_line_to(cr, W - 62, H * 0.36 + 2);
+        set(cr, lighten(hull, 0.55));
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        for (int k = 0; k < 4; ++k) {  // ore hoppers, glowing dull red with hot slag
+            const double hx = 30 + k * (W - 110) / 4.0, hw = (W - 110) / 4.0 - 8;
+            cairo_rectangle(cr, hx, H * 0.42, hw, H * 0.2);
+            fill_stroke(cr, darken(hull, 0.35), kInk, 1.5);
+            cairo_rectangle(cr, hx + 3, H * 0.42 + 3, hw - 6, 5);
+            set(cr, rgb(170, 70, 30));
+            cairo_fill(cr);
+        }
+        for (double sx = 16; sx < W - 20; sx += 14) {  // hazard stripes along the skirt
+            cairo_move_to(cr, sx, H * 0.7);
+            cairo_line_to(cr, sx + 7, H * 0.7);
+            cairo_line_to(cr, sx + 3, H * 0.66);
+            cairo_line_to(cr, sx - 4, H * 0.66);
+            cairo_close_path(cr);
+            set(cr, rgb(200, 160, 50));
+            cairo_fill(cr);
+        }
+        cairo_rectangle(cr, W - 36, H * 0.26, 18, H * 0.08);  // the cab's window
+        set(cr, rgb(150, 190, 200));
+        cairo_fill(cr);
         return;
     }
     // stages 2, 3, 5 and 6: structures standing on the ground (centre at (80, 30))

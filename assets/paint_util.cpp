@@ -124,8 +124,8 @@ const StagePalette& palette(int stage) {
         {rgb(6, 30, 60), rgb(10, 80, 110), rgb(20, 70, 100), rgb(30, 100, 120), rgb(30, 60, 70),
          rgb(70, 140, 150), rgb(120, 255, 230), rgb(150, 120, 100), rgb(80, 60, 60), rgb(255, 110, 60), "TIDAL VAULT"},
         // 4: mechanical base
-        {rgb(20, 22, 28), rgb(60, 60, 66), rgb(70, 74, 80), rgb(95, 98, 104), rgb(74, 76, 84),
-         rgb(150, 150, 160), rgb(255, 200, 60), rgb(170, 110, 70), rgb(90, 60, 45), rgb(255, 80, 40), "IRON HIVE"},
+        {rgb(20, 22, 28), rgb(60, 60, 66), rgb(70, 74, 80), rgb(95, 98, 104), rgb(68, 62, 64),
+         rgb(150, 132, 116), rgb(255, 200, 60), rgb(170, 110, 70), rgb(90, 60, 45), rgb(255, 80, 40), "IRON HIVE"},
         // 5: ice and crystal
         // (ice under the polar night: the pale ship and its cyan shots need a dark field)
         {rgb(10, 18, 48), rgb(38, 62, 104), rgb(44, 70, 110), rgb(78, 110, 150), rgb(40, 62, 96),

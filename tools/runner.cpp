@@ -1,6 +1,7 @@
 // zentrigon-run: plays the game headless, as fast as the machine allows, for tests, benchmarks
 // and anyone who wants to verify a replay. See README for the options.
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -62,6 +63,9 @@ struct RunnerOptions {
 
 RunnerOptions options;
 long frames_run = 0;
+// Something the options asked for could not be written (a --record, a --screenshot, a record
+// in the --records folder): said on stderr when it happened, and the exit status is 1.
+bool output_failed = false;
 
 // Bytes an input file may feed without --frames: more than 77 hours of frames.
 constexpr long kInputLimit = 16L << 20;
@@ -235,7 +239,11 @@ void press_on_pad(int byte) {
 void on_frame(int frame) {
     frames_run = frame;
     for (const Screenshot& s : options.screenshots)
-        if (s.frame == frame) save_screenshot(s.path.c_str());
+        if (s.frame == frame && save_screenshot(s.path.c_str()) != 0) {
+            std::fprintf(stderr, "zentrigon-run: could not write the screenshot %s (%s)\n", s.path.c_str(),
+                         std::strerror(errno));
+            output_failed = true;
+        }
     if (options.max_frames >= 0 && frame >= options.max_frames) {
         inject_window_close();
         return;
@@ -292,14 +300,27 @@ void run_single_play(const std::vector<uint8_t>& replay_bytes) {
 // (the game keeps replays of normal plays only), so it gets no sum to verify against.
 void write_recording(const std::string& path) {
     if (write_file_atomically(path.c_str(), replay_buffer, kReplaySize) != 0) {
-        std::fprintf(stderr, "zentrigon-run: could not write %s\n", path.c_str());
+        std::fprintf(stderr, "zentrigon-run: could not write %s (%s)\n", path.c_str(), std::strerror(errno));
+        output_failed = true;
         return;
     }
     const std::string sum = sum_path_of(path);
-    if (game.play_mode == PLAY_SELECT)
+    if (game.play_mode == PLAY_SELECT) {
         std::remove(sum.c_str());
-    else if (save_play_sum(sum, replay_buffer, kReplaySize) != 0)
-        std::fprintf(stderr, "zentrigon-run: could not write %s\n", sum.c_str());
+    } else if (save_play_sum(sum, replay_buffer, kReplaySize) != 0) {
+        std::fprintf(stderr, "zentrigon-run: could not write %s (%s)\n", sum.c_str(), std::strerror(errno));
+        output_failed = true;
+    }
+}
+
+// Screenshots asked for frames the run never reached.
+void note_screenshots_not_taken() {
+    for (const Screenshot& s : options.screenshots)
+        if (s.frame > frames_run) {
+            std::fprintf(stderr, "zentrigon-run: no screenshot %s: the run ended at frame %ld, before frame %d\n",
+                         s.path.c_str(), frames_run, s.frame);
+            output_failed = true;
+        }
 }
 
 // ---- Verification ------------------------------------------------------------------------
@@ -492,6 +513,11 @@ int main(int argc, char** argv) {
     if (!options.data_dir.empty()) set_data_dir(options.data_dir.c_str());
     // Records are read and written only in a folder given for them: by default a run leaves no trace.
     set_records_folder(options.records_dir.empty() ? nullptr : options.records_dir.c_str());
+    if (!options.records_dir.empty() && !records_folder_writable()) {
+        std::fprintf(stderr, "zentrigon-run: %s: the records folder cannot be written (%s)\n",
+                     options.records_dir.c_str(), std::strerror(errno));
+        return 1;
+    }
     set_headless(1);
     choose_drawing_for(1);
     stage_end_hook = verifying ? verify_stage_end : print_stage_end;
@@ -524,6 +550,8 @@ int main(int argc, char** argv) {
         run_single_play(replay_bytes);
     }
     if (!options.record_file.empty()) write_recording(options.record_file);
+    note_screenshots_not_taken();
+    if (records_lost_in_run() > 0) output_failed = true;   // each one said on stderr as it happened
 
     double wall_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
     if (verifying) {
@@ -538,6 +566,6 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     if (!options.flow) clear_all_lists();
     shut_down();
-    if (verifying) return verdict_reason().empty() ? 0 : 1;
-    return 0;
+    if (verifying) return verdict_reason().empty() && !output_failed ? 0 : 1;
+    return output_failed ? 1 : 0;
 }

@@ -36,13 +36,6 @@ bool new_best_of_normal_play() {
            game.total_score > game.hiscore[game.difficulty];
 }
 
-// The replay first and the best score only once the replay is safely in place: a crash or a
-// full disk leaves the old pair or the new one, never a new best beside an older play's replay.
-void save_new_best() {
-    game.hiscore[game.difficulty] = game.total_score;
-    if (save_replay() == 0) save_records();
-}
-
 // A play starts from the same values whatever ran before it in this run (earlier plays, the
 // menus, the scenes), so its replay plays alike from a bare start. What carries over: the menus'
 // choices, the records, the game-wide talk counters and the program's own flags.
@@ -90,6 +83,7 @@ void start_play() {
     // Stage 1 on EASY opens without enemy fire; the stage-1 boss switches it on.
     game.no_shots = game.stage == 1 && game.difficulty == EASY;
     begin_play_sum();
+    clear_record_problems();   // the score screen tells only this play's
 }
 
 void run_play_stages() {
@@ -109,8 +103,12 @@ void run_play_stages() {
 void end_play() {
     clear_all_lists();
     if (leaving_program()) return;
-    if (new_best_of_normal_play()) save_new_best();
-    record_play_in_score_table();   // the ten best of each difficulty, beside the one best
+    {
+        // One save at a time in the folder: this play's replay, sum, best and row go in together.
+        RecordsLock lock;
+        if (new_best_of_normal_play()) save_best_play();
+        record_play_in_score_table();   // the ten best of each difficulty, beside the one best
+    }
     switch (game.result) {
     case RESULT_GAME_OVER:
         run_score_screen();

@@ -1,10 +1,13 @@
 #include "app/options.h"
 
 #include <cctype>
+#include <cstdio>
+#include <sys/stat.h>
 #include <cstdlib>
 #include <sstream>
 
 #include "platform/sound.h"
+#include "records/records.h"
 #include "records/board_upload.h"
 #include "records/text_records.h"
 
@@ -12,7 +15,10 @@ Options options = default_options();
 
 namespace {
 
-const char* const kOptionsFile = "options.txt";
+bool options_text_parses(const std::string& text);
+// An options file is a few hundred bytes; anything far beyond that is not ours.
+const TextRecordKind kOptionsFile = {"options.txt", 64 * 1024, options_text_parses};
+const char* const kMappingsFile = "gamecontrollerdb.txt";
 const char* const kKeyNames[BIND_COUNT] = {"key_fire", "key_special", "key_pause"};
 const char* const kButtonNames[BIND_COUNT] = {"button_fire", "button_special", "button_pause"};
 const char* const kRenderers[] = {"auto", "gpu", "software"};
@@ -74,6 +80,12 @@ void apply_line(const std::string& key, const std::string& value, Options& o) {
     } else if (key == "player_name") {
         std::string name;
         if (clean_player_name(value, &name)) o.player_name = name;
+    } else if (key == "stick_dead_zone") {
+        if (read_int(value, kMinDeadZone, kMaxDeadZone, n)) o.stick_dead_zone = n;
+    } else if (key == "pause_on_focus_loss") {
+        if (read_on_off(value, n)) o.pause_on_focus_loss = n;
+    } else if (key == "rumble") {
+        if (read_on_off(value, n)) o.rumble = n;
     } else if (key == "renderer") {
         for (const char* r : kRenderers)
             if (lower(value) == r) o.renderer = r;
@@ -94,6 +106,17 @@ int assign_choice(int (&codes)[BIND_COUNT], int action, int code, int (*reserved
         if (a != action && codes[a] == code) return 0;
     codes[action] = code;
     return 1;
+}
+
+// Every line blank, a "#" comment or "key = value" (a key it does not know is no damage).
+bool options_text_parses(const std::string& text) {
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        line = trim(line);
+        if (!line.empty() && line[0] != '#' && line.find('=') == std::string::npos) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -142,14 +165,27 @@ std::string format_options(const Options& o) {
     out << "renderer = " << o.renderer << "\n";
     out << "board_address = " << o.board_address << "\n";
     out << "player_name = " << o.player_name << "\n";
+    out << "stick_dead_zone = " << o.stick_dead_zone << "\n";
+    out << "pause_on_focus_loss = " << on_off(o.pause_on_focus_loss) << "\n";
+    out << "rumble = " << on_off(o.rumble) << "\n";
     return out.str();
 }
 
 void load_options() {
     options = default_options();
     std::string text;
-    // An options file is a few hundred bytes; anything far beyond that is not ours.
-    if (read_text_record(kOptionsFile, 64 * 1024, text)) parse_options(text, options);
+    // What reads of a damaged file counts; the file is moved aside at the next save.
+    read_text_record(kOptionsFile, text);
+    parse_options(text, options);
+}
+
+void load_controller_mappings_file() {
+    if (!records_enabled()) return;
+    const std::string path = record_path(kMappingsFile);
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return;   // none: SDL's own mappings serve
+    const int added = load_controller_mappings(path.c_str());
+    if (added < 0) std::fprintf(stderr, "zentrigon: %s could not be read; controllers keep SDL's mappings\n", path.c_str());
 }
 
 int save_options() { return write_text_record(kOptionsFile, format_options(options)); }
@@ -158,6 +194,9 @@ void apply_options() {
     set_music_level(options.music_volume);
     set_effects_level(options.effects_volume);
     set_window_scale(options.window_scale);
+    set_stick_dead_zone(options.stick_dead_zone);
+    set_pause_on_focus_loss(options.pause_on_focus_loss);
+    set_rumble(options.rumble);
     for (int a = 0; a < BIND_COUNT; a++) {
         set_key_binding(a, options.keys[a]);
         set_button_binding(a, options.buttons[a]);

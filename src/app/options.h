@@ -20,7 +20,12 @@ struct Options {
     std::string board_address;         // a score board, "http://host:port"; empty: the game never
                                        // opens a network connection
     std::string player_name = "PLAYER";   // the name a play is uploaded under (1 to 16 characters)
+    int stick_dead_zone = 25;          // percent of the stick's throw that steers nothing (5..60)
+    int pause_on_focus_loss = 1;       // the play pauses when the window loses the focus
+    int rumble = 1;                    // pads that can shake do, on a hit and when a boss falls
 };
+
+constexpr int kMinDeadZone = 5, kMaxDeadZone = 60, kDeadZoneStep = 5;
 
 extern Options options;
 
@@ -33,6 +38,9 @@ std::string format_options(const Options& o);
 
 // "options.txt" of the records folder into `options` (defaults when missing or records are off).
 void load_options();
+// Controller mappings in SDL's format from "gamecontrollerdb.txt" beside "options.txt", when
+// there is one (SDL_GAMECONTROLLERCONFIG is read by SDL itself). Call once the kit is up.
+void load_controller_mappings_file();
 // Writes `options` atomically; 0 on success, -1 when it could not be written.
 int save_options();
 // Hands the options to the platform: volumes, window size, keys and buttons.

@@ -66,6 +66,7 @@ int start_up() {
     ask_screen_mode();
     hand_over_renderer_choice(options.renderer);
     if (kit_init() == -1) return -1;
+    load_controller_mappings_file();
     set_screen_mode(640, 480, 32, 60);
     // The stage loader fills these per stage; until then they hold no image.
     clear_frame_table(FT_BOSS);

@@ -7,6 +7,7 @@
 #include "app/game_session.h"
 #include "core/fixed_math.h"
 #include "core/rng.h"
+#include "core/rumble.h"
 #include "core/spawn.h"
 #include "enemy_shots/enemy_shots.h"
 #include "platform/sound.h"
@@ -127,6 +128,7 @@ bool stage_boss_dying(GameObject* b, const BossDeathShape& shape) {
         for (int i = 0; i < shape.flashes; ++i)
             spawn_flash(kFlashHeading, &flash_list, b->x + px(shape.flash_dx[i]), b->y, kFlashType);
         play_se(kSeBossBlast);
+        rumble_for(RUMBLE_BOSS_DOWN);
     }
     if (b->state_timer > kDeathLastFrame) {
         for (int i = 0; i < shape.centres; ++i) {

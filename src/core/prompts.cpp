@@ -23,7 +23,7 @@ constexpr const char* kButtonNames[PAD_BUTTON_END][kPadStyles] = {
     {"Y", "TRIANGLE", "X", "Y"},          // north
     {"VIEW", "SHARE", "-", "BACK"},
     {"GUIDE", "PS", "HOME", "GUIDE"},
-    {"MENU", "OPTIONS", "+", "START"},
+    {"MENU", "OPTIONS BUTTON", "+", "START"},   // in full: "OPTIONS" alone reads as the options screen
     {"LS", "L3", "LS", "LS"},
     {"RS", "R3", "RS", "RS"},
     {"LB", "L1", "L", "LB"},

@@ -373,6 +373,9 @@ constexpr CellRule kFar2Rules[] = {
     {FT_FAR_TILE, 3, 1, 160, 160, 160, 160, 0, 0, 0},
     {FT_FAR_TILE, 4, 1, 160, 320, 160, 160, 0, 0, 0},
     {FT_FAR_TILE, 5, 1, 160, 0, 160, 160, 0, 0, 0},
+    {FT_FAR_TILE, 6, 1, 320, 0, 160, 160, 0, 0, 0},    // more evening sky for the top row
+    {FT_FAR_TILE, 7, 1, 320, 160, 160, 160, 0, 0, 0},
+    {FT_FAR_TILE, 8, 1, 320, 320, 160, 160, 0, 0, 0},  // dunes with a buried tank
 };
 constexpr CellRule kFarGridRules[] = {{FT_FAR_TILE, 0, 9, 0, 0, 160, 160, 160, 160, 3}};
 constexpr CellRule kFar5Rules[] = {
@@ -462,18 +465,22 @@ constexpr RowSize boss_row_size(int stage, int type) {
         case 6: return {288, 288};
         default: return {320, 240};
         }
+    // Large ships are painted at the size they hit with; the carrier and the weaver are drawn
+    // at half size, so their cells are twice their boxes.
     case 2: return {96, 64};
-    case 3: return {224, 96};
-    case 4: return {96, 52};
+    case 3: return {300, 140};
+    case 4: return {194, 114};
     case 5: return stage == 6 ? RowSize{32, 32} : RowSize{192, 128};
     case 6: return {192, 128};
     case 7: return {48, 48};
-    case 8: return stage == 1 ? RowSize{96, 72} : RowSize{88, 64};
-    case 9: return stage == 1 ? RowSize{44, 32} : RowSize{80, 60};
+    case 8: return stage == 1 ? RowSize{96, 72} : stage == 3 ? RowSize{98, 126} : RowSize{88, 64};
+    case 9: return stage == 1 ? RowSize{44, 32} : stage == 3 ? RowSize{62, 82} : stage == 4 ? RowSize{66, 94} : RowSize{80, 60};
+    case 10: return stage == 2 ? RowSize{258, 98} : RowSize{88, 60};
     case 12: return {96, 52};
-    case 13: case 14: case 15: return {128, 64};
+    case 13: return stage == 4 ? RowSize{458, 182} : stage == 5 ? RowSize{482, 114} : RowSize{128, 64};
+    case 14: case 15: return {128, 64};
     case 16: return stage == 6 ? RowSize{48, 48} : RowSize{56, 40};
-    case 17: return stage == 6 ? RowSize{64, 24} : RowSize{80, 64};
+    case 17: return stage == 6 ? RowSize{64, 24} : stage == 4 ? RowSize{610, 162} : RowSize{80, 64};
     case 18: return {64, 48};
     case 26: return {160, 80};
     case 27: case 28: case 29: case 30: return {256, 128};
@@ -612,7 +619,7 @@ const SheetLayout kSheets[] = {
     // --- per-stage sheets, loaded by the stage loader ---
     {"data/haikei1_1.dat", 800, 480, FORMAT_JPEG, SHEET_STAGE, stage_bit(1), RULES(kFar1Rules)},
     {"data/haikei1_2.dat", 480, 480, FORMAT_PNG, SHEET_STAGE, stage_bit(1), RULES(kNearRules)},
-    {"data/haikei2_1.dat", 320, 480, FORMAT_JPEG, SHEET_STAGE, stage_bit(2), RULES(kFar2Rules)},
+    {"data/haikei2_1.dat", 480, 480, FORMAT_JPEG, SHEET_STAGE, stage_bit(2), RULES(kFar2Rules)},
     {"data/haikei2_2.dat", 480, 480, FORMAT_PNG, SHEET_STAGE, stage_bit(2), RULES(kNearRules)},
     {"data/haikei3_1.dat", 480, 480, FORMAT_JPEG, SHEET_STAGE, stage_bit(3), RULES(kFarGridRules)},
     {"data/haikei3_2.dat", 480, 480, FORMAT_PNG, SHEET_STAGE, stage_bit(3), RULES(kNearRules)},

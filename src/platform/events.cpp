@@ -200,7 +200,7 @@ void handle_event(const SDL_Event& e) {
     case SDL_QUIT: s.closed = true; break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) s.closed = true;
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && pad_settings().focus_pause) ask_pause(PAUSE_FOCUS_LOST);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) inject_focus_loss();
         break;
     case SDL_MOUSEBUTTONDOWN: s.input_style = STYLE_KEYBOARD; break;
     case SDL_KEYDOWN:
@@ -444,6 +444,10 @@ void set_injected_input(int pad_bits, int keys) {
 }
 
 void inject_window_close() { ev().closed = true; }
+
+void inject_focus_loss() {
+    if (pad_settings().focus_pause) ask_pause(PAUSE_FOCUS_LOST);
+}
 
 // ---- Key and button choices ------------------------------------------------------------
 

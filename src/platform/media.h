@@ -118,6 +118,8 @@ void set_pause_on_focus_loss(int on);
 enum InjectedKey { INJECT_ESCAPE = 1, INJECT_SPACE = 2, INJECT_PAUSE = 4, INJECT_OPTIONS = 8 };
 void set_injected_input(int pad_bits, int keys);
 void inject_window_close();
+// The window losing the focus, as the window system reports it (tests call it headless).
+void inject_focus_loss();
 // Headless: called at the end of every presented frame with the number of frames so far
 // (the runner feeds the next input byte, takes screenshots and ends the run from here).
 void set_frame_hook(void (*hook)(int frame));

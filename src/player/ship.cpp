@@ -8,6 +8,7 @@
 #include "core/images.h"
 #include "core/prompts.h"
 #include "core/rank.h"
+#include "core/rumble.h"
 #include "core/spawn.h"
 #include "platform/input.h"
 #include "platform/media.h"
@@ -266,6 +267,7 @@ void damage_player(int32_t amount, GameObject* ship, ObjectList* effects) {
     partner_hp = std::max(partner_hp - amount, 0);   // with no partner: the always-empty entry
     game.rank -= std::max((kShipHp - p.hp) / 4, 0);
     game.rank = std::max(game.rank, 0);
+    rumble_for(RUMBLE_SHIP_HIT);
 
     if (partner_hp == 0) {   // the partner is lost (always the case with none docked)
         game.rank = game.rank * 3 / 4;

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The folder that holds the records: "." (the folder the game is started from) unless set.
 // nullptr switches records off: every record then reads as missing and nothing is written,
@@ -17,6 +18,36 @@ int records_enabled();
 // The path of a record file in the records folder ("" when records are off).
 std::string record_path(const char* name);
 
+// Every copy of the game that uses a records folder saves one at a time: a save holds the
+// folder's lock (an flock on ".zentrigon.lock" there) from the moment it reads again what is
+// saved to the moment its own files are in place, so it keeps the better of the two and never
+// pairs its replay with another copy's best. Holds nest within a process. A folder where the lock
+// cannot be made (read-only) saves nothing anyway, and is saved to without it.
+void lock_records_folder();
+void unlock_records_folder();
+struct RecordsLock {
+    RecordsLock() { lock_records_folder(); }
+    ~RecordsLock() { unlock_records_folder(); }
+    RecordsLock(const RecordsLock&) = delete;
+    RecordsLock& operator=(const RecordsLock&) = delete;
+};
+// Whether records can be written in the folder: it exists and its lock file can be made.
+bool records_folder_writable();
+
+// A record that could not be saved, or a damaged one moved aside: each goes to stderr when it
+// happens ("zentrigon: <file>: <what happened>") and is kept for the score screen to show.
+struct RecordProblem {
+    std::string file;      // the record's path
+    std::string what;      // "not saved: No space left on device", "unreadable, kept as scores.txt.bad"
+    bool lost = false;     // the record was not saved (the rest only moved a damaged file aside)
+};
+void report_record_problem(const std::string& file, const std::string& what, bool lost);
+// The problems since the last clear_record_problems (the play start clears them).
+const std::vector<RecordProblem>& record_problems();
+void clear_record_problems();
+// How many records could not be saved in this run (never cleared): the runner's exit status.
+int records_lost_in_run();
+
 constexpr int kReplaySize = 216000;   // one hour at 60 frames per second
 extern uint8_t replay_buffer[kReplaySize];
 
@@ -24,10 +55,20 @@ extern uint8_t replay_buffer[kReplaySize];
 void load_records();
 // Writes the score file of game.difficulty (the play end, after a new best); 0 on success.
 int save_records();
+// The play end of a normal play that beat game.hiscore: under the folder's lock, against the
+// best saved now (another copy may have saved a better one since this one started). When the
+// play still beats it, the replay, its sum and then the best score are written in that order,
+// so a crash leaves the old pair, the new pair, or a new replay with a sum told stale by its
+// hash. 1 saved, 0 another copy's better best stands (game.hiscore takes it), -1 not saved.
+int save_best_play();
 // The clear tally's unlock: outside a replay, clearing stage n < 6 raises the reached stage of
 // the difficulty to n + 1 and rewrites its start file.
 void raise_reached_stage();
 int save_score_file(int difficulty);
+// "score0.dat".."score3.dat"; nullptr outside 0..3.
+const char* score_file_name(int difficulty);
+// The best score saved in the folder now (0 when missing or damaged).
+int32_t saved_best_score(int difficulty);
 void save_start_file(int difficulty);
 
 // What a look at a record file found. Only a missing file means "no record": one that exists
@@ -44,13 +85,22 @@ bool parse_record_value(const char* text, size_t size, int32_t* value);
 RecordState read_record_state(const char* path, int32_t* value);
 // The value alone: 0 when the file is missing or damaged.
 int32_t read_record_value(const char* path);
-// Renames a damaged record to its first free ".bad" name; 0 on success.
+// Renames a damaged record to a free ".bad" name and says so on stderr; 0 on success. The newest
+// few damaged copies are kept ("<file>.bad", "<file>.bad.1".. up to kBadCopiesKept): when all
+// are taken the oldest file among them makes room, so a damaged record never stays in place.
+constexpr int kBadCopiesKept = 10;
 int move_record_aside(const char* path);
+// The same, saying why it is damaged ("not a number").
+int move_record_aside_because(const char* path, const std::string& why);
+// Why what is in a record's place cannot be opened as one: "a folder, not a record",
+// "unreadable (Permission denied)".
+std::string why_not_a_record(const char* path);
 // Replaces the file with "<value>\n", moving a damaged one aside first; 0 on success, -1 when it
 // could not be written (then the old file is untouched).
 int write_record_value(const char* path, int32_t value);
 // The same for a record of raw bytes (a replay): any regular file is a sound one.
 int write_record_bytes(const char* path, const void* data, long size);
+
 // Replaces the file with the bytes; 0 on success, -1 (old file untouched) on failure. The
 // temporary is a unique file beside it, synced, renamed over it, and the folder synced, so two
 // copies of the game writing at once never tear it and a crash leaves the old or the new file.

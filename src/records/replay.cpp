@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <unistd.h>
 
 #include "app/game_session.h"
@@ -43,15 +44,40 @@ int frame_input_byte(int pos, int play_mode, int live_bits) {
 }
 
 // The whole buffer goes out, tail included: bytes past this play's end (an earlier, longer
-// play's) are never reached in playback because this play ends first.
+// play's) are never reached in playback because this play ends first. The sum follows it: a
+// crash between the two leaves the new replay beside the old sum, which names other bytes.
 int save_replay() {
     const char* name = replay_file_name(game.difficulty);
     if (!name || !records_enabled()) return -1;
+    RecordsLock lock;
     const std::string path = record_path(name);
     if (write_record_bytes(path.c_str(), replay_buffer, kReplaySize) != 0) return -1;
     // The sum beside it lets a verifier tell a faithful playback from a stray one.
-    save_play_sum(sum_path_of(path), replay_buffer, kReplaySize);
+    const std::string sum = sum_path_of(path);
+    if (save_play_sum(sum, replay_buffer, kReplaySize) != 0)
+        report_record_problem(sum, std::string("not saved (") + std::strerror(errno) + "); the replay has no sum", true);
     return 0;
+}
+
+int save_best_play() {
+    const int d = game.difficulty;
+    if (!records_enabled() || !replay_file_name(d)) {   // a tool's run: the best lives in memory only
+        game.hiscore[d] = game.total_score;
+        return -1;
+    }
+    RecordsLock lock;
+    const int32_t saved = saved_best_score(d);
+    if (saved >= game.total_score) {
+        game.hiscore[d] = saved;   // another copy's better best stands, with its replay
+        return 0;
+    }
+    game.hiscore[d] = game.total_score;
+    // The best only once its replay is in place: never a new best beside an older play's replay.
+    if (save_replay() != 0) {
+        report_record_problem(record_path(score_file_name(d)), "not saved (its replay could not be saved)", true);
+        return -1;
+    }
+    return save_records() == 0 ? 1 : -1;
 }
 
 void load_replay(int difficulty) {

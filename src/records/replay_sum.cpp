@@ -253,8 +253,11 @@ std::string play_sum_text(const uint8_t* replay, size_t size) {
 int save_play_sum(const std::string& path, const uint8_t* replay, size_t size) {
     const std::string text = play_sum_text(replay, size);
     if (write_file_atomically(path.c_str(), text.data(), long(text.size())) == 0) return 0;
-    // An older play's sum must not stay beside the new replay: it would fail a faithful playback.
+    // An older play's sum is no use beside the new replay (its hash names other bytes): gone,
+    // the replay is simply one without a sum.
+    const int err = errno;
     std::remove(path.c_str());
+    errno = err;
     return -1;
 }
 

@@ -32,8 +32,13 @@ bool valid_difficulty(int d) { return d >= 0 && d < kDifficultyCount; }
 constexpr const char* kTempMarker = ".zentrigon-tmp-";
 // A record holds one short number; a file that says nothing in this many bytes is damaged.
 constexpr size_t kRecordReadLimit = 4096;
-// "<file>.bad", then "<file>.bad.1".. "<file>.bad.99": damaged records are kept, never overwritten.
-constexpr int kMaxBadCopies = 100;
+// The lock file every copy of the game holds while it saves in the folder.
+constexpr const char* kLockFile = ".zentrigon.lock";
+
+int lock_fd = -1;
+int lock_depth = 0;
+std::vector<RecordProblem> problems;
+int lost_in_run = 0;
 
 bool is_blank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
@@ -57,6 +62,7 @@ bool write_all(int fd, const void* data, long size) {
     while (size > 0) {
         ssize_t n = write(fd, p, static_cast<size_t>(size));
         if (n < 0 && errno == EINTR) continue;
+        if (n == 0) errno = EIO;
         if (n <= 0) return false;
         p += n;
         size -= n;
@@ -88,6 +94,44 @@ void set_records_folder(const char* folder) {
 }
 
 int records_enabled() { return records_on ? 1 : 0; }
+
+void lock_records_folder() {
+    if (lock_depth++ > 0 || !records_on) return;
+    lock_fd = open(record_path(kLockFile).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (lock_fd < 0) return;
+    while (flock(lock_fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+}
+
+void unlock_records_folder() {
+    if (lock_depth == 0 || --lock_depth > 0) return;
+    if (lock_fd >= 0) close(lock_fd);   // the lock goes with the descriptor
+    lock_fd = -1;
+}
+
+bool records_folder_writable() {
+    if (!records_on) return false;
+    struct stat st;
+    if (stat(records_folder.c_str(), &st) != 0) return false;
+    if (!S_ISDIR(st.st_mode)) {
+        errno = ENOTDIR;
+        return false;
+    }
+    int fd = open(record_path(kLockFile).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    close(fd);
+    return access(records_folder.c_str(), W_OK) == 0;
+}
+
+void report_record_problem(const std::string& file, const std::string& what, bool lost) {
+    std::fprintf(stderr, "zentrigon: %s: %s\n", file.c_str(), what.c_str());
+    problems.push_back({file, what, lost});
+    if (lost) lost_in_run++;
+}
+
+const std::vector<RecordProblem>& record_problems() { return problems; }
+void clear_record_problems() { problems.clear(); }
+int records_lost_in_run() { return lost_in_run; }
 
 std::string record_path(const char* name) {
     if (!records_on) return std::string();
@@ -160,18 +204,68 @@ int32_t read_record_value(const char* path) {
     return value;
 }
 
-int move_record_aside(const char* path) {
-    // "<file>.bad", or the first free "<file>.bad.N" when earlier ones are kept there.
-    for (int n = 0; n < kMaxBadCopies; n++) {
-        std::string bad = std::string(path) + ".bad";
-        if (n > 0) bad += "." + std::to_string(n);
-        if (rename_unless_taken(path, bad.c_str()) == 0) {
-            sync_folder(path);
-            return 0;
+namespace {
+
+std::string bad_name(const char* path, int n) {
+    std::string bad = std::string(path) + ".bad";
+    if (n > 0) bad += "." + std::to_string(n);
+    return bad;
+}
+
+// The oldest damaged copy that is a plain file (a folder moved aside is never deleted), by the
+// time it was moved aside; "" when there is none.
+std::string oldest_bad_copy(const char* path) {
+    std::string oldest;
+    struct timespec when {};
+    for (int n = 0; n < kBadCopiesKept; n++) {
+        const std::string bad = bad_name(path, n);
+        struct stat st;
+        if (lstat(bad.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
+        const struct timespec t = st.st_ctim;   // a rename sets it
+        if (oldest.empty() || t.tv_sec < when.tv_sec || (t.tv_sec == when.tv_sec && t.tv_nsec < when.tv_nsec)) {
+            oldest = bad;
+            when = t;
         }
+    }
+    return oldest;
+}
+
+int move_aside_to_free_name(const char* path, std::string* moved_to) {
+    for (int n = 0; n < kBadCopiesKept; n++) {
+        *moved_to = bad_name(path, n);
+        if (rename_unless_taken(path, moved_to->c_str()) == 0) return 0;
         if (errno != EEXIST) return -1;
     }
-    return -1;
+    // Every name is taken: the oldest copy makes room for the newest.
+    *moved_to = oldest_bad_copy(path);
+    if (moved_to->empty() || unlink(moved_to->c_str()) != 0) return -1;
+    return rename_unless_taken(path, moved_to->c_str());
+}
+
+}  // namespace
+
+std::string why_not_a_record(const char* path) {
+    struct stat st;
+    if (stat(path, &st) != 0) return std::string("unreadable (") + std::strerror(errno) + ")";
+    if (S_ISDIR(st.st_mode)) return "a folder, not a record";
+    if (!S_ISREG(st.st_mode)) return "not a regular file";
+    if (access(path, R_OK) != 0) return std::string("unreadable (") + std::strerror(errno) + ")";
+    return "unreadable";
+}
+
+int move_record_aside(const char* path) { return move_record_aside_because(path, why_not_a_record(path)); }
+
+int move_record_aside_because(const char* path, const std::string& why) {
+    std::string moved_to;
+    if (move_aside_to_free_name(path, &moved_to) != 0) {
+        const int err = errno;
+        report_record_problem(path, why + "; it could not be moved aside (" + std::strerror(err) + ")", true);
+        errno = err;
+        return -1;
+    }
+    sync_folder(path);
+    report_record_problem(path, why + "; kept as " + moved_to, false);
+    return 0;
 }
 
 namespace {
@@ -180,15 +274,13 @@ namespace {
 // a damaged one is moved aside. -1 when it could not be kept: then nothing may be written.
 int clear_place_for(const char* path, bool numeric) {
     RecordState state;
-    if (numeric) {
-        int32_t unused;
-        state = read_record_state(path, &unused);
-    } else {
-        int fd = open_record(path, &state);
-        if (fd >= 0) close(fd);
-    }
-    if (state != RECORD_BAD) return 0;
-    return move_record_aside(path);
+    int fd = open_record(path, &state);
+    if (fd >= 0) close(fd);
+    if (state == RECORD_MISSING) return 0;
+    if (state == RECORD_BAD) return move_record_aside_because(path, why_not_a_record(path));
+    int32_t unused;
+    if (numeric && read_record_state(path, &unused) == RECORD_BAD) return move_record_aside_because(path, "not a number");
+    return 0;
 }
 
 // A temporary of ours: the writer holds a lock on it until it is renamed, so one that can be
@@ -210,6 +302,19 @@ void remove_if_abandoned(const std::string& path) {
         lstat(path.c_str(), &named) == 0 && named.st_ino == held.st_ino && named.st_dev == held.st_dev)
         unlink(path.c_str());
     close(fd);
+}
+
+}  // namespace
+
+namespace {
+
+// A record in its place, whatever damaged file was there kept aside first; a failure is reported.
+int write_record_bytes_as(const char* path, const void* data, long size, bool numeric) {
+    RecordsLock lock;
+    if (clear_place_for(path, numeric) != 0) return -1;   // reported where it failed
+    if (write_file_atomically(path, data, size) == 0) return 0;
+    report_record_problem(path, std::string("not saved (") + std::strerror(errno) + ")", true);
+    return -1;
 }
 
 }  // namespace
@@ -253,23 +358,25 @@ int write_file_atomically(const char* path, const void* data, long size) {
     ok = ok && write_all(fd, data, size) && fsync(fd) == 0;
     if (ok && record_before_rename_hook) record_before_rename_hook(temp.c_str());
     ok = ok && rename(temp.c_str(), path) == 0;
+    const int err = errno;   // what went wrong, for the caller's report
     if (!ok) unlink(temp.c_str());
     close(fd);   // the lock goes with it, after the rename
-    if (!ok) return -1;
+    if (!ok) {
+        errno = err;
+        return -1;
+    }
     sync_folder(path);
     return 0;
 }
 
 int write_record_value(const char* path, int32_t value) {
-    if (clear_place_for(path, true) != 0) return -1;
     char text[16];
     int n = std::snprintf(text, sizeof text, "%d\n", value);
-    return write_file_atomically(path, text, n);
+    return write_record_bytes_as(path, text, n, true);
 }
 
 int write_record_bytes(const char* path, const void* data, long size) {
-    if (clear_place_for(path, false) != 0) return -1;
-    return write_file_atomically(path, data, size);
+    return write_record_bytes_as(path, data, size, false);
 }
 
 namespace {
@@ -303,13 +410,20 @@ void save_start_file(int difficulty) {
 
 int save_records() { return save_score_file(game.difficulty); }
 
+// Under the folder's lock, against what another copy may have saved since start-up: the
+// furthest stage of the two stands, and the file is written only to raise it.
 void raise_reached_stage() {
     if (game.play_mode == PLAY_REPLAY) return;
     if (game.stage < 1 || game.stage >= kStageCount) return;   // the last stage unlocks nothing
     int d = game.difficulty;
     if (!valid_difficulty(d)) return;
-    if (game.reached_stage[d] < game.stage + 1) {
-        game.reached_stage[d] = game.stage + 1;
-        save_start_file(d);
-    }
+    if (game.reached_stage[d] >= game.stage + 1) return;
+    RecordsLock lock;
+    const int32_t saved = read_record(kStartFiles[d]);
+    game.reached_stage[d] = saved > game.stage + 1 ? saved : game.stage + 1;
+    if (saved < game.stage + 1) save_start_file(d);
 }
+
+const char* score_file_name(int difficulty) { return valid_difficulty(difficulty) ? kScoreFiles[difficulty] : nullptr; }
+
+int32_t saved_best_score(int difficulty) { return valid_difficulty(difficulty) ? read_record(kScoreFiles[difficulty]) : 0; }

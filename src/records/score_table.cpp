@@ -11,7 +11,9 @@ ScoreTable score_table;
 
 namespace {
 
-const char* const kScoreTableFile = "scores.txt";
+bool table_parses(const std::string& text);
+// Forty plays take two kilobytes; a far bigger file is not ours.
+const TextRecordKind kScoreTableFile = {"scores.txt", 256 * 1024, table_parses};
 
 bool valid_date(const std::string& d) {
     if (d.size() != 10 || d[4] != '-' || d[7] != '-') return false;
@@ -93,11 +95,23 @@ std::string format_score_table(const ScoreTable& table) {
     return out.str();
 }
 
+namespace {
+
+bool table_parses(const std::string& text) {
+    ScoreTable unused;
+    return parse_score_table(text, unused);
+}
+
+bool has_rows(const ScoreTable& t) { return t.count[0] + t.count[1] + t.count[2] + t.count[3] > 0; }
+
+}  // namespace
+
+// The plays that read, even from a damaged file (which is moved aside at the next save).
 void load_score_table() {
     score_table = ScoreTable{};
     std::string text;
-    // Forty plays take two kilobytes; a far bigger file is not ours and is read only in part.
-    if (read_text_record(kScoreTableFile, 256 * 1024, text)) parse_score_table(text, score_table);
+    read_text_record(kScoreTableFile, text);
+    parse_score_table(text, score_table);
 }
 
 int save_score_table() { return write_text_record(kScoreTableFile, format_score_table(score_table)); }
@@ -119,5 +133,14 @@ void record_play_in_score_table() {
     if (game.play_mode != PLAY_NORMAL) return;
     if (game.result != RESULT_GAME_OVER && game.result != RESULT_ALL_CLEAR) return;
     const ScoreRow row = finished_play_row();
+    // Under the folder's lock the play joins the table saved now, with the plays other copies
+    // of the game added since this one started; the table in memory stands in only when the
+    // file is gone or nothing of it reads.
+    RecordsLock lock;
+    std::string text;
+    const RecordState state = read_text_record(kScoreTableFile, text);
+    ScoreTable saved;
+    parse_score_table(text, saved);
+    if (state == RECORD_OK || has_rows(saved)) score_table = saved;
     if (add_to_score_table(score_table, game.difficulty, row) >= 0) save_score_table();
 }

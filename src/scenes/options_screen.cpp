@@ -21,7 +21,7 @@
 namespace {
 
 enum ItemKind { ITEM_MUSIC, ITEM_EFFECTS, ITEM_FULLSCREEN, ITEM_WINDOW, ITEM_MARKER, ITEM_KEY, ITEM_BUTTON,
-                ITEM_DEFAULTS, ITEM_NAME, ITEM_BOARD, ITEM_BACK };
+                ITEM_DEAD_ZONE, ITEM_FOCUS_PAUSE, ITEM_RUMBLE, ITEM_DEFAULTS, ITEM_NAME, ITEM_BOARD, ITEM_BACK };
 struct Item {
     ItemKind kind;
     int action;   // BindAction of a key or button row
@@ -39,6 +39,9 @@ constexpr Item kItems[] = {
     {ITEM_BUTTON, BIND_FIRE, "FIRE BUTTON"},
     {ITEM_BUTTON, BIND_SPECIAL, "SPECIAL BUTTON"},
     {ITEM_BUTTON, BIND_PAUSE, "PAUSE BUTTON"},
+    {ITEM_DEAD_ZONE, 0, "STICK DEAD ZONE"},
+    {ITEM_FOCUS_PAUSE, 0, "PAUSE WHEN UNFOCUSED"},
+    {ITEM_RUMBLE, 0, "RUMBLE"},
     {ITEM_DEFAULTS, 0, "DEFAULT KEYS AND BUTTONS"},
     {ITEM_NAME, 0, "PLAYER NAME"},
     {ITEM_BOARD, 0, "SCORE BOARD"},
@@ -48,7 +51,7 @@ constexpr int kItemCount = sizeof kItems / sizeof kItems[0];
 
 constexpr int kSeMove = 7;
 constexpr int kSeDecide = 31;
-constexpr int kTop = 74, kRowStep = 22;
+constexpr int kTop = 66, kRowStep = 20;   // eighteen rows above the message and the hints
 constexpr int kLabelX = 140, kValueX = 380;
 constexpr int kMessageFrames = 120;
 constexpr int kWaitFrames = 60 * 10;   // a key not given in ten seconds cancels the wait
@@ -109,6 +112,18 @@ void step_value(const Item& item, int step) {
     case ITEM_MARKER:
         options.hit_marker = !options.hit_marker;
         break;
+    case ITEM_DEAD_ZONE:
+        options.stick_dead_zone = std::clamp(options.stick_dead_zone + step * kDeadZoneStep, kMinDeadZone, kMaxDeadZone);
+        break;
+    case ITEM_FOCUS_PAUSE:
+        options.pause_on_focus_loss = !options.pause_on_focus_loss;
+        break;
+    case ITEM_RUMBLE:
+        options.rumble = !options.rumble;
+        changed();
+        rumble_pads(60, 150);   // the pad in hand shows what it means
+        play_se(kSeMove);
+        return;
     default:
         return;
     }
@@ -299,6 +314,9 @@ void draw_value(const Item& item, int y, const OptionsScreen& s, bool selected) 
     case ITEM_FULLSCREEN: std::snprintf(text, sizeof text, "%s", is_fullscreen() ? "ON" : "OFF"); break;
     case ITEM_WINDOW: std::snprintf(text, sizeof text, "%dX", options.window_scale); break;
     case ITEM_MARKER: std::snprintf(text, sizeof text, "%s", options.hit_marker ? "ON" : "OFF"); break;
+    case ITEM_DEAD_ZONE: std::snprintf(text, sizeof text, "%d%%", options.stick_dead_zone); break;
+    case ITEM_FOCUS_PAUSE: std::snprintf(text, sizeof text, "%s", options.pause_on_focus_loss ? "ON" : "OFF"); break;
+    case ITEM_RUMBLE: std::snprintf(text, sizeof text, "%s", options.rumble ? "ON" : "OFF"); break;
     case ITEM_KEY:
         if (selected && s.waiting == WAIT_KEY) std::snprintf(text, sizeof text, "...");
         else std::snprintf(text, sizeof text, "%s", key_label(options.keys[item.action]).c_str());

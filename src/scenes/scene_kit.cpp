@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/images.h"
 #include "core/prompts.h"
@@ -31,16 +32,31 @@ void darken_screen(int alpha) {
     set_blend_mode(BLEND_OPAQUE, 0);
 }
 
+// Hints joined two spaces apart into lines that fit the screen, in order.
+std::vector<std::string> hint_lines(const std::vector<std::string>& hints) {
+    constexpr int kRoom = kScreenWidth - 8;
+    std::vector<std::string> lines;
+    for (const std::string& h : hints) {
+        if (!lines.empty() && compact_text_width((lines.back() + "  " + h).c_str()) <= kRoom)
+            lines.back() += "  " + h;
+        else
+            lines.push_back(h);
+    }
+    return lines;
+}
+
 void draw_menu_hints(const char* extra, bool back) {
-    std::string line = prompt_hint(PROMPT_CHOOSE, "CHOOSE") + "  " + prompt_hint(PROMPT_CONFIRM, "SELECT");
-    if (back) line += "  " + prompt_hint(PROMPT_BACK, "BACK");
-    line += "  " + prompt_hint(PROMPT_QUIT, "QUIT");
-    const int top = extra ? 446 : 462;
+    std::vector<std::string> hints = {prompt_hint(PROMPT_CHOOSE, "CHOOSE"), prompt_hint(PROMPT_CONFIRM, "SELECT")};
+    if (back) hints.push_back(prompt_hint(PROMPT_BACK, "BACK"));
+    hints.push_back(prompt_hint(PROMPT_QUIT, "QUIT"));
+    std::vector<std::string> lines = hint_lines(hints);   // long key names take a second line
+    if (extra) lines.insert(lines.begin(), extra);
+    constexpr int kLineStep = 15;
+    const int top = kScreenHeight - 3 - kLineStep * (int)lines.size();
     set_blend_mode(BLEND_ALPHA, 160);
-    draw_box(0, top, kScreenWidth - 1, kScreenHeight - 1, make_color(0, 0, 0), 1);
+    draw_box(0, top - 2, kScreenWidth - 1, kScreenHeight - 1, make_color(0, 0, 0), 1);
     set_blend_mode(BLEND_OPAQUE, 0);
-    if (extra) draw_compact_text_centred(451, extra);
-    draw_compact_text_centred(466, line.c_str());
+    for (size_t i = 0; i < lines.size(); i++) draw_compact_text_centred(top + 3 + kLineStep * (int)i, lines[i].c_str());
 }
 
 void draw_skip_hint(int32_t scene_clock) {

@@ -10,8 +10,8 @@
 
 #include "app/game_session.h"
 #include "app/options.h"
-#include "core/prompts.h"
 #include "core/images.h"
+#include "core/prompts.h"
 #include "core/spawn.h"
 #include "platform/input.h"
 #include "platform/media.h"
@@ -36,6 +36,24 @@ void draw_scores(int x_label, int x_value) {
     draw_number(game.hiscore[game.difficulty], x_value, 128, 10);
     draw_text(x_label, 152, "SCORE");
     draw_number(game.total_score, x_value, 152, 10);
+}
+
+// Records this play could not save (a best, its replay, the table...), under everything else:
+// the player learns it here, not only on stderr. The newest few, a file and what happened each.
+constexpr int kNoticeTop = 372;
+constexpr int kNoticeLines = 3;
+void draw_save_notices() {
+    const std::vector<RecordProblem>& problems = record_problems();
+    int shown = 0;
+    for (auto p = problems.rbegin(); p != problems.rend() && shown < kNoticeLines; ++p) {
+        if (!p->lost) continue;
+        if (shown == 0) draw_compact_text_centred(kNoticeTop, "COULD NOT BE SAVED:");
+        const size_t slash = p->file.find_last_of('/');
+        const std::string line =
+            (slash == std::string::npos ? p->file : p->file.substr(slash + 1)) + ": " + p->what;
+        draw_compact_text_centred(kNoticeTop + 20 * (shown + 1), line.c_str());
+        shown++;
+    }
 }
 
 void draw_centred(int cell) {
@@ -141,6 +159,7 @@ void run_score_screen() {
         } else {
             draw_centred(all_clear ? kLabelAllClear : kLabelGameOver);
         }
+        draw_save_notices();
         if (can_upload) draw_upload_line(uploading, board_upload_status());
         if (scene_end_frame() == -1) break;
         if (escape_or_closed()) {   // nothing else ends it early

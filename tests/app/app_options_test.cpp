@@ -4,6 +4,7 @@
 #include "app/frontend_fixture.h"
 #include "app/options.h"
 #include "core/checksum.h"
+#include "platform/virtual_pads.h"
 #include "scenes/scenes.h"
 
 namespace frontend_test {
@@ -59,7 +60,12 @@ TEST(OptionsFile, BrokenLinesAreSkippedAndTheRestRoundTrips) {
         "button_pause = back\n"
         "renderer = software\n"
         "volume_of_everything = 7\n"
-        "music_volume = 2x\n";       // not a number: the 3 above stays
+        "music_volume = 2x\n"        // not a number: the 3 above stays
+        "stick_dead_zone = 40\n"
+        "stick_dead_zone = 80\n"     // beyond 60: the 40 above stays
+        "pause_on_focus_loss = off\n"
+        "rumble = sometimes\n"       // neither on nor off: the default stays
+        "button_fire = righttrigger\n";
     Options o = default_options();
     parse_options(text, o);
     const Options d = default_options();
@@ -72,6 +78,10 @@ TEST(OptionsFile, BrokenLinesAreSkippedAndTheRestRoundTrips) {
     EXPECT_EQ(o.keys[BIND_SPECIAL], d.keys[BIND_SPECIAL]);
     EXPECT_EQ(o.buttons[BIND_PAUSE], button_from_name("back"));
     EXPECT_EQ(o.renderer, "software");
+    EXPECT_EQ(o.stick_dead_zone, 40);
+    EXPECT_EQ(o.pause_on_focus_loss, 0);
+    EXPECT_EQ(o.rumble, 1);
+    EXPECT_EQ(o.buttons[BIND_FIRE], PAD_RIGHT_TRIGGER) << "a trigger can fire";
 
     Options again = default_options();
     parse_options(format_options(o), again);
@@ -143,6 +153,17 @@ TEST_F(AppOptions, SavedToTheRecordsFolderAndReadBack) {
     set_records_folder(".");
 }
 
+// "gamecontrollerdb.txt" beside the options teaches SDL the joysticks it does not know.
+TEST_F(AppOptions, ControllerMappingsBesideTheOptionsAreLoaded) {
+    pad_test::VirtualPads pads;
+    const int stick = pads.plug(VIRTUAL_JOYSTICK);
+    load_controller_mappings_file();
+    EXPECT_EQ(controllers_connected(), 0) << "no file: SDL's own mappings, which do not know it";
+    write_file("gamecontrollerdb.txt", std::string(virtual_pad_guid(pads.ids[stick])) + ",Stick,a:b0,b:b1,platform:Linux,\n");
+    load_controller_mappings_file();
+    EXPECT_EQ(controllers_connected(), 1);
+}
+
 TEST(OptionsKeys, AChoiceIsRefusedWhenTakenOrFixed) {
     Options o = default_options();
     const int k = key_from_name("K"), x = key_from_name("X"), p = key_from_name("P");
@@ -174,6 +195,9 @@ TEST_F(AppOptions, NoOptionChangesThePlay) {
     assign_key(options, BIND_FIRE, key_from_name("K"));
     assign_key(options, BIND_PAUSE, key_from_name("Tab"));
     assign_button(options, BIND_FIRE, button_from_name("y"));
+    options.stick_dead_zone = kMaxDeadZone;
+    options.pause_on_focus_loss = 0;
+    options.rumble = 0;
     apply_options();
     EXPECT_EQ(play_until(kUntil, weave_and_fire, no_keys), plain);
 

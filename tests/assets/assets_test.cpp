@@ -677,3 +677,148 @@ TEST(AssetsBaked, MidBossLayersAreNotCopiesOfTheirBodies) {
         EXPECT_GT(silhouette_difference(pic, body, layer), 0.3) << l.file << " row " << l.row << " cell " << l.cell;
     }
 }
+
+// ---- Only shots look like shots --------------------------------------------------------------
+
+namespace {
+
+// A colour reduced to 4 bits a channel: close colours share a bucket.
+int bucket_of(const unsigned char* p) { return (p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4); }
+
+bool bright(const unsigned char* p) {
+    const double c[3] = {double(p[0]), double(p[1]), double(p[2])};
+    return luminance(c) > 0.25;
+}
+
+// The bright colours the enemy shots are painted in: every bucket that holds at least one in a
+// thousand of the shots' bright, opaque pixels.
+std::vector<char> shot_palette() {
+    std::vector<long> count(4096, 0);
+    long total = 0;
+    for (int i = 0; i < kSheetCount; ++i) {
+        const SheetLayout& s = kSheets[i];
+        if (s.group != SHEET_COMMON) continue;
+        Picture pic;
+        bool has_shots = false;
+        for (int r = 0; r < s.rule_count; ++r) has_shots |= s.rules[r].table == FT_ENEMY_SHOT;
+        if (!has_shots) continue;
+        const std::string path = data_file(s);
+        if (!(s.format == FORMAT_PNG ? decode_png(path, pic) : decode_jpeg(path, pic))) continue;
+        for (int r = 0; r < s.rule_count; ++r) {
+            if (s.rules[r].table != FT_ENEMY_SHOT) continue;
+            for (int k = 0; k < s.rules[r].count; ++k) {
+                const Cut c = cell_of(s.rules[r], k);
+                for (int y = c.y; y < c.y + c.h; ++y)
+                    for (int x = c.x; x < c.x + c.w; ++x) {
+                        const unsigned char* p = &pic.rgba[(static_cast<size_t>(y) * pic.w + x) * 4];
+                        if (p[3] < 200 || !bright(p)) continue;
+                        ++count[bucket_of(p)];
+                        ++total;
+                    }
+            }
+        }
+    }
+    // a colour one step from a shot's in every channel reads as the same shot
+    std::vector<char> palette(4096, 0);
+    for (int b = 0; b < 4096; ++b) {
+        if (total == 0 || count[b] * 1000 < total) continue;
+        const int r = b >> 8, g = b >> 4 & 15, bl = b & 15;
+        for (int dr = -1; dr <= 1; ++dr)
+            for (int dg = -1; dg <= 1; ++dg)
+                for (int db = -1; db <= 1; ++db) {
+                    const int nr = r + dr, ng = g + dg, nb = bl + db;
+                    if (nr >= 0 && nr < 16 && ng >= 0 && ng < 16 && nb >= 0 && nb < 16) palette[nr << 8 | ng << 4 | nb] = 1;
+                }
+    }
+    return palette;
+}
+
+double luminance_at(Strip& s, int x, int y) {
+    const unsigned char* p = s.px(x, y);
+    const double c[3] = {double(p[0]), double(p[1]), double(p[2])};
+    return p[3] > 0 ? luminance(c) : 0.0;
+}
+
+// Patches of shot-coloured pixels the size of a shot that stand out as bright spots: the pixels
+// around them (a ring three pixels wide) are much darker. A shot-coloured stretch of a large
+// cloud or a lit wall has lit surroundings and reads as part of its shape.
+int shot_like_patches(Strip& s, const std::vector<char>& palette) {
+    auto shot_like = [&](int x, int y) {
+        const unsigned char* p = s.px(x, y);
+        return p[3] > 200 && bright(p) && palette[bucket_of(p)];
+    };
+    std::vector<int> patch_of(static_cast<size_t>(s.w) * s.h, 0);
+    int patches = 0, label = 0;
+    std::vector<std::pair<int, int>> stack, members;
+    for (int y = 0; y < s.h; ++y)
+        for (int x = 0; x < s.w; ++x) {
+            if (patch_of[y * s.w + x] || !shot_like(x, y)) continue;
+            ++label;
+            members.clear();
+            stack.push_back({x, y});
+            patch_of[y * s.w + x] = label;
+            int x0 = x, x1 = x, y0 = y, y1 = y;
+            while (!stack.empty()) {
+                const auto [cx, cy] = stack.back();
+                stack.pop_back();
+                members.push_back({cx, cy});
+                x0 = std::min(x0, cx), x1 = std::max(x1, cx), y0 = std::min(y0, cy), y1 = std::max(y1, cy);
+                const int nx[4] = {cx - 1, cx + 1, cx, cx}, ny[4] = {cy, cy, cy - 1, cy + 1};
+                for (int k = 0; k < 4; ++k) {
+                    if (nx[k] < 0 || ny[k] < 0 || nx[k] >= s.w || ny[k] >= s.h) continue;
+                    if (patch_of[ny[k] * s.w + nx[k]] || !shot_like(nx[k], ny[k])) continue;
+                    patch_of[ny[k] * s.w + nx[k]] = label;
+                    stack.push_back({nx[k], ny[k]});
+                }
+            }
+            const int size = static_cast<int>(members.size());
+            if (size < 6 || size > 700) continue;
+            double inside = 0, around = 0;
+            int ring = 0;
+            for (const auto& [mx, my] : members) inside += luminance_at(s, mx, my);
+            for (int ry = std::max(0, y0 - 3); ry <= std::min(s.h - 1, y1 + 3); ++ry)
+                for (int rx = std::max(0, x0 - 3); rx <= std::min(s.w - 1, x1 + 3); ++rx) {
+                    if (patch_of[ry * s.w + rx] == label) continue;
+                    around += luminance_at(s, rx, ry);
+                    ++ring;
+                }
+            inside /= size;
+            if (ring == 0 || inside < 1.6 * (around / ring)) continue;
+            ++patches;
+            if (std::getenv("ZENTRIGON_SHOT_LIKE_WHERE")) {
+                const unsigned char* p = s.px(x, y);
+                std::printf("  patch of %d px at (%d, %d) colour %d %d %d\n", size, x, y, p[0], p[1], p[2]);
+            }
+        }
+    return patches;
+}
+
+}  // namespace
+
+// Nothing behind the play is painted in the enemy shots' bright colours at a shot's size: a
+// glowing lamp or crystal the size of a bullet makes the player dodge scenery and miss a shot.
+// ZENTRIGON_CONTRAST_REPORT=1 prints the count of every layer, ZENTRIGON_SHOT_LIKE_WHERE=1 each patch.
+TEST(AssetsBaked, NothingBehindThePlayLooksLikeAShot) {
+    if (!std::filesystem::is_directory(ZENTRIGON_DATA_DIR)) GTEST_SKIP() << "no baked data in " << ZENTRIGON_DATA_DIR;
+    const std::vector<char> palette = shot_palette();
+    ASSERT_GT(std::count(palette.begin(), palette.end(), 1), 0);
+    for (int stage = 1; stage <= 6; ++stage) {
+        const StageTiles st = load_stage_tiles(stage);
+        int far = 0, near = 0;
+        for (const auto& [code, next] : neighbouring_codes(far_layer(stage))) {
+            (void)next;
+            Strip s = far_column(stage, st, code, true);
+            far += shot_like_patches(s, palette);
+        }
+        for (size_t t = 0; t < st.near.size(); ++t) {
+            if (!st.near[t].valid()) continue;
+            Strip s(st.near[t].cut.w, st.near[t].cut.h);
+            s.draw(st.near[t], 0, 0);
+            near += shot_like_patches(s, palette);
+        }
+        if (std::getenv("ZENTRIGON_CONTRAST_REPORT"))
+            std::printf("stage %d: %d shot-like patches in far columns, %d in near tiles\n", stage, far, near);
+        EXPECT_EQ(far, 0) << "stage " << stage << " far columns";
+        EXPECT_EQ(near, 0) << "stage " << stage << " near tiles";
+    }
+}

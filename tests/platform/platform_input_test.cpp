@@ -169,3 +169,14 @@ TEST_F(PlatformInput, FrameHookSeesThePresentedPicture) {
     EXPECT_EQ(p.g, 255);
     EXPECT_EQ(p.r, 0);
 }
+
+// Losing the window's focus asks for a pause, unless the player turned that off.
+TEST_F(PlatformInput, FocusLossPausesUnlessTurnedOff) {
+    pause_requested();
+    inject_focus_loss();
+    EXPECT_EQ(pause_requested(), PAUSE_FOCUS_LOST);
+    set_pause_on_focus_loss(0);
+    inject_focus_loss();
+    EXPECT_EQ(pause_requested(), PAUSE_NONE);
+    set_pause_on_focus_loss(1);
+}

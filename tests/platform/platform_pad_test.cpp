@@ -75,7 +75,7 @@ TEST_F(PlatformPads, StyleByMakerNamesTheButtons) {
         const char* pause;
     } cases[] = {
         {STYLE_XBOX, "A", "B", "MENU"},
-        {STYLE_PLAYSTATION, "CROSS", "CIRCLE", "OPTIONS"},
+        {STYLE_PLAYSTATION, "CROSS", "CIRCLE", "OPTIONS BUTTON"},
         {STYLE_NINTENDO, "B", "A", "+"},
         {STYLE_OTHER_PAD, "A", "B", "START"},
     };
@@ -133,4 +133,103 @@ TEST_F(PlatformPads, StickAndDpadBothSteer) {
         EXPECT_EQ(pads.bits(), 0) << c.what << ", let go";
     }
     pause_requested();
+}
+
+// Two pads at once both steer and fire; pulling one out asks for a pause and leaves the other
+// working, and the hints follow the pad still in hand.
+TEST_F(PlatformPads, TwoPadsMergeAndOneUnpluggedAsksForAPause) {
+    const int first = pads.plug(STYLE_XBOX);
+    const int second = pads.plug(STYLE_PLAYSTATION);
+    EXPECT_EQ(controllers_connected(), 2);
+    EXPECT_EQ(pause_requested(), PAUSE_NONE) << "plugging in never pauses";
+    pads.press(first, PAD_SOUTH);
+    pads.press(second, PAD_DPAD_LEFT);
+    EXPECT_EQ(pads.bits(), IN_A | IN_LEFT);
+    pads.press(first, PAD_SOUTH, false);
+    pads.press(first, PAD_NORTH);   // to make the first pad the one in hand
+    pads.bits();
+    EXPECT_EQ(input_style(), STYLE_XBOX);
+    pads.unplug(first);
+    EXPECT_EQ(pads.bits(), IN_LEFT) << "the other pad goes on steering";
+    EXPECT_EQ(controllers_connected(), 1);
+    EXPECT_EQ(pause_requested(), PAUSE_PAD_UNPLUGGED);
+    EXPECT_EQ(pause_requested(), PAUSE_NONE) << "asked once";
+    EXPECT_EQ(input_style(), STYLE_PLAYSTATION) << "the hints name the pad left";
+    pads.unplug(second);
+    EXPECT_EQ(pads.bits(), 0);
+    EXPECT_EQ(pause_requested(), PAUSE_PAD_UNPLUGGED);
+    EXPECT_EQ(input_style(), STYLE_KEYBOARD);
+}
+
+// The triggers are buttons once pressed past half way: the options screen learns them, and a
+// trigger given fire or pause does that job.
+TEST_F(PlatformPads, TriggersCountAsButtons) {
+    const int pad = pads.plug(STYLE_XBOX);
+    take_pressed_button();
+    virtual_pad_axis(pads.ids[pad], 5, 12000);   // a light touch of the right trigger
+    EXPECT_EQ(pads.bits(), 0);
+    EXPECT_EQ(take_pressed_button(), 0);
+    pads.press(pad, PAD_RIGHT_TRIGGER);
+    pads.bits();
+    EXPECT_EQ(take_pressed_button(), PAD_RIGHT_TRIGGER);
+    EXPECT_EQ(button_name(PAD_RIGHT_TRIGGER), std::string("righttrigger"));
+    EXPECT_EQ(pad_button_label(PAD_RIGHT_TRIGGER, STYLE_PLAYSTATION), "R2");
+    EXPECT_EQ(pad_button_label(PAD_LEFT_TRIGGER, STYLE_NINTENDO), "ZL");
+    set_button_binding(BIND_FIRE, PAD_RIGHT_TRIGGER);
+    EXPECT_EQ(pads.bits(), IN_A);
+    pads.release(pad, PAD_RIGHT_TRIGGER);
+    EXPECT_EQ(pads.bits(), 0);
+    set_button_binding(BIND_PAUSE, PAD_LEFT_TRIGGER);
+    pause_requested();
+    pads.press(pad, PAD_LEFT_TRIGGER);
+    pads.bits();
+    EXPECT_EQ(pause_requested(), PAUSE_ASKED);
+}
+
+// Rumble reaches every pad that has it, and nothing when turned off.
+TEST_F(PlatformPads, RumbleReachesThePadsUnlessTurnedOff) {
+    const int pad = pads.plug(STYLE_PLAYSTATION);
+    int low = 0;
+    EXPECT_EQ(rumble_pads(100, 200), 1);
+    EXPECT_EQ(pads.rumbles(pad, &low), 1);
+    EXPECT_EQ(low, 65535);
+    EXPECT_EQ(rumble_pads(0, 200), 0) << "no strength, no rumble";
+    set_rumble(0);
+    EXPECT_EQ(rumble_pads(100, 200), 0);
+    EXPECT_EQ(pads.rumbles(pad), 1);
+}
+
+// A joystick SDL knows no mapping for is no controller; a mapping line in a file or in
+// SDL_GAMECONTROLLERCONFIG makes it one, with its buttons where the line puts them.
+TEST_F(PlatformPads, MappingsFromAFileAndFromTheEnvironment) {
+    // The line for the test stick: its button 3 fires, its button 0 is the special.
+    auto mapping_of = [this](int stick) {
+        return std::string(virtual_pad_guid(pads.ids[stick])) + ",Test stick,a:b3,b:b0,leftx:a0,lefty:a1,";
+    };
+    auto fires_by_button_3 = [this](int stick) {
+        virtual_pad_button(pads.ids[stick], 3 + 1, 1);   // PadButton numbers are SDL's + 1
+        const int bits = pads.bits();
+        virtual_pad_button(pads.ids[stick], 3 + 1, 0);
+        return bits == IN_A;
+    };
+    int stick = pads.plug(VIRTUAL_JOYSTICK);
+    EXPECT_EQ(controllers_connected(), 0) << "unmapped, it is no controller";
+    const std::string line = mapping_of(stick);
+    const std::string path = dir.file("gamecontrollerdb.txt");
+    std::ofstream(path) << "# a comment\n" << line << "platform:Linux,\n";
+    EXPECT_EQ(load_controller_mappings(path.c_str()), 1);
+    EXPECT_EQ(controllers_connected(), 1) << "the file's mapping makes it a controller at once";
+    EXPECT_TRUE(fires_by_button_3(stick));
+    EXPECT_EQ(load_controller_mappings(dir.file("missing.txt").c_str()), -1);
+
+    // SDL reads the variable when its controller subsystem starts: a fresh kit.
+    pads.unplug_all();
+    kit_end();
+    setenv("SDL_GAMECONTROLLERCONFIG", line.c_str(), 1);
+    ASSERT_EQ(kit_init(), 0);
+    stick = pads.plug(VIRTUAL_JOYSTICK);
+    unsetenv("SDL_GAMECONTROLLERCONFIG");
+    ASSERT_EQ(mapping_of(stick), line) << "the same stick, the same id";
+    EXPECT_EQ(controllers_connected(), 1) << "the variable's mapping makes it a controller";
+    EXPECT_TRUE(fires_by_button_3(stick));
 }

@@ -66,8 +66,9 @@ TEST_F(RecordsFiles, WriterReplacesTheWholeFileAndLeavesNoTemporary) {
     save_records();
     EXPECT_EQ(read_file("score2.dat"), "1234\n");
     int files = 0;
-    for (const auto& e : std::filesystem::directory_iterator(".")) files += e.is_regular_file();
-    EXPECT_EQ(files, 1) << "the record alone: no temporary left";
+    for (const auto& e : std::filesystem::directory_iterator("."))
+        files += e.is_regular_file() && e.path().filename() != ".zentrigon.lock";
+    EXPECT_EQ(files, 1) << "the record alone (beside the folder's lock): no temporary left";
     mode_t mask = umask(022);
     struct stat st;
     ASSERT_EQ(stat("score2.dat", &st), 0);

@@ -10,6 +10,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 
@@ -102,6 +103,66 @@ TEST_F(RecordsSafety, DamagedRecordIsMovedAsideNeverOverwritten) {
     EXPECT_FALSE(exists("replay_normal.dat.bad.1")) << "a short or odd replay is still a replay";
 }
 
+// Damaged copies are kept as the newest ten: an eleventh damaged record takes the place of the
+// oldest copy, so a damaged record never stays where the new one must go; copies that are
+// folders are never deleted, and when every place holds one the save fails, said so.
+TEST_F(RecordsSafety, DamagedCopiesKeptAsTheNewestTen) {
+    game.difficulty = NORMAL;
+    game.hiscore[NORMAL] = 900;
+    for (int n = 0; n < 12; n++) {
+        write_file("score1.dat", "junk " + std::to_string(n));
+        clear_record_problems();
+        ASSERT_EQ(save_records(), 0) << "damaged record " << n;
+        ASSERT_EQ(record_problems().size(), 1u);
+        EXPECT_FALSE(record_problems()[0].lost);
+        EXPECT_EQ(read_file("score1.dat"), "900\n");
+    }
+    std::vector<std::string> kept;
+    for (int n = 0; n < 12; n++)
+        for (const std::string& name : names_containing("score1.dat.bad"))
+            if (read_file(name) == "junk " + std::to_string(n)) kept.push_back(std::to_string(n));
+    EXPECT_EQ(kept, (std::vector<std::string>{"2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}));
+    EXPECT_EQ(names_containing("score1.dat.bad").size(), size_t(kBadCopiesKept));
+
+    for (const std::string& name : names_containing("score1.dat")) std::filesystem::remove_all(name);
+    std::filesystem::create_directories("score1.dat/inside");
+    std::filesystem::create_directories("score1.dat.bad/inside");
+    for (int n = 1; n < kBadCopiesKept; n++) std::filesystem::create_directories("score1.dat.bad." + std::to_string(n));
+    clear_record_problems();
+    EXPECT_EQ(save_records(), -1);
+    EXPECT_TRUE(exists("score1.dat/inside")) << "nothing deleted";
+    ASSERT_FALSE(record_problems().empty());
+    EXPECT_TRUE(record_problems().back().lost);
+    EXPECT_NE(record_problems().back().what.find("could not be moved aside"), std::string::npos);
+}
+
+// A new best whose replay cannot be saved (a folder in its place, every place for a damaged
+// copy taken by folders too): the best is not saved either, rather than stand beside an older
+// replay, and the score screen is told both, file and reason.
+TEST_F(RecordsSafety, ANewBestThatCannotBeSavedIsSaid) {
+    write_file("score1.dat", "100\n");
+    std::filesystem::create_directories("replay_normal.dat/inside");
+    std::filesystem::create_directories("replay_normal.dat.bad/inside");
+    for (int n = 1; n < kBadCopiesKept; n++) std::filesystem::create_directories("replay_normal.dat.bad." + std::to_string(n));
+    load_records();
+    game.difficulty = NORMAL;
+    game.play_mode = PLAY_NORMAL;
+    game.result = RESULT_GAME_OVER;
+    game.loaded_stage = 1;
+    game.total_score = 5000;
+    begin_play_sum();
+    clear_record_problems();
+    script([](int) { return Held{}; }, 300);
+    end_play();
+    EXPECT_EQ(read_file("score1.dat"), "100\n");
+    EXPECT_EQ(game.hiscore[NORMAL], 5000) << "the run still shows its best";
+    std::vector<std::string> lost;
+    for (const RecordProblem& p : record_problems())
+        if (p.lost) lost.push_back(p.file);
+    EXPECT_EQ(lost, (std::vector<std::string>{"replay_normal.dat", "score1.dat"}));
+    EXPECT_TRUE(exists("scores.txt")) << "the table is a record of its own and is saved";
+}
+
 // Permissions bind only a normal user: root reads anything, so this row needs one.
 TEST_F(RecordsSafety, UnreadableBestSurvivesAGameOver) {
     if (geteuid() == 0) GTEST_SKIP() << "root reads any file; run as a normal user";
@@ -140,6 +201,94 @@ TEST_F(RecordsSafety, PipeInPlaceOfARecordDoesNotHang) {
     struct stat st;
     ASSERT_EQ(lstat("replay_hard.dat.bad", &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// Hostile "scores.txt" and "options.txt": what reads of each is used, and the next save keeps
+// every damaged one aside (said on stderr) before writing a sound one; a sound one, however odd,
+// is simply replaced. A symlink is followed for reading and replaced, never written through.
+TEST_F(RecordsSafety, HostileTextRecordsAreReadSafelyAndKeptAsideWhenDamaged) {
+    // A sound line of each file: a NORMAL play of 5000, and a music volume.
+    auto good_line = [](const char* name) {
+        return std::string(name) == "scores.txt" ? std::string("1 5000 3 2 2026-01-02") : "music_volume = 4";
+    };
+    // The symlinks' target, outside the records' names.
+    auto elsewhere = [](const char* name) { return std::string("link-target-") + name[0]; };
+    struct Row {
+        const char* what;
+        std::function<void(const char* name, const std::string& good)> make;
+        bool damaged_table, damaged_options;   // moved aside at the next save
+        int32_t table_top;     // the best NORMAL row read from a scores.txt made so (0: none)
+        bool needs_non_root;   // permissions bind only a normal user
+    };
+    const Row rows[] = {
+        {"mode 000", [](const char* n, const std::string& g) { write_file(n, g + "\n"); chmod(n, 0); }, true, true, 0, true},
+        {"a folder", [](const char* n, const std::string&) { std::filesystem::create_directories(std::string(n) + "/inside"); }, true, true, 0, false},
+        {"a named pipe", [](const char* n, const std::string&) { mkfifo(n, 0600); }, true, true, 0, false},
+        {"binary junk with NUL bytes", [](const char* n, const std::string& g) { write_file(n, g + "\n" + std::string("\0\xff\x13junk", 7)); }, true, true, 5000, false},
+        {"larger than any record (300 KB)", [](const char* n, const std::string& g) {
+             std::string t;
+             while (t.size() < 300 * 1024) t += g + "\n";
+             write_file(n, t);
+         }, true, true, 5000, false},
+        {"a line that does not read among good ones", [](const char* n, const std::string& g) { write_file(n, g + "\nhigh score!\n"); }, true, true, 5000, false},
+        {"a number beyond 32 bits", [](const char* n, const std::string&) {
+             write_file(n, std::string(n) == "scores.txt" ? "1 99999999999 3 2 2026-01-02\n" : "music_volume = 99999999999\n");
+         }, true, false, 0, false},
+        {"Windows line ends", [](const char* n, const std::string& g) { write_file(n, g + "\r\n"); }, false, false, 5000, false},
+        {"empty", [](const char* n, const std::string&) { write_file(n, ""); }, false, false, 0, false},
+        {"comments and blank lines only", [](const char* n, const std::string&) { write_file(n, "# mine\n\n   \n"); }, false, false, 0, false},
+        {"a symlink to a file elsewhere", [&](const char* n, const std::string& g) {
+             write_file(elsewhere(n), g + "\n");
+             std::filesystem::create_symlink(elsewhere(n), n);
+         }, false, false, 5000, false},
+        {"a dangling symlink", [](const char* n, const std::string&) { std::filesystem::create_symlink("nowhere.txt", n); }, false, false, 0, false},
+    };
+    const bool root = geteuid() == 0;
+    for (const char* name : {"scores.txt", "options.txt"}) {
+        const bool table = std::string(name) == "scores.txt";
+        for (const Row& r : rows) {
+            if (r.needs_non_root && root) continue;
+            for (const std::string& n : names_containing(name)) std::filesystem::remove_all(n);
+            r.make(name, good_line(name));
+            const std::string what = std::string(name) + ", " + r.what;
+            const bool damaged = table ? r.damaged_table : r.damaged_options;
+            // Reading never hangs or fails the start, and uses what reads.
+            ASSERT_TRUE(finishes_within(20, [&] {
+                load_score_table();
+                load_options();
+                if (table && (score_table.count[NORMAL] > 0 ? score_table.rows[NORMAL][0].score : 0) != r.table_top) _exit(1);
+            })) << what;
+            load_score_table();
+            load_options();
+            clear_record_problems();
+            // The next save.
+            if (table) {
+                game.difficulty = NORMAL;
+                game.play_mode = PLAY_NORMAL;
+                game.result = RESULT_GAME_OVER;
+                game.loaded_stage = 2;
+                game.total_score = 7000;
+                record_play_in_score_table();
+                ScoreTable saved;
+                EXPECT_TRUE(parse_score_table(read_file(name), saved)) << what;
+                EXPECT_EQ(saved.rows[NORMAL][0].score, 7000) << what;
+            } else {
+                options.music_volume = 3;
+                EXPECT_EQ(save_options(), 0) << what;
+                EXPECT_NE(read_file(name).find("music_volume = 3"), std::string::npos) << what;
+            }
+            struct stat st;
+            ASSERT_EQ(lstat(name, &st), 0) << what;
+            EXPECT_TRUE(S_ISREG(st.st_mode)) << what << ": a plain file takes its place";
+            EXPECT_EQ(exists(std::string(name) + ".bad"), damaged) << what;
+            ASSERT_EQ(record_problems().size(), damaged ? 1u : 0u) << what << ": said on stderr";
+            std::printf("%-54s %s\n", what.c_str(),
+                        damaged ? ("kept aside: " + record_problems()[0].what).c_str() : "sound: read, then replaced");
+        }
+    }
+    for (const char* name : {"scores.txt", "options.txt"})
+        EXPECT_EQ(read_file(elsewhere(name)), good_line(name) + "\n") << "never written through a symlink";
+    options = default_options();
 }
 
 // Temporaries whose writer died are removed at start-up; one still being written is not, nor
@@ -317,6 +466,91 @@ TEST_F(RecordsSafety, GameOverKilledAtAnyMomentKeepsAConsistentPair) {
                 "sums: %d paired with their replay, %d stale (told by hash), 0 torn; scores.txt whole every time; "
                 "%d stray temporaries, all removed at the next start\n",
                 kKills, save_us, old_pair, new_pair, replay_ahead, paired_sums, stale_sums, strays);
+}
+
+// Two copies of the game in one folder, each started (its records read) before either ends
+// its play, ending them at the same moment, again and again: the better best always stands,
+// with its own replay and its own sum, and the table keeps every play that ranks among the ten
+// best, whichever copy ended it.
+TEST_F(RecordsSafety, TwoCopiesEndingAtOnceKeepTheBetterBestAndEveryRow) {
+    // 30 in the test run; ZENTRIGON_TRIALS=150 for the long loop.
+    const int kTrials = std::getenv("ZENTRIGON_TRIALS") ? std::atoi(std::getenv("ZENTRIGON_TRIALS")) : 30;
+    std::mt19937 random(23);
+    int32_t best = 0;
+    std::vector<int32_t> plays;   // every play's score, for the table it must give
+    int lost_best = 0, cross_paired = 0, lost_rows = 0, new_bests = 0;
+    for (int t = 0; t < kTrials; t++) {
+        // Two scores around the best, told apart from each other and from the best by their tags.
+        int32_t score[2];
+        do {
+            for (int32_t& sc : score) sc = std::max<int32_t>(1, best + std::uniform_int_distribution<int32_t>(-400, 800)(random));
+        } while (tag_of(score[0]) == tag_of(score[1]) || tag_of(score[0]) == tag_of(best) ||
+                 tag_of(score[1]) == tag_of(best));
+        int ready[2], go[2];
+        ASSERT_EQ(pipe(ready), 0);
+        ASSERT_EQ(pipe(go), 0);
+        pid_t copies[2];
+        for (int c = 0; c < 2; c++) {
+            copies[c] = fork();
+            ASSERT_GE(copies[c], 0);
+            if (copies[c] == 0) {
+                load_records();   // the copy's start-up
+                load_score_table();
+                char byte = 0;
+                if (write(ready[1], &byte, 1) != 1 || read(go[0], &byte, 1) != 1) _exit(2);
+                game.difficulty = NORMAL;
+                game.play_mode = PLAY_NORMAL;
+                game.result = RESULT_GAME_OVER;
+                game.loaded_stage = 1;
+                game.total_score = score[c];
+                std::memset(replay_buffer, tag_of(score[c]), kReplaySize);
+                begin_play_sum();
+                note_stage_end();
+                set_frame_hook(nullptr);
+                inject_window_close();   // the score screen ends at once
+                end_play();
+                _exit(0);
+            }
+        }
+        char bytes[2];
+        ASSERT_EQ(read(ready[0], bytes, 1) + read(ready[0], bytes + 1, 1), 2);
+        ASSERT_EQ(write(go[1], "gg", 2), 2);   // both end their plays now
+        for (pid_t p : copies) {
+            int status = 0;
+            waitpid(p, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "trial " << t;
+        }
+        for (int fd : {ready[0], ready[1], go[0], go[1]}) close(fd);
+
+        const int32_t expected = std::max({best, score[0], score[1]});
+        new_bests += expected != best;
+        best = expected;
+        plays.push_back(score[0]);
+        plays.push_back(score[1]);
+        const int32_t saved = read_record_value("score1.dat");
+        lost_best += saved != expected;
+        const std::string replay = read_file("replay_normal.dat");
+        ReplaySum sum;
+        const bool paired = load_replay_sum("replay_normal.dat.sum", &sum) == 1 &&
+                            sum_pairing(sum, reinterpret_cast<const uint8_t*>(replay.data()), replay.size()) == SUM_PAIRED;
+        cross_paired += replay != std::string(kReplaySize, char(tag_of(saved))) || !paired || sum.score != saved;
+        // The table: the ten best of every play so far.
+        std::vector<int32_t> want = plays;
+        std::sort(want.rbegin(), want.rend());
+        want.resize(std::min<size_t>(want.size(), kScoreTableRows));
+        ScoreTable table;
+        EXPECT_TRUE(parse_score_table(read_file("scores.txt"), table)) << "trial " << t;
+        std::vector<int32_t> got;
+        for (int i = 0; i < table.count[NORMAL]; i++) got.push_back(table.rows[NORMAL][i].score);
+        lost_rows += got != want;
+    }
+    EXPECT_EQ(lost_best, 0);
+    EXPECT_EQ(cross_paired, 0);
+    EXPECT_EQ(lost_rows, 0);
+    EXPECT_GT(new_bests, kTrials / 4) << "the trials should raise the best often";
+    std::printf("two copies x %d trials ending at once: %d new bests; %d lost better bests, %d replays or sums "
+                "of another play than the best, %d tables missing a play\n",
+                kTrials, new_bests, lost_best, cross_paired, lost_rows);
 }
 
 }  // namespace

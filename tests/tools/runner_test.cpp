@@ -249,6 +249,54 @@ TEST_F(Runner, VerifyTellsEachMismatchApart) {
     }
 }
 
+// Whatever the options ask to be written and cannot be ends the run with status 1 and a line
+// on stderr naming it.
+TEST_F(Runner, OutputThatCannotBeWrittenExitsWithOne) {
+    write_bytes(dir + "/afile", "x");
+    // A records folder whose replay place is taken for good: a folder, and folders in every
+    // place a damaged copy could go.
+    const std::string held = dir + "/held";
+    std::filesystem::create_directories(held + "/replay_normal.dat/inside");
+    std::filesystem::create_directories(held + "/replay_normal.dat.bad");
+    for (int n = 1; n < 10; n++) std::filesystem::create_directories(held + "/replay_normal.dat.bad." + std::to_string(n));
+    // Fire tapped through the menus into a NORMAL play, which ends in a game over with a best.
+    std::string taps;
+    while (taps.size() < 8000) taps += std::string("\x10\x10\0\0", 4);
+    write_bytes(dir + "/taps.dat", taps);
+    const std::string play = "--flow --input taps.dat --no-draw --frames 6000 --records ";
+    const struct {
+        const char* args;
+        const char* said;   // part of the stderr line
+    } rows[] = {
+        {"--stage 1 --frames 100 --no-draw --record nowhere/rec.dat", "nowhere/rec.dat"},
+        {"--stage 1 --frames 100 --screenshot 50:nowhere/shot.png", "nowhere/shot.png"},
+        {"--stage 1 --frames 100 --screenshot 200:late.png", "late.png"},
+        {"--stage 1 --frames 100 --no-draw --records nowhere", "nowhere"},
+        {"--stage 1 --frames 100 --no-draw --records afile", "afile"},
+    };
+    const std::string held_play = play + "held";
+    std::vector<std::pair<std::string, std::string>> runs;
+    for (const auto& r : rows) runs.push_back({r.args, r.said});
+    runs.push_back({held_play, "replay_normal.dat: "});
+    for (const auto& [args, said] : runs) {
+        const std::string cmd = "cd '" + dir + "' && '" ZENTRIGON_RUNNER "' --data '" ZENTRIGON_DATA_DIR "' " + args +
+                                " 2>&1 >/dev/null";
+        std::string err;
+        FILE* p = popen(cmd.c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        char buf[512];
+        while (fgets(buf, sizeof buf, p)) err += buf;
+        const int st = pclose(p);
+        EXPECT_EQ(WIFEXITED(st) ? WEXITSTATUS(st) : -1, 1) << args << "\n" << err;
+        EXPECT_NE(err.find(said), std::string::npos) << args << "\n" << err;
+    }
+    // The same runs with somewhere to write succeed.
+    EXPECT_EQ(run_runner(dir, "--stage 1 --frames 100 --no-draw --record rec.dat --screenshot 50:shot.png").status, 0);
+    std::filesystem::create_directory(dir + "/records");
+    EXPECT_EQ(run_runner(dir, play + "records").status, 0);
+    EXPECT_TRUE(std::filesystem::exists(dir + "/records/replay_normal.dat")) << "the play made a best";
+}
+
 TEST_F(Runner, BadFilesExitWithTwo) {
     std::filesystem::create_directory(dir + "/folder");
     write_bytes(dir + "/junk.dat", "x");
@@ -286,4 +334,48 @@ TEST_F(Runner, LeavesThePlayersFolderAlone) {
     run_runner(dir, "--verify replay_normal.dat --frames 600");
     for (const auto& f : files) EXPECT_EQ(read_bytes(dir + "/" + f.first), f.second) << f.first;
     EXPECT_FALSE(std::filesystem::exists(dir + "/replay_normal.dat.sum"));
+}
+
+// ---- Controllers ---------------------------------------------------------------------------
+
+namespace {
+
+std::string stage_end_of(const RunResult& r, int stage) {
+    const std::string want = "\"event\":\"stage_end\",\"stage\":" + std::to_string(stage) + ",";
+    for (const std::string& line : r.lines)
+        if (line.find(want) != std::string::npos) return line;
+    return "";
+}
+
+std::vector<char> bytes_of(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+// A whole stage from a controller: the runner presses the input on a virtual pad of each maker
+// instead of injecting it. The autopilot clears EASY's first stage (by frame 9152); on every pad
+// it must clear it on the same frame with the same score, checksum and recorded bytes.
+TEST_F(Runner, AStageFromAPadRecordsAndEndsAsFromTheKeyboard) {
+    const std::string play = "--difficulty 0 --input auto --frames 9300 --no-draw";
+    const RunResult keys = run_runner(dir, play + " --record keys.dat");
+    ASSERT_EQ(keys.status, 0);
+    const std::string by_keys = stage_end_of(keys, 1);
+    ASSERT_NE(by_keys, "") << "the autopilot no longer clears the stage";
+    for (const char* pad : {"xbox", "playstation", "nintendo", "other"}) {
+        const RunResult r = run_runner(dir, play + " --pad " + pad + " --record pad.dat");
+        EXPECT_EQ(r.status, 0) << pad;
+        EXPECT_EQ(stage_end_of(r, 1), by_keys) << pad;
+        EXPECT_EQ(bytes_of(dir + "/pad.dat"), bytes_of(dir + "/keys.dat")) << pad << ": the recorded input bytes";
+    }
+}
+
+// A maker the runner does not know, and an unplug without a pad, are wrong options.
+TEST_F(Runner, PadOptionsAreChecked) {
+    for (const char* bad : {"--pad sega", "--unplug 10", "--pad xbox --unplug x"}) {
+        const RunResult r = run_runner(dir, bad);
+        EXPECT_EQ(r.status, 2) << bad;
+        EXPECT_TRUE(r.lines.empty()) << bad;
+    }
 }

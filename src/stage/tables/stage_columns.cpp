@@ -21,13 +21,14 @@ const int8_t kFarTiles1[][kNearRows] = {
 const int32_t kFarCodes1[kFarColumns] = {
     1, 2, 3, 4, 5, 1, 2, 3, 4, 5, 1, 2, 3, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
 };
-// Stage 2: cloud banks under the open sky (the sky strip is far tile 1, drawn fixed).
+// Stage 2: an evening sky with cloud banks over the mesas and the dunes. The top row covers
+// the fixed sky strip (far tile 1) with drifting clouds.
 const int8_t kFarTiles2[][kNearRows] = {
     {0, 0, 0},
-    {0, 2, 3},
-    {0, 4, 5},
-    {0, 2, 5},
-    {0, 4, 3},
+    {6, 2, 3},
+    {7, 4, 5},
+    {8, 2, 9},
+    {7, 4, 3},
 };
 const int32_t kFarCodes2[kFarColumns] = {
     1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
