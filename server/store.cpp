@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 
 const char* run_status_name(int status) {
@@ -182,55 +183,44 @@ bool with_connection(Store& s, Fn fn) {
     return true;
 }
 
-const char* const kSqliteSchema = R"(
+// One schema for both stores; only the types of the key, the big numbers and the bytes differ.
+const char* const kSchema = R"(
 CREATE TABLE IF NOT EXISTS runs (
-  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  id @ID,
   sha256 TEXT NOT NULL UNIQUE,
   name TEXT NOT NULL,
   address TEXT NOT NULL,
-  replay BLOB,
-  sum BLOB,
+  replay @BYTES,
+  sum @BYTES,
   status INTEGER NOT NULL,
   reason TEXT NOT NULL DEFAULT '',
   claimed_difficulty INTEGER NOT NULL,
-  claimed_score INTEGER NOT NULL,
-  difficulty INTEGER, score INTEGER, result INTEGER, stage INTEGER, partner INTEGER, frames INTEGER,
-  first_desync INTEGER,
-  created_at INTEGER NOT NULL,
-  verified_at INTEGER,
+  claimed_score @BIG NOT NULL,
+  difficulty INTEGER, score @BIG, result INTEGER, stage INTEGER, partner INTEGER, frames INTEGER,
+  first_desync @BIG,
+  created_at @BIG NOT NULL,
+  verified_at @BIG,
   claim_token TEXT,
   claimed_by TEXT,
-  claimed_at INTEGER,
+  claimed_at @BIG,
   attempts INTEGER NOT NULL DEFAULT 0,
   verifications INTEGER NOT NULL DEFAULT 0);
 CREATE INDEX IF NOT EXISTS runs_queue ON runs (status, id);
 CREATE INDEX IF NOT EXISTS runs_table ON runs (difficulty, score) WHERE status = 2;
 )";
 
-const char* const kPostgresSchema = R"(
-CREATE TABLE IF NOT EXISTS runs (
-  id BIGSERIAL PRIMARY KEY,
-  sha256 TEXT NOT NULL UNIQUE,
-  name TEXT NOT NULL,
-  address TEXT NOT NULL,
-  replay BYTEA,
-  sum BYTEA,
-  status INTEGER NOT NULL,
-  reason TEXT NOT NULL DEFAULT '',
-  claimed_difficulty INTEGER NOT NULL,
-  claimed_score BIGINT NOT NULL,
-  difficulty INTEGER, score BIGINT, result INTEGER, stage INTEGER, partner INTEGER, frames INTEGER,
-  first_desync BIGINT,
-  created_at BIGINT NOT NULL,
-  verified_at BIGINT,
-  claim_token TEXT,
-  claimed_by TEXT,
-  claimed_at BIGINT,
-  attempts INTEGER NOT NULL DEFAULT 0,
-  verifications INTEGER NOT NULL DEFAULT 0);
-CREATE INDEX IF NOT EXISTS runs_queue ON runs (status, id);
-CREATE INDEX IF NOT EXISTS runs_table ON runs (difficulty, score) WHERE status = 2;
-)";
+std::string schema_for(StoreKind kind) {
+    std::string sql = kSchema;
+    const bool pg = kind == STORE_POSTGRES;
+    const std::pair<const char*, const char*> types[] = {
+        {"@ID", pg ? "BIGSERIAL PRIMARY KEY" : "INTEGER PRIMARY KEY AUTOINCREMENT"},
+        {"@BYTES", pg ? "BYTEA" : "BLOB"},
+        {"@BIG", pg ? "BIGINT" : "INTEGER"},
+    };
+    for (const auto& [mark, type] : types)
+        for (size_t at; (at = sql.find(mark)) != std::string::npos;) sql.replace(at, std::strlen(mark), type);
+    return sql;
+}
 
 bool open_sqlite(Store& s, std::string* error) {
     sqlite3* db = nullptr;
@@ -245,7 +235,7 @@ bool open_sqlite(Store& s, std::string* error) {
     // WAL lets the page read while a verdict is written; FULL syncs every commit, so a run
     // answered "pending" survives a power cut as well as a killed board.
     char* message = nullptr;
-    const std::string setup = std::string("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;") + kSqliteSchema;
+    const std::string setup = std::string("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;") + schema_for(STORE_SQLITE);
     if (sqlite3_exec(db, setup.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
         *error = message ? message : "cannot create the tables";
         sqlite3_free(message);
@@ -259,7 +249,7 @@ bool open_postgres(Store& s, std::string* error) {
     if (!c) return false;
     // Two boards starting at once must not both create the tables: one waits for the other.
     PQclear(PQexec(c, "SELECT pg_advisory_lock(7632001)"));
-    PGresult* r = PQexec(c, kPostgresSchema);
+    PGresult* r = PQexec(c, schema_for(STORE_POSTGRES).c_str());
     const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
     if (!ok) *error = PQerrorMessage(c);
     PQclear(r);
