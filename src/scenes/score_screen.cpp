@@ -130,7 +130,7 @@ void run_score_screen() {
     bool uploading = false;
     bool verdict_shown = false;
     int end_at = kScoreFrames;          // an upload keeps the screen until its verdict has been read
-    fresh_press_a(read_menu_input());   // fire still held from the play does not upload
+    if (can_upload) fresh_press_a(read_menu_input());   // fire still held from the play does not upload
     for (int i = 0; i < end_at; i++) {
         if (can_upload) {
             const bool fire = fresh_press_a(read_menu_input());
