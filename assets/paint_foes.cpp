@@ -369,10 +369,10 @@ void paint_enemy(const Cell& c) {
     } else if (type == 33) {
         wreck(cr, w, h, partner_colour(std::clamp(k, 0, 3) + 1), k);
     } else if (type == 16 && c.stage == 3) {
-        // the petal pod's core
-        cairo_arc(cr, 0, 0, w * 0.3, 0, 2 * M_PI);
-        path_fill(cr, -w * 0.3, w * 0.3, hl);
-        glow(cr, 0, 0, w * 0.15, hl.accent);
+        // the petal pod's core, nearly as wide as the circle it hits with
+        cairo_arc(cr, 0, 0, w * 0.42, 0, 2 * M_PI);
+        path_fill(cr, -w * 0.42, w * 0.42, hl);
+        glow(cr, 0, 0, w * 0.18, hl.accent);
     } else {
         draw_style(cr, body_style(type, c.stage), w, h, hl, k);
     }

@@ -276,7 +276,8 @@ void paint_font(const Cell& c) {
     cairo_save(c.cr);
     cairo_translate(c.cr, 9, 0);
     cairo_scale(c.cr, 1.5, 1);
-    draw_text_at(c.cr, s, 0, 11.5, st);
+    // The underscore sits below the baseline, where the 13-pixel cell ends: raised into view.
+    draw_text_at(c.cr, s, 0, c.index == '_' ? 9.0 : 11.5, st);
     cairo_restore(c.cr);
 }
 

@@ -1,7 +1,9 @@
 // Decompression bombs against the sheet decoder: a PNG and a progressive JPEG whose headers
 // declare 16384 x 16384 pixels over a few hundred bytes. Reports the time to refuse each and
 // how far the peak resident memory rose for it (target: under 10 ms and under 10 MB). A real
-// 2048 x 2048 JPEG decode is there for scale.
+// 2048 x 2048 JPEG decode is there for scale. The text bomb, a small 64 x 64 PNG carrying 300
+// zTXt chunks that would inflate to 7.8 MB each (2.34 GB in a 2.4 MB file), must decode as its
+// picture or be refused in under 50 ms and under 20 MB beyond the picture's own 16 kB.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -88,6 +90,10 @@ void decode_case(benchmark::State& state, const Bytes& file, bool should_decode)
 }
 
 void BM_PngBomb16384(benchmark::State& state) { decode_case(state, png_bomb(), false); }
+void BM_PngZtxtBomb300x7800kB(benchmark::State& state) {
+    static const Bytes bomb = crafted::png_with_text_bomb(64, 64, 300, 7800 * 1000);
+    decode_case(state, bomb, true);
+}
 void BM_ProgressiveJpegBomb16384(benchmark::State& state) { decode_case(state, jpeg_bomb(), false); }
 // The yardstick: a real picture near the largest sheet's size does show its memory.
 void BM_ProgressiveJpeg2048x2048(benchmark::State& state) { decode_case(state, crafted::jpeg_bytes(2048, 2048, crafted::kStandardProgression), true); }
@@ -95,5 +101,6 @@ void BM_ProgressiveJpeg2048x2048(benchmark::State& state) { decode_case(state, c
 }  // namespace
 
 BENCHMARK(BM_PngBomb16384)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PngZtxtBomb300x7800kB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProgressiveJpegBomb16384)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ProgressiveJpeg2048x2048)->Unit(benchmark::kMillisecond);

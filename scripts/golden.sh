@@ -6,7 +6,9 @@
 #   scripts/golden.sh            compare the runner's plays with the file (prints the differences)
 #   scripts/golden.sh --write    rewrite the file from the runner's plays
 # Rewrite only for an intended rule change: raise kRulesVersion (src/core/rules_version.h), run
-# --write, and say in the commit which rule changed. To add a play, add its "play" line and run
+# --write, set kPrintedRules and kGoldenPrints in tests/golden/golden_play_test.cpp to what
+# GoldenFile.ChecksumsChangeOnlyWithTheRulesVersion then prints, and say in the commit which rule
+# changed. To add a play, add its "play" line and run
 # --write. ZENTRIGON_RUN names another runner (default: the Release one).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

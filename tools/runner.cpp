@@ -10,6 +10,10 @@
 #include <thread>
 #include <vector>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "app/app.h"
 #include "app/game_session.h"
 #include "app/install_check.h"
@@ -20,6 +24,7 @@
 #include "platform/media.h"
 #include "records/board_upload.h"
 #include "records/records.h"
+#include "records/replay_library.h"
 #include "records/replay_sum.h"
 #include "records/score_table.h"
 #include "stage/stage.h"
@@ -54,6 +59,7 @@ struct RunnerOptions {
     std::string verify_file;
     std::string records_dir;
     int pad_style = -1;        // a virtual pad of this InputStyle presses the input instead
+    std::vector<int> idle_pads;   // further pads plugged in that press nothing
     long unplug_after = -1;    // the frame after which that pad is pulled out
     std::string submit_url;
     std::string submit_file;
@@ -63,6 +69,7 @@ struct RunnerOptions {
 
 RunnerOptions options;
 long frames_run = 0;
+bool give_up_now = false;   // Space for the coming frame: a verified play given up there
 // Something the options asked for could not be written (a --record, a --screenshot, a record
 // in the --records folder): said on stderr when it happened, and the exit status is 1.
 bool output_failed = false;
@@ -75,8 +82,8 @@ void usage() {
                  "usage: zentrigon-run [--difficulty D] [--stage N] [--rank R] [--partner P]\n"
                  "                     [--replay FILE] [--record FILE] [--input idle|fire|auto|FILE]\n"
                  "                     [--flow] [--invulnerable] [--frames N] [--screenshot N:PATH]\n"
-                 "                     [--data DIR] [--no-draw] [--verify FILE] [--records DIR]\n"
-                 "                     [--pad xbox|playstation|nintendo|other] [--unplug N]\n"
+                 "                     [--data DIR] [--no-draw] [--verify FILE|DIR] [--records DIR]\n"
+                 "                     [--pad xbox|playstation|nintendo|other]... [--unplug N]\n"
                  "       zentrigon-run --submit URL REPLAY --name NAME [--wait S]\n");
 }
 
@@ -159,9 +166,11 @@ bool parse_options(int argc, char** argv) {
             options.records_dir = v;
         } else if (arg == "--pad") {
             const std::string s = v;
-            options.pad_style = s == "xbox" ? STYLE_XBOX : s == "playstation" ? STYLE_PLAYSTATION
-                                : s == "nintendo" ? STYLE_NINTENDO : s == "other" ? STYLE_OTHER_PAD : -2;
-            if (options.pad_style < 0) return false;
+            const int style = s == "xbox" ? STYLE_XBOX : s == "playstation" ? STYLE_PLAYSTATION
+                              : s == "nintendo" ? STYLE_NINTENDO : s == "other" ? STYLE_OTHER_PAD : -1;
+            if (style < 0) return false;
+            if (options.pad_style < 0) options.pad_style = style;
+            else options.idle_pads.push_back(style);
         } else if (arg == "--unplug") {
             if (!parse_int(v, 0, 100000000L, &n)) return false;
             options.unplug_after = n;
@@ -259,6 +268,10 @@ void on_frame(int frame) {
         pump_messages();   // the pad's new state is seen by the coming frame, as injected input is
     } else if (options.pad_style < 0) {
         set_injected_input(byte, 0);
+    }
+    if (give_up_now) {   // Space held for the coming frame, whatever feeds the play
+        set_injected_input(pad >= 0 || options.pad_style >= 0 ? 0 : byte, INJECT_SPACE);
+        give_up_now = false;
     }
 }
 
@@ -362,7 +375,10 @@ void verify_play_frame() {
         const size_t i = size_t(n / kSumWindow - 1);
         if (i >= rec.windows.size() || now.windows[i] != rec.windows[i]) mark_desync(n);
     }
-    if (rec.stopped && n == rec.frames) inject_window_close();   // the recording was cut here
+    if (n == rec.frames) {   // where the recording was cut, this run stops the same way
+        if (rec.stopped == SUM_WINDOW_CLOSED) inject_window_close();
+        if (rec.stopped == SUM_ABANDONED) give_up_now = true;
+    }
 }
 
 // At every stage end: a recording that stopped after this stage stops here too.
@@ -492,6 +508,103 @@ int submit_to_board() {
     return 3;
 }
 
+// ---- Verifying a folder ------------------------------------------------------------------
+
+bool is_folder(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The replays of a folder: "*.dat" files with a sum beside them or of a replay's exact size (the
+// score and start files of a records folder are neither).
+std::vector<std::string> replays_of_folder(const std::string& folder) {
+    std::vector<std::string> found;
+    for (const ReplayEntry& e : list_replays_in(folder))
+        if (e.whole || e.sum_state != 0) found.push_back(e.path);
+    return found;
+}
+
+const std::string kVerdictStart = "{\"event\":\"verify\",";
+
+// One replay verified by a runner of its own (a play leaves state behind it; a fresh process
+// starts every verification alike): its verdict line, and its exit status.
+int verify_in_child(const std::string& path, std::string* line) {
+    std::vector<std::string> args = {"/proc/self/exe", "--verify", path};
+    if (!options.data_dir.empty()) args.insert(args.end(), {"--data", options.data_dir});
+    int out[2];
+    if (pipe(out) != 0) return 2;
+    const pid_t child = fork();
+    if (child < 0) return 2;
+    if (child == 0) {
+        dup2(out[1], 1);
+        close(out[0]);
+        close(out[1]);
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(2);
+    }
+    close(out[1]);
+    std::string text;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(out[0], buf, sizeof buf)) > 0) text.append(buf, size_t(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    const size_t at = text.find(kVerdictStart);
+    if (at != std::string::npos) *line = text.substr(at, text.find('\n', at) - at);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 2;
+}
+
+std::string json_string(const std::string& s) {
+    std::string out = "\"";
+    for (unsigned char c : s) {
+        if (c == '"' || c == '\\') out += '\\';
+        if (c < 0x20) {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\u%04x", c);
+            out += esc;
+        } else {
+            out += char(c);
+        }
+    }
+    return out + "\"";
+}
+
+// Every replay of the folder, one line each with its file name, then a summary. 0 only when
+// every one verified against its sum.
+int verify_folder(const std::string& folder) {
+    const auto start = std::chrono::steady_clock::now();
+    int ok = 0, desync = 0, unchecked = 0, bad = 0;
+    const std::vector<std::string> replays = replays_of_folder(folder);
+    for (const std::string& path : replays) {
+        std::string line;
+        const int status = verify_in_child(path, &line);
+        const std::string name = json_string(path.substr(path.find_last_of('/') + 1));
+        if (line.size() > kVerdictStart.size()) {
+            // The child's own verdict, with the file's name first.
+            std::printf("%s\"file\":%s,%s\n", kVerdictStart.c_str(), name.c_str(), line.c_str() + kVerdictStart.size());
+        } else {
+            std::printf("{\"event\":\"verify\",\"file\":%s,\"ok\":false,\"error\":\"%s\"}\n", name.c_str(),
+                        status == 2 ? "not a readable replay and sum" : "the verification did not finish");
+        }
+        std::fflush(stdout);
+        const bool with_sum = line.find("\"sum\":true") != std::string::npos;
+        if (status == 0 && with_sum) ok++;
+        else if (status == 0) unchecked++;
+        else if (status == 1) desync++;
+        else bad++;
+    }
+    const double wall_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("{\"event\":\"verify_summary\",\"replays\":%zu,\"ok\":%d,\"failed\":%d,\"without_sum\":%d,"
+                "\"bad\":%d,\"wall_s\":%.3f}\n",
+                replays.size(), ok, desync, unchecked, bad, wall_s);
+    std::fflush(stdout);
+    return ok == int(replays.size()) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -500,6 +613,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!options.submit_url.empty()) return submit_to_board();
+    if (!options.verify_file.empty() && is_folder(options.verify_file)) return verify_folder(options.verify_file);
     if (!read_option_files()) return 2;
     const bool verifying = !options.verify_file.empty();
     std::vector<uint8_t> replay_bytes;
@@ -525,8 +639,11 @@ int main(int argc, char** argv) {
     const int first_byte = next_input(0);
     if (options.pad_style < 0) set_injected_input(first_byte, 0);
     auto wall_start = std::chrono::steady_clock::now();
-    // Headers only: the runner's start must stay cheap; a damaged file still stops it here.
-    set_install_check_depth(INSTALL_CHECK_HEADERS);
+    // A run that draws decodes every sheet before its first frame, so a picture that will not
+    // decode stops it here, named, instead of leaving a sheet out of every frame. An undrawn
+    // run decodes no pixels at all and reads only the headers, to start cheaply.
+    const bool draws = !options.no_draw || !options.screenshots.empty();
+    set_install_check_depth(draws ? INSTALL_CHECK_DECODE : INSTALL_CHECK_HEADERS);
     if (int started = start_up(); started != 0) {
         if (started < 0) std::fprintf(stderr, "zentrigon-run: the media platform could not start\n");
         return 1;
@@ -539,7 +656,12 @@ int main(int argc, char** argv) {
             shut_down();
             return 1;
         }
+        for (int style : options.idle_pads) attach_virtual_pad(style);
+        // The pad that plays is the one in hand at the start: its names in the hints.
         press_on_pad(first_byte);
+        virtual_pad_button(pad, PAD_GUIDE, 1);
+        pump_messages();
+        virtual_pad_button(pad, PAD_GUIDE, 0);
         pump_messages();
     }
 

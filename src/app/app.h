@@ -1,8 +1,10 @@
 // Start-up and the game flow.
 #pragma once
 
-// The whole program after start-up: opening, title, plays, records, scenes.
+// The whole program after start-up: opening, title, plays, records, scenes. A replay named on
+// the command line is watched first, and the game then goes on at the title.
 void run_game();
+void run_game_after_replay(const char* replay_path);
 // Play start: random seed, player and play values.
 void start_play();
 // The stage loop of a play (stages, dialogue, demo) until game over, all clear or a quit.

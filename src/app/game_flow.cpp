@@ -11,12 +11,18 @@
 #include "platform/media.h"
 #include "player/player.h"
 #include "platform/sound.h"
+#include "app/options.h"
+#include "app/replay_playback.h"
 #include "records/records.h"
+#include "records/replay_library.h"
 #include "records/score_table.h"
 #include "records/replay_sum.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
 #include "stage/stage.h"
+
+#include <cstdio>
+#include <ctime>
 
 GameSession game;
 void (*play_stage)(int stage) = start_stage;
@@ -34,6 +40,32 @@ bool new_best_of_normal_play() {
     return game.play_mode == PLAY_NORMAL &&
            (game.result == RESULT_GAME_OVER || game.result == RESULT_ALL_CLEAR) &&
            game.total_score > game.hiscore[game.difficulty];
+}
+
+// A play given up with Space: the records say nothing of it, but after a minute it is kept.
+bool abandoned_play() { return game.result == RESULT_PLAYING && !leaving_program(); }
+
+// Every finished normal play goes to the replays folder as the player's option says: a game
+// over, an all clear, or a play given up after a minute. Replays and stage-select plays have no
+// recording of their own.
+void keep_finished_play(bool best) {
+    if (game.play_mode != PLAY_NORMAL || leaving_program() || !records_enabled()) return;
+    ReplaySum sum = play_sum();
+    if (abandoned_play()) {
+        if (sum.frames < kKeepAbandonedAfter) return;
+        sum.stopped = SUM_ABANDONED;   // a verifier gives it up at the same frame
+    }
+    KeptPlay play = kept_play_so_far();
+    play.difficulty = game.difficulty;
+    play.result = game.result;
+    play.stage = game.result == RESULT_ALL_CLEAR ? kKeptAllClear : game.loaded_stage;
+    if (play.stage < 1 || play.stage > kKeptAllClear) play.stage = 1;
+    play.partner = partner_at_play_end();
+    play.best = best ? 1 : 0;
+    play.date = int64_t(std::time(nullptr));
+    if (keep_replay(replay_buffer, sum, play, options.keep_replays, options.replay_cap, nullptr) < 0)
+        report_record_problem(replays_folder(), "this play's replay not kept (the folder cannot be written or is full)",
+                              true);
 }
 
 // A play starts from the same values whatever ran before it in this run (earlier plays, the
@@ -83,6 +115,7 @@ void start_play() {
     // Stage 1 on EASY opens without enemy fire; the stage-1 boss switches it on.
     game.no_shots = game.stage == 1 && game.difficulty == EASY;
     begin_play_sum();
+    begin_kept_play();
     clear_record_problems();   // the score screen tells only this play's
 }
 
@@ -104,10 +137,14 @@ void end_play() {
     clear_all_lists();
     if (leaving_program()) return;
     {
-        // One save at a time in the folder: this play's replay, sum, best and row go in together.
+        // One save at a time in the folder: this play's replay, sum, best and row go in together,
+        // and the play joins the kept ones.
         RecordsLock lock;
-        if (new_best_of_normal_play()) save_best_play();
+        // A best play: it beat the best of its difficulty (another copy's better one may stand).
+        bool best = false;
+        if (new_best_of_normal_play()) best = save_best_play() != 0;
         record_play_in_score_table();   // the ten best of each difficulty, beside the one best
+        keep_finished_play(best);
     }
     switch (game.result) {
     case RESULT_GAME_OVER:
@@ -124,17 +161,30 @@ void end_play() {
 
 namespace {
 
+// A play chosen on the title's list of kept plays is watched under the viewer's control, and
+// the list comes back after it.
+bool watch_chosen_replay() {
+    const std::string path = take_chosen_replay();
+    if (path.empty()) return false;
+    watch_replay_file(path);
+    reopen_replay_list();
+    return true;
+}
+
 // One pass of the main loop: the opening (unless skipped), the title and a play with its end.
-void run_pass(bool with_opening) {
+// True when the next pass goes straight to the title (a replay from the list was watched).
+bool run_pass(bool with_opening) {
     game.escape_flag = 0;
     game.sub_screen = 0;
     if (with_opening) run_opening();
-    if (leaving_program()) return;
+    if (leaving_program()) return false;
     run_title();
-    if (leaving_program() || game.quit_requested) return;
+    if (leaving_program() || game.quit_requested) return false;
+    if (watch_chosen_replay()) return true;
     start_play();
     run_play_stages();
     end_play();
+    return false;
 }
 
 // Escape and the title's exit item end the program. A browser page cannot close itself, so
@@ -155,11 +205,17 @@ bool back_to_title() {
 
 }  // namespace
 
-void run_game() {
+void run_game() { run_game_after_replay(nullptr); }
+
+void run_game_after_replay(const char* replay_path) {
     bool with_opening = true;
+    if (replay_path) {
+        watch_replay_file(replay_path);
+        with_opening = false;   // back to the title, not the opening
+        if (leaving_program() && !back_to_title()) return;
+    }
     while (!game.quit_requested) {
-        run_pass(with_opening);
-        with_opening = true;
+        with_opening = !run_pass(with_opening);
         if (leaving_program() || game.quit_requested) {
             if (!back_to_title()) break;
             with_opening = false;

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/sound.h"
+#include "records/replay_library.h"
 #include "records/records.h"
 #include "records/board_upload.h"
 #include "records/text_records.h"
@@ -22,6 +23,8 @@ const char* const kMappingsFile = "gamecontrollerdb.txt";
 const char* const kKeyNames[BIND_COUNT] = {"key_fire", "key_special", "key_pause"};
 const char* const kButtonNames[BIND_COUNT] = {"button_fire", "button_special", "button_pause"};
 const char* const kRenderers[] = {"auto", "gpu", "software"};
+// By KeepReplays.
+const char* const kKeepReplays[3] = {"always", "best", "never"};
 
 std::string trim(const std::string& s) {
     size_t a = s.find_first_not_of(" \t\r");
@@ -80,6 +83,11 @@ void apply_line(const std::string& key, const std::string& value, Options& o) {
     } else if (key == "player_name") {
         std::string name;
         if (clean_player_name(value, &name)) o.player_name = name;
+    } else if (key == "keep_replays") {
+        for (int k = 0; k < 3; k++)
+            if (lower(value) == kKeepReplays[k]) o.keep_replays = k;
+    } else if (key == "replay_cap") {
+        if (read_int(value, 1, kMaxReplayCap, n)) o.replay_cap = n;
     } else if (key == "stick_dead_zone") {
         if (read_int(value, kMinDeadZone, kMaxDeadZone, n)) o.stick_dead_zone = n;
     } else if (key == "pause_on_focus_loss") {
@@ -165,6 +173,8 @@ std::string format_options(const Options& o) {
     out << "renderer = " << o.renderer << "\n";
     out << "board_address = " << o.board_address << "\n";
     out << "player_name = " << o.player_name << "\n";
+    out << "keep_replays = " << kKeepReplays[o.keep_replays] << "\n";
+    out << "replay_cap = " << o.replay_cap << "\n";
     out << "stick_dead_zone = " << o.stick_dead_zone << "\n";
     out << "pause_on_focus_loss = " << on_off(o.pause_on_focus_loss) << "\n";
     out << "rumble = " << on_off(o.rumble) << "\n";

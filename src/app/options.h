@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/media.h"
+#include "records/replay_library.h"
 
 enum FullScreenChoice { FULLSCREEN_ASK = -1, FULLSCREEN_OFF = 0, FULLSCREEN_ON = 1 };
 
@@ -20,6 +21,8 @@ struct Options {
     std::string board_address;         // a score board, "http://host:port"; empty: the game never
                                        // opens a network connection
     std::string player_name = "PLAYER";   // the name a play is uploaded under (1 to 16 characters)
+    int keep_replays = KEEP_ALWAYS;    // every finished play, best plays only, or none
+    int replay_cap = kDefaultReplayCap;   // the newest kept plays; best plays are kept beyond it
     int stick_dead_zone = 25;          // percent of the stick's throw that steers nothing (5..60)
     int pause_on_focus_loss = 1;       // the play pauses when the window loses the focus
     int rumble = 1;                    // pads that can shake do, on a hit and when a boss falls

@@ -56,6 +56,12 @@ std::string bound_button(int action, int style) { return pad_button_label(button
 
 }  // namespace
 
+int give_up_button() {
+    for (int a = 0; a < BIND_COUNT; a++)
+        if (button_binding(a) == PAD_BACK) return 0;
+    return PAD_BACK;
+}
+
 std::string key_label(int key) { return upper(key_name(key)); }
 
 std::string pad_button_label(int button, int style) {
@@ -77,7 +83,7 @@ std::string prompt_label_for(int action, int style) {
     case PROMPT_PAUSE: return pad ? bound_button(BIND_PAUSE, style) : bound_key(BIND_PAUSE);
     case PROMPT_BACK: return pad ? bound_button(BIND_SPECIAL, style) : bound_key(BIND_SPECIAL) + "/SPACE";
     case PROMPT_OPTIONS: return pad ? bound_button(BIND_SPECIAL, style) : bound_key(BIND_SPECIAL) + " OR O";
-    case PROMPT_GIVE_UP: return "SPACE";
+    case PROMPT_GIVE_UP: return pad && give_up_button() ? pad_button_label(give_up_button(), style) : "SPACE";
     case PROMPT_QUIT: return "ESC";
     default: return "";
     }

@@ -23,10 +23,14 @@ enum PromptAction {
     PROMPT_CONFIRM,   // select in a menu, skip a scene: the fire key or button
     PROMPT_BACK,      // back out of a menu: the special key or Space, the special button
     PROMPT_OPTIONS,   // open the options from the title's main menu or the pause
-    PROMPT_GIVE_UP,   // abandon the play (Space; the keyboard's alone)
+    PROMPT_GIVE_UP,   // abandon the play from the pause: Space, or the pad's give-up button
     PROMPT_QUIT,      // leave the program (Escape; the keyboard's alone)
     PROMPT_ACTION_COUNT
 };
+
+// The pad button that gives up the play from the pause, as Space does: Back (View, Share, -)
+// while none of fire, special and pause is bound to it; else 0, and only Space does.
+int give_up_button();
 
 // The label for the device used last, in capitals for the game's font.
 std::string prompt_label(int action);

@@ -404,17 +404,18 @@ struct RowSize { int w, h; };
 constexpr RowSize enemy_row_size(int stage, int type) {
     switch (type) {
     case 1: case 4: case 15: return {72, 44};
-    case 2: return {44, 28};
+    case 2: return {80, 52};   // the homing dart hits with a wide circle
     case 3: return {96, 52};
     case 5: case 6: case 10: return {52, 36};
     case 7: return {112, 52};
     case 8: case 11: return {64, 48};
     case 9: case 12: return {16, 16};  // never seen
-    case 13: return stage == 1 ? RowSize{44, 20} : RowSize{52, 36};
+    case 13: return stage == 1 ? RowSize{44, 20} : stage == 3 ? RowSize{190, 90} : RowSize{52, 36};  // 3: the wagon
     case 14: return stage == 5 ? RowSize{96, 56} : RowSize{52, 40};
     case 16: return stage == 3 ? RowSize{150, 150} : RowSize{64, 48};
     case 17: return stage == 2 ? RowSize{112, 52} : RowSize{64, 48};
-    case 18: case 24: case 30: return {44, 32};
+    case 18: case 24: return {44, 32};
+    case 30: return {64, 44};  // drawn at half size
     case 19: case 20: case 21: return {52, 36};
     case 22: case 23: return {52, 40};
     case 25: return stage == 6 ? RowSize{192, 128} : RowSize{64, 48};

@@ -265,7 +265,17 @@ constexpr GameKey kGameKeys[] = {
     {28, SDL_SCANCODE_RETURN},         {44, SDL_SCANCODE_Z},        {45, SDL_SCANCODE_X},
     {46, SDL_SCANCODE_C},              {200, SDL_SCANCODE_UP},      {203, SDL_SCANCODE_LEFT},
     {205, SDL_SCANCODE_RIGHT},         {208, SDL_SCANCODE_DOWN},
+    {2, SDL_SCANCODE_1},               {3, SDL_SCANCODE_2},         {4, SDL_SCANCODE_3},
+    {5, SDL_SCANCODE_4},               {6, SDL_SCANCODE_5},         {7, SDL_SCANCODE_6},
+    {KEY_PERIOD, SDL_SCANCODE_PERIOD}, {KEY_DELETE, SDL_SCANCODE_DELETE},
 };
+
+// The SDL key behind a game key code, or SDL_SCANCODE_UNKNOWN.
+SDL_Scancode scancode_of(int code) {
+    for (const auto& g : kGameKeys)
+        if (g.code == code) return g.key;
+    return SDL_SCANCODE_UNKNOWN;
+}
 
 const Uint8* keyboard_state() {
     return platform::kit().headless ? ev().injected_keyboard.data() : SDL_GetKeyboardState(nullptr);
@@ -374,14 +384,13 @@ int key_down(int key) {
         if (key == KEY_ESCAPE) return (k & INJECT_ESCAPE) ? 1 : 0;
         if (key == KEY_SPACE) return (k & INJECT_SPACE) ? 1 : 0;
         if (key == KEY_P) return (k & INJECT_PAUSE) ? 1 : 0;
-        if (key == KEY_O) return (k & INJECT_OPTIONS) ? 1 : 0;
-        return 0;
+        if (key == KEY_O && (k & INJECT_OPTIONS)) return 1;
+        const SDL_Scancode held_key = scancode_of(key);   // keys held by inject_key
+        return held_key != SDL_SCANCODE_UNKNOWN && ev().injected_keyboard[held_key] ? 1 : 0;
     }
     if (!platform::kit().up) return 0;
-    const Uint8* keys = SDL_GetKeyboardState(nullptr);
-    for (const auto& g : kGameKeys)
-        if (g.code == key) return keys[g.key] ? 1 : 0;
-    return 0;
+    const SDL_Scancode sc = scancode_of(key);
+    return sc != SDL_SCANCODE_UNKNOWN && SDL_GetKeyboardState(nullptr)[sc] ? 1 : 0;
 }
 
 int joypad_state(int which) {

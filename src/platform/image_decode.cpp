@@ -18,6 +18,10 @@ namespace {
 
 // Libpng refuses sides beyond this on its own; the pixel cap below is the tighter limit.
 constexpr uint32_t kMaxSide = 16384;
+// Chunks libpng keeps in memory, and the largest one it may allocate: a sheet needs only its
+// header, palette, transparency and pixel data, none of them near this.
+constexpr png_uint_32 kPngChunkCacheMax = 64;
+constexpr png_alloc_size_t kPngChunkMallocMax = 1 << 20;
 // Progressive JPEGs keep every coefficient in memory while their scans arrive: about 6 bytes a
 // pixel at most, so this never stops a picture within the pixel cap.
 constexpr long kMaxJpegMemory = long(kMaxImagePixels) * 8;
@@ -79,6 +83,12 @@ bool decode_png(const uint8_t* data, size_t size, DecodedImage& out, int want_w,
         return false;
     }
     png_set_user_limits(png, kMaxSide, kMaxSide);
+    // Text, colour profiles, timestamps and every other chunk a sheet has no use for are skipped
+    // unread (only their checksums are walked): a small file full of compressed comments must not
+    // make libpng inflate gigabytes. The caps bound what is kept all the same.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    png_set_chunk_cache_max(png, kPngChunkCacheMax);
+    png_set_chunk_malloc_max(png, kPngChunkMallocMax);
     png_set_read_fn(png, &src, png_read_mem);
     png_read_info(png, info);
 

@@ -94,7 +94,9 @@ void pause_all_sound(int paused);
 // -1 once the window has been closed.
 int pump_messages();
 // Key codes as the game knows them.
-enum KeyCode { KEY_ESCAPE = 1, KEY_O = 24, KEY_P = 25, KEY_SPACE = 57 };
+enum KeyCode { KEY_ESCAPE = 1, KEY_O = 24, KEY_P = 25, KEY_SPACE = 57,
+               KEY_1 = 2, KEY_6 = 7,   // the digits 1..6 are KEY_1 + n - 1
+               KEY_PERIOD = 52, KEY_DELETE = 211 };
 int key_down(int key);
 // Pad bits: 1 down, 2 left, 4 right, 8 up, 16..2048 buttons 1..8.
 // which = 4097: pad 1 merged with the keyboard (cursor keys or numeric pad 2/4/6/8, then Z X C A S D Q W).

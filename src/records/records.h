@@ -108,6 +108,8 @@ int write_file_atomically(const char* path, const void* data, long size);
 // Removes the temporary files that writers killed midway left in the records folder (never
 // one still being written by another copy of the game). load_records does it first.
 void remove_stray_temporaries();
+// The same in another folder (the kept replays').
+void remove_stray_temporaries_in(const std::string& folder);
 // Tests only: called after the temporary file is complete and before it replaces the record.
 extern void (*record_before_rename_hook)(const char* temp_path);
 

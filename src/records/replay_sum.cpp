@@ -218,7 +218,7 @@ bool parse_replay_sum(const std::string& text, ReplaySum* out) {
     if (magic == kSumMagic && !read_provenance(in, &s)) return false;
     constexpr int32_t kMax = INT32_MAX;
     if (!read_field(in, "difficulty", 0, 3, &s.difficulty) || !read_field(in, "invulnerable", 0, 1, &s.invulnerable) ||
-        !read_field(in, "frames", 0, kMax, &s.frames) || !read_field(in, "stopped", 0, 1, &s.stopped) ||
+        !read_field(in, "frames", 0, kMax, &s.frames) || !read_field(in, "stopped", SUM_PLAYED_OUT, SUM_ABANDONED, &s.stopped) ||
         !read_field(in, "score", INT32_MIN, kMax, &s.score) || !read_field(in, "result", 0, 2, &s.result))
         return false;
     std::string key;

@@ -19,6 +19,10 @@ constexpr long kSumFileLimit = 1 << 20;  // a sum file is a few kilobytes; nothi
 // Sums written before the rules version was kept read as this version.
 constexpr int kFirstRulesVersion = 1;
 
+// How a recorded run ended: played out (game over, all clear, or a stage end it was cut at), the
+// window closed during its last frame, or given up with Space after its last frame.
+enum SumStop : int32_t { SUM_PLAYED_OUT = 0, SUM_WINDOW_CLOSED = 1, SUM_ABANDONED = 2 };
+
 struct ReplaySum {
     int32_t rules = kRulesVersion;       // the rules the play was recorded under
     std::string build;                   // the build that recorded it ("" in the oldest sums)
@@ -28,7 +32,7 @@ struct ReplaySum {
     int32_t difficulty = 1;
     int32_t invulnerable = 0;            // the runner's test switch was on
     int32_t frames = 0;                  // play frames (stage frames) up to the last stage end
-    int32_t stopped = 0;                 // 1: the window closed during the last frame (a cut run)
+    int32_t stopped = 0;                 // SumStop: how the recorded run ended
     int32_t score = 0;
     int32_t result = 0;
     uint32_t checksum = 0;               // the state at the last stage end

@@ -321,7 +321,11 @@ int write_record_bytes_as(const char* path, const void* data, long size, bool nu
 
 void remove_stray_temporaries() {
     if (!records_on) return;
-    DIR* dir = opendir(records_folder.c_str());
+    remove_stray_temporaries_in(records_folder);
+}
+
+void remove_stray_temporaries_in(const std::string& folder) {
+    DIR* dir = opendir(folder.c_str());
     if (!dir) return;
     std::vector<std::string> strays;
     while (dirent* e = readdir(dir)) {
@@ -329,7 +333,7 @@ void remove_stray_temporaries() {
         if (stray_temporary(name)) strays.push_back(name);
     }
     closedir(dir);
-    for (const std::string& name : strays) remove_if_abandoned(record_path(name.c_str()));
+    for (const std::string& name : strays) remove_if_abandoned(folder == "." ? name : folder + "/" + name);
 }
 
 int write_file_atomically(const char* path, const void* data, long size) {

@@ -116,15 +116,22 @@ void load_score_table() {
 
 int save_score_table() { return write_text_record(kScoreTableFile, format_score_table(score_table)); }
 
+int partner_at_play_end() {
+    // A ship destroyed with its partner names the partner; a play still going (given up) the
+    // partner docked.
+    const int p = game.result != RESULT_GAME_OVER ? game.docked_partner
+                  : game.lost_partner > 0         ? game.lost_partner
+                                                  : 0;
+    return p >= 0 && p <= PARTNER_DRILL ? p : 0;
+}
+
 ScoreRow finished_play_row() {
     ScoreRow row;
     row.score = game.total_score;
     const bool all_clear = game.result == RESULT_ALL_CLEAR;
     row.stage = all_clear ? kAllClearStage : game.loaded_stage;
-    // The partner flying at the end; a ship destroyed with its partner names the partner.
-    row.partner = all_clear ? game.docked_partner : (game.lost_partner > 0 ? game.lost_partner : 0);
+    row.partner = partner_at_play_end();
     if (row.stage < 1 || row.stage > kAllClearStage) row.stage = 1;
-    if (row.partner < 0 || row.partner > PARTNER_DRILL) row.partner = 0;
     today(row.date);
     return row;
 }

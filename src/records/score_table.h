@@ -30,6 +30,10 @@ int add_to_score_table(ScoreTable& table, int difficulty, const ScoreRow& row);
 bool parse_score_table(const std::string& text, ScoreTable& out);
 std::string format_score_table(const ScoreTable& table);
 
+// The partner flying at the end of the play just ended (the one lost with the ship after a game
+// over), 0 for none.
+int partner_at_play_end();
+
 // "scores.txt" into score_table (empty when missing or records are off).
 void load_score_table();
 // Writes score_table atomically; 0 on success, -1 when it could not be written.

@@ -99,10 +99,15 @@ void load_warning_music() {
 
 }  // namespace
 
-void run_dialogue() {
+int count_dialogue_talk() {
     int speaker = game.docked_partner;
     if (speaker < PARTNER_NONE || speaker > PARTNER_DRILL) speaker = PARTNER_NONE;
     game.talk_count[speaker] += 1;
+    return speaker;
+}
+
+void run_dialogue() {
+    const int speaker = count_dialogue_talk();
     if (game.stage < 2 || game.stage > kStageCount || game.play_mode == PLAY_SELECT) return;
 
     int alive = partners_alive();

@@ -21,7 +21,7 @@
 namespace {
 
 enum ItemKind { ITEM_MUSIC, ITEM_EFFECTS, ITEM_FULLSCREEN, ITEM_WINDOW, ITEM_MARKER, ITEM_KEY, ITEM_BUTTON,
-                ITEM_DEAD_ZONE, ITEM_FOCUS_PAUSE, ITEM_RUMBLE, ITEM_DEFAULTS, ITEM_NAME, ITEM_BOARD, ITEM_BACK };
+                ITEM_DEAD_ZONE, ITEM_FOCUS_PAUSE, ITEM_RUMBLE, ITEM_KEEP_REPLAYS, ITEM_DEFAULTS, ITEM_NAME, ITEM_BOARD, ITEM_BACK };
 struct Item {
     ItemKind kind;
     int action;   // BindAction of a key or button row
@@ -42,6 +42,7 @@ constexpr Item kItems[] = {
     {ITEM_DEAD_ZONE, 0, "STICK DEAD ZONE"},
     {ITEM_FOCUS_PAUSE, 0, "PAUSE WHEN UNFOCUSED"},
     {ITEM_RUMBLE, 0, "RUMBLE"},
+    {ITEM_KEEP_REPLAYS, 0, "KEEP REPLAYS"},
     {ITEM_DEFAULTS, 0, "DEFAULT KEYS AND BUTTONS"},
     {ITEM_NAME, 0, "PLAYER NAME"},
     {ITEM_BOARD, 0, "SCORE BOARD"},
@@ -51,7 +52,9 @@ constexpr int kItemCount = sizeof kItems / sizeof kItems[0];
 
 constexpr int kSeMove = 7;
 constexpr int kSeDecide = 31;
-constexpr int kTop = 66, kRowStep = 20;   // eighteen rows above the message and the hints
+constexpr int kTop = 62, kRowStep = 19;   // nineteen rows above the message and the hints
+// By KeepReplays: which finished plays go to the list of replays.
+const char* const kKeepReplayWords[3] = {"EVERY PLAY", "BEST PLAYS ONLY", "NONE"};
 constexpr int kLabelX = 140, kValueX = 380;
 constexpr int kMessageFrames = 120;
 constexpr int kWaitFrames = 60 * 10;   // a key not given in ten seconds cancels the wait
@@ -117,6 +120,9 @@ void step_value(const Item& item, int step) {
         break;
     case ITEM_FOCUS_PAUSE:
         options.pause_on_focus_loss = !options.pause_on_focus_loss;
+        break;
+    case ITEM_KEEP_REPLAYS:
+        options.keep_replays = (options.keep_replays + step + 3) % 3;
         break;
     case ITEM_RUMBLE:
         options.rumble = !options.rumble;
@@ -317,6 +323,7 @@ void draw_value(const Item& item, int y, const OptionsScreen& s, bool selected) 
     case ITEM_DEAD_ZONE: std::snprintf(text, sizeof text, "%d%%", options.stick_dead_zone); break;
     case ITEM_FOCUS_PAUSE: std::snprintf(text, sizeof text, "%s", options.pause_on_focus_loss ? "ON" : "OFF"); break;
     case ITEM_RUMBLE: std::snprintf(text, sizeof text, "%s", options.rumble ? "ON" : "OFF"); break;
+    case ITEM_KEEP_REPLAYS: std::snprintf(text, sizeof text, "%s", kKeepReplayWords[options.keep_replays % 3]); break;
     case ITEM_KEY:
         if (selected && s.waiting == WAIT_KEY) std::snprintf(text, sizeof text, "...");
         else std::snprintf(text, sizeof text, "%s", key_label(options.keys[item.action]).c_str());

@@ -1,9 +1,13 @@
 // The scenes around the stages. Each runs its own frame loop and returns when done.
 #pragma once
+#include <string>
 
 void run_opening();
 void run_title();
 void run_dialogue();
+// What a dialogue changes in the play: the speaker's talk count (a playback that does not show
+// the dialogue still counts it). Returns the speaker.
+int count_dialogue_talk();
 void run_demo();
 void run_ending();
 void run_score_screen();
@@ -13,6 +17,16 @@ int run_options_screen(void (*draw_backdrop)());
 // The ten best plays of a difficulty (left and right show the others), over a backdrop.
 // Returns 1 when it was left by Escape or a closed window, 0 when the player went back.
 int run_score_table_screen(int difficulty, void (*draw_backdrop)());
+
+// The list of kept plays (replays/ of the records folder), over a backdrop. Returns 1 when it was
+// left by Escape or a closed window, 0 otherwise; a play chosen to be watched is then taken with
+// take_chosen_replay ("" when none was).
+int run_replay_browser(void (*draw_backdrop)());
+std::string take_chosen_replay();
+bool replay_chosen();
+// After a play watched from the list, the next title opens the list again at the same line.
+void reopen_replay_list();
+bool replay_list_to_reopen();
 
 // The dialogue's text strips for the coming stage: by speaker (the docked partner, 0 = the
 // pilot alone), partners alive and the speaker's talk count; second 0 = no second strip.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <vector>
 
 #include "app/game_session.h"
 #include "app/options.h"
@@ -39,21 +40,49 @@ void draw_scores(int x_label, int x_value) {
 }
 
 // Records this play could not save (a best, its replay, the table...), under everything else:
-// the player learns it here, not only on stderr. The newest few, a file and what happened each.
-constexpr int kNoticeTop = 372;
-constexpr int kNoticeLines = 3;
-void draw_save_notices() {
-    const std::vector<RecordProblem>& problems = record_problems();
-    int shown = 0;
-    for (auto p = problems.rbegin(); p != problems.rend() && shown < kNoticeLines; ++p) {
-        if (!p->lost) continue;
-        if (shown == 0) draw_compact_text_centred(kNoticeTop, "COULD NOT BE SAVED:");
-        const size_t slash = p->file.find_last_of('/');
-        const std::string line =
-            (slash == std::string::npos ? p->file : p->file.substr(slash + 1)) + ": " + p->what;
-        draw_compact_text_centred(kNoticeTop + 20 * (shown + 1), line.c_str());
-        shown++;
+// the player learns it here, not only on stderr. Each a file and what happened, in the order
+// they happened, wrapped to the screen's width.
+constexpr int kNoticeTop = 344;
+constexpr int kNoticeStep = 18;
+constexpr int kNoticeLines = 6;        // below the heading
+constexpr size_t kNoticeWidth = 54;    // letters of the compact font across the screen
+
+std::vector<std::string> wrapped(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string line;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find(' ', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(at, end - at);
+        if (!line.empty() && line.size() + 1 + word.size() > kNoticeWidth) {
+            lines.push_back(line);
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        at = end + 1;
     }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> save_notice_lines() {
+    std::vector<std::string> lines;
+    for (const RecordProblem& p : record_problems()) {
+        if (!p.lost) continue;
+        const size_t slash = p.file.find_last_of('/');
+        const std::string file = slash == std::string::npos ? p.file : p.file.substr(slash + 1);
+        for (const std::string& l : wrapped(file + ": " + p.what)) lines.push_back(l);
+    }
+    if (lines.size() > kNoticeLines) lines.resize(kNoticeLines);   // stderr has them all
+    return lines;
+}
+
+void draw_save_notices(const std::vector<std::string>& lines) {
+    if (lines.empty()) return;
+    draw_compact_text_centred(kNoticeTop, "COULD NOT BE SAVED:");
+    for (size_t i = 0; i < lines.size(); i++)
+        draw_compact_text_centred(kNoticeTop + kNoticeStep * int(i + 1), lines[i].c_str());
 }
 
 void draw_centred(int cell) {
@@ -123,6 +152,7 @@ void run_score_screen() {
         load_sheet(kCharaFile);
         with_picture = game.talk_count[partner] >= kFriendshipTalks;
     }
+    const std::vector<std::string> notices = save_notice_lines();
     load_scene_music(MUSIC_GAME_OVER);
     if (!all_clear) play_music(0);   // an all-clear stays quiet
 
@@ -159,7 +189,7 @@ void run_score_screen() {
         } else {
             draw_centred(all_clear ? kLabelAllClear : kLabelGameOver);
         }
-        draw_save_notices();
+        draw_save_notices(notices);
         if (can_upload) draw_upload_line(uploading, board_upload_status());
         if (scene_end_frame() == -1) break;
         if (escape_or_closed()) {   // nothing else ends it early

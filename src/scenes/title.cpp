@@ -24,7 +24,7 @@ const char* const kSpaceFile = "data/space.dat";
 const char* const kLogoFile = "data/titlelogo.dat";
 
 enum SubScreen { MAIN_MENU = 0, DIFFICULTY_MENU = 1, STAGE_SELECT = 2 };
-enum MainItem { ITEM_NEW_GAME = 0, ITEM_STAGE_SELECT = 1, ITEM_REPLAY = 2, ITEM_EXIT = 3 };
+enum MainItem { ITEM_NEW_GAME, ITEM_STAGE_SELECT, ITEM_REPLAY, ITEM_REPLAY_LIST, ITEM_EXIT };
 enum SelectRow { ROW_STAGE = 0, ROW_RANK = 1, ROW_PARTNER = 2, ROW_BACK = 3 };
 
 constexpr int kLogoFrames = 70;          // the menus wake once the logo is built
@@ -38,8 +38,35 @@ struct LogoPiece { int after_tick, x, y; };
 constexpr LogoPiece kLogoPieces[5] = {
     {4, 222, 203}, {18, 93, 161}, {24, 273, 271}, {30, 50, 284}, {36, 347, 192}};
 
-constexpr int kMainItemX = 253;
-constexpr int kMainItemY[4] = {321, 353, 384, 417};
+// The main menu, top to bottom: the four items of the title sheet's cells, and beside the
+// replay item the list of kept plays, in words.
+struct MainMenuRow {
+    MainItem item;
+    int cell;            // kTitleMenuItem + cell, or -1: the label drawn as text
+    const char* label;
+    int x, y;            // the cell's (or the label's) top-left
+};
+constexpr MainMenuRow kMainMenu[] = {
+    {ITEM_NEW_GAME, 0, nullptr, 253, 321},
+    {ITEM_STAGE_SELECT, 1, nullptr, 253, 353},
+    {ITEM_REPLAY, 2, nullptr, 253, 384},
+    {ITEM_REPLAY_LIST, -1, "REPLAY LIST", 436, 384},
+    {ITEM_EXIT, 3, nullptr, 253, 417},
+};
+constexpr int kMainItems = sizeof kMainMenu / sizeof kMainMenu[0];
+
+// The rows on offer, in order: the list of kept plays only where records are kept (a run that
+// keeps none, as the runner's without a records folder, has the rules' four items alone).
+struct ShownRows {
+    const MainMenuRow* rows[kMainItems];
+    int count = 0;
+};
+ShownRows shown_main_rows() {
+    ShownRows shown;
+    for (const MainMenuRow& row : kMainMenu)
+        if (row.item != ITEM_REPLAY_LIST || records_enabled()) shown.rows[shown.count++] = &row;
+    return shown;
+}
 const char* const kDifficultyNames[4] = {"EASY", "NORMAL", "HARD", "SUPER HARD"};
 const char* const kPartnerNames[kMaxPartner + 1] = {"NO PARTNER", "ROCKET", "NEEDLE", "THUNDER", "DRILL"};
 
@@ -64,16 +91,14 @@ void quit_from_title(TitleState& s) {
     s.leave = true;
 }
 
-int wrap4(int v) { return (v + 4) % 4; }
-
-// Up and down move through four rows with wrap-around.
-void move_cursor(TitleState& s, int bits) {
+// Up and down move through the rows (four unless said) with wrap-around.
+void move_cursor(TitleState& s, int bits, int rows = 4) {
     if (fresh_press(bits, IN_UP, latch_up)) {
-        s.cursor = wrap4(s.cursor - 1);
+        s.cursor = (s.cursor + rows - 1) % rows;
         play_se(kSeMove);
     }
     if (fresh_press(bits, IN_DOWN, latch_down)) {
-        s.cursor = wrap4(s.cursor + 1);
+        s.cursor = (s.cursor + 1) % rows;
         play_se(kSeMove);
     }
 }
@@ -102,10 +127,26 @@ void draw_logo(const TitleState& s) {
     }
 }
 
+// The list of kept plays over the title's backdrop; a play chosen there is watched by the game
+// flow, which then comes back to the list.
+void open_replay_list(TitleState& s) {
+    if (run_replay_browser(draw_title_backdrop)) {
+        quit_from_title(s);
+        return;
+    }
+    latch_a = 1;
+    if (replay_chosen()) {
+        game.stage = 1;
+        game.play_mode = PLAY_REPLAY;
+        s.leave = true;
+    }
+}
+
 void main_menu(TitleState& s, int bits) {
-    move_cursor(s, bits);
+    const ShownRows shown = shown_main_rows();
+    move_cursor(s, bits, shown.count);
     if (confirm(bits)) {
-        switch (s.cursor) {
+        switch (shown.rows[s.cursor]->item) {
         case ITEM_NEW_GAME:
             game.stage = 1;
             game.play_mode = PLAY_NORMAL;
@@ -123,6 +164,9 @@ void main_menu(TitleState& s, int bits) {
             game.play_mode = PLAY_REPLAY;
             s.cursor = 1;
             game.sub_screen = DIFFICULTY_MENU;
+            break;
+        case ITEM_REPLAY_LIST:
+            open_replay_list(s);
             break;
         case ITEM_EXIT:
             quit_from_title(s);
@@ -142,9 +186,25 @@ void open_options(TitleState& s, int bits) {
     s.o_held = true;
 }
 
+// An item without a cell of its own: its words on a plate the size of the cells' height.
+void draw_label_plate(int x, int y, const char* label) {
+    const int w = compact_text_width(label) + 16;
+    set_blend_mode(BLEND_ALPHA, 200);
+    draw_box(x, y, x + w, y + 25, make_color(12, 18, 48), 1);
+    set_blend_mode(BLEND_OPAQUE, 0);
+    draw_box(x, y, x + w, y + 25, make_color(90, 120, 190), 0);
+    draw_compact_text(x + 8, y + 8, label);
+}
+
 void draw_main_menu(const TitleState& s) {
-    for (int i = 0; i < 4; i++) draw_image(kMainItemX, kMainItemY[i], frame(FT_TITLE, kTitleMenuItem + i));
-    draw_text(237, 327 + 32 * s.cursor, ">");
+    const ShownRows shown = shown_main_rows();
+    for (int i = 0; i < shown.count; i++) {
+        const MainMenuRow& row = *shown.rows[i];
+        if (row.cell >= 0) draw_image(row.x, row.y, frame(FT_TITLE, kTitleMenuItem + row.cell));
+        else draw_label_plate(row.x, row.y, row.label);
+    }
+    const MainMenuRow& at = *shown.rows[s.cursor];
+    draw_text(at.x - 16, at.y + 6, ">");
     // The hints stand where the caption cell was: they also name the options, which the special
     // opens here (there is nothing to go back to).
     draw_menu_hints(prompt_hint(PROMPT_OPTIONS, "OPTIONS").c_str(), false);
@@ -355,6 +415,12 @@ void run_title() {
     s.space = load_sheet(kSpaceFile);
     g_space_picture = s.space;
     load_sheet(kLogoFile);
+    // Back from a play watched from the list: the list again, over the whole logo.
+    if (replay_list_to_reopen()) {
+        s.title_tick = kLogoFrames;
+        s.cursor = ITEM_REPLAY_LIST;   // its row: records are kept, or there would be no list
+        open_replay_list(s);
+    }
     while (!s.leave) {
         title_frame(s);
         if (scene_end_frame() == -1 || s.leave) break;

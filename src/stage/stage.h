@@ -10,6 +10,18 @@ void release_stage_assets();
 void advance_scroll_and_script();
 // frame
 void start_stage(int stage);          // runs the stage to its end
+// The same stage driven frame by frame by another loop (the steered replay playback), which
+// presents and paces the frames itself. begin_stage does the stage's resets, its loading
+// picture's draw of the random generator, its music and assets (the picture itself is shown only
+// with `show_loading_picture`); step_stage_frame runs one frame (drawn unless drawing is off);
+// stage_ended applies the frame's end tests and says whether the stage's loop is over (the stage
+// cleared has moved game.stage on); end_stage notes the stage end as start_stage does.
+void begin_stage(int stage, bool show_loading_picture);
+void step_stage_frame();
+int stage_ended();
+void end_stage(int stage);
+// What Space does during a stage: the play is given up.
+void give_up_play();
 void run_stage_frames();              // every rule of one stage frame (no drawing)
 void draw_stage();                    // the frame's picture; reads the game and changes nothing
 // scenery
@@ -23,6 +35,9 @@ void draw_markers();
 void draw_flashes();
 // status display
 void draw_status_display();
+// The mark of a playback, "REPLAY" and what follows it (the speed, "PAUSED"), at the top centre
+// of the play area below the status display; nullptr: the word alone.
+void draw_replay_mark(const char* detail);
 
 // Called at the end of every stage (cleared, game over or abandoned), before the next scene;
 // the runner reports each stage end from here. May be null.

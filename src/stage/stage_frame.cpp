@@ -17,6 +17,7 @@
 #include "player/player.h"
 #include "records/records.h"
 #include "scenes/scene_kit.h"
+#include "records/replay_library.h"
 #include "records/replay_sum.h"
 #include "scenes/scenes.h"
 #include "stage/stage.h"
@@ -56,8 +57,13 @@ const char* loading_sheet_file() {
 }
 
 // Stage 1 shows the small loading image, the final stage its caption, the others one of four
-// pictures chosen by the play's random generator (so a replay draws the same number).
-void show_loading_picture(int stage) {
+// pictures chosen by the play's random generator (so a replay draws the same number): -1 for none.
+int pick_loading_picture(int stage) {
+    if (stage == 1 || stage == kStageCount) return -1;
+    return game_rand() % 4;
+}
+
+void show_loading_picture(int stage, int pick) {
     const char* file = loading_sheet_file();
     const int was_loaded = frame(FT_LOADING, LOADING_SMALL) != 0 || frame(FT_LOADING, LOADING_PICTURE) != 0;
     if (file && !was_loaded) load_sheet(file);
@@ -68,7 +74,6 @@ void show_loading_picture(int stage) {
     } else if (stage == kStageCount) {
         draw_image(64, 214, frame(FT_LOADING, LOADING_FINAL_CAPTION));
     } else {
-        const int pick = game_rand() % 4;
         const LoadingPicture& p = kLoadingPictures[pick];
         draw_box(0, 0, 639, 479, make_color(p.r, p.g, p.b), 1);
         draw_image(p.x, p.y, frame(FT_LOADING, LOADING_PICTURE + pick));
@@ -171,10 +176,15 @@ void run_paused_frames(int reason) {
     int fire_was_down = 1;   // fire held when pausing must be let go before it resumes
     int o_was_down = 1;
     menu_pressed(read_menu_input(), IN_B);   // a special held when pausing does not open the options
+    take_pressed_button();                   // only buttons pressed in the pause count
     for (;;) {
         draw_pause_overlay(reason);
         if (end_frame() < 0) return;
         if (key_down(KEY_ESCAPE) || key_down(KEY_SPACE)) return;   // handled by the loop
+        if (give_up_button() && take_pressed_button() == give_up_button()) {
+            give_up_play();   // as Space does
+            return;
+        }
         const int asked = pause_requested();
         if (asked == PAUSE_ASKED) return;
         if (asked > reason) reason = asked;   // another pad pulled out, the focus lost: stay
@@ -209,12 +219,16 @@ void check_leave_keys() {
         game.stage_over = 1;
         game.stage = 0;
     } else if (key_down(KEY_SPACE)) {
-        game.stage_over = 1;   // the play is abandoned: back to the opening
-        game.stage = 0;
+        give_up_play();   // back to the opening
     }
 }
 
 }  // namespace
+
+void give_up_play() {
+    game.stage_over = 1;
+    game.stage = 0;
+}
 
 void reset_stage_values(int stage) {
     game.stage = stage;
@@ -316,15 +330,26 @@ int stage_ended() {
     return game.stage_over;
 }
 
-void start_stage(int stage) {
-    if (stage < 1 || stage > kStageCount) return;   // no such stage: nothing to play
+void begin_stage(int stage, bool with_loading_picture) {
     reset_stage_values(stage);
-    show_loading_picture(stage);
+    const int pick = pick_loading_picture(stage);
+    if (with_loading_picture) show_loading_picture(stage, pick);
     if (!game.stage_over) {
         load_music_set(MUSIC_STAGE1 + stage - 1);   // also stops the title music
         load_stage_assets(stage);
         play_music(kMusicStageSlot);
     }
+}
+
+void end_stage(int stage) {
+    note_stage_end();
+    note_kept_stage_end(stage, game.total_score);
+    if (stage_end_hook) stage_end_hook();
+}
+
+void start_stage(int stage) {
+    if (stage < 1 || stage > kStageCount) return;   // no such stage: nothing to play
+    begin_stage(stage, true);
     while (!game.stage_over && game.stage == stage) {
         if (const int reason = pause_requested()) {
             run_pause(reason);
@@ -336,6 +361,5 @@ void start_stage(int stage) {
         check_leave_keys();
         stage_ended();
     }
-    note_stage_end();
-    if (stage_end_hook) stage_end_hook();
+    end_stage(stage);
 }

@@ -76,5 +76,3 @@ void stop_scroll_at_background_end();   // the final stage stops where its backg
 void step_docking_cutin();              // one step of the cut-in's slides and flashes
 void fade_white_flash();
 void update_clear_tally();              // one tally frame: awards, repairs, skip
-void step_stage_frame();                  // one frame of the loop (drawn unless drawing is off)
-int stage_ended();                        // the loop's end tests after a frame

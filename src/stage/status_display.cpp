@@ -1,5 +1,7 @@
 // The overlays on top of the stage: score, boss timer and gauge, the ship panel, the stage
 // title card and the docking cut-in.
+#include <cstring>
+
 #include "app/game_session.h"
 #include "core/game_object.h"
 #include "core/images.h"
@@ -206,4 +208,17 @@ void step_docking_cutin() {
 void fade_white_flash() {
     game.white_flash -= 8;
     if (game.white_flash < 0) game.white_flash = 0;
+}
+
+// A playback says so on every frame: the word on a dark plate in the top-left corner, left of
+// the score.
+void draw_replay_mark(const char* detail) {
+    constexpr int kX = 6, kY = 3, kStep = 18;
+    const int letters = 6 + (detail ? 1 + int(std::strlen(detail)) : 0);
+    set_blend_mode(BLEND_ALPHA, 170);
+    draw_box(kX - 4, kY - 2, kX + letters * kStep + 2, kY + 15, make_color(0, 0, 0), 1);
+    set_blend_mode(BLEND_OPAQUE, 0);
+    draw_box(kX - 4, kY - 2, kX + letters * kStep + 2, kY + 15, make_color(255, 80, 60), 0);
+    draw_text(kX, kY, "REPLAY");
+    if (detail) draw_text(kX + 7 * kStep, kY, detail);
 }

@@ -14,6 +14,7 @@
 
 #include "../bosses/boss_fixture.h"
 #include "core/sheet_layout.h"
+#include "enemies/enemy_common.h"
 
 namespace {
 
@@ -25,14 +26,14 @@ struct Sprite {
     }
 };
 
-// The cell of FT_BOSS entry `entry` on a stage's sheets, cut out of the decoded sheet.
-bool boss_cell(int stage, int entry, Sprite* out) {
+// The cell of entry `entry` of a table on a stage's sheets, cut out of the decoded sheet.
+bool stage_cell(int stage, FrameTable table, int entry, Sprite* out) {
     for (int i = 0; i < kSheetCount; ++i) {
         const SheetLayout& s = kSheets[i];
         if (s.group != SHEET_STAGE || !(s.stage_mask & (1 << stage)) || s.format != FORMAT_PNG) continue;
         for (int r = 0; r < s.rule_count; ++r) {
             const CellRule& rule = s.rules[r];
-            if (rule.table != FT_BOSS || entry < rule.first || entry >= rule.first + rule.count) continue;
+            if (rule.table != table || entry < rule.first || entry >= rule.first + rule.count) continue;
             const int k = entry - rule.first, per_row = rule.per_row > 0 ? rule.per_row : rule.count;
             const int cx = rule.x0 + (k % per_row) * rule.step_x, cy = rule.y0 + (k / per_row) * rule.step_y;
             const std::string path = std::string(ZENTRIGON_DATA_DIR) + "/" + (s.file + 5);  // past "data/"
@@ -160,7 +161,7 @@ TEST_F(FoeSize, LargeShipsAreDrawnAtTheSizeTheyHitWithAndCarryTheirParts) {
         GameObject* b = add(&boss_list, c.type, 0, 0, 512);
         run_boss_behaviour(b, c.stage);  // the set-up step writes the boxes, scale and parts
         Sprite cell;
-        ASSERT_TRUE(boss_cell(c.stage, static_cast<int>(c.type) * 16 + b->anim_frame, &cell));
+        ASSERT_TRUE(stage_cell(c.stage, FT_BOSS, static_cast<int>(c.type) * 16 + b->anim_frame, &cell));
         const Drawn drawn{cell, b->scale >= 98 ? 1.0 : b->scale / 100.0};
         const Box box = hit_span(b);
         save_with_box(c.name, drawn, box);
@@ -176,4 +177,41 @@ TEST_F(FoeSize, LargeShipsAreDrawnAtTheSizeTheyHitWithAndCarryTheirParts) {
             }
         TearDown();
     }
+}
+
+// Every enemy of every stage that flies facing the player, as its first update sets it up: its
+// body reaches across most of its hit box.
+TEST_F(FoeSize, EnemiesAreDrawnAtTheSizeTheyHitWith) {
+    if (!std::filesystem::is_directory(ZENTRIGON_DATA_DIR)) GTEST_SKIP() << "no baked data in " << ZENTRIGON_DATA_DIR;
+    int checked = 0;
+    for (int32_t stage = 1; stage <= 6; ++stage)
+        for (uint32_t type = 1; type <= 33; ++type) {
+            if (!enemy_has_behaviour(type, stage)) continue;
+            SetUp();
+            SCOPED_TRACE("stage " + std::to_string(stage) + " enemy type " + std::to_string(type));
+            game.stage = stage;
+            GameObject* e = add(&enemy_list, type, 0, 0, 512);
+            update_enemies();
+            if (enemy_list.head != e) {  // gone at once (freed by the list): nothing to draw
+                TearDown();
+                continue;
+            }
+            // turned, hidden or harmless bodies are drawn some other way, and a body that starts
+            // small grows as it flies
+            if (e->state != STATE_ACTIVE || e->angle != 512 || e->scale < 50 || e->box1_hw <= 0 || e->anim_frame < 0 ||
+                e->anim_frame >= 16) {
+                TearDown();
+                continue;
+            }
+            Sprite cell;
+            ASSERT_TRUE(stage_cell(stage, FT_ENEMY, static_cast<int>(type) * 16 + e->anim_frame, &cell));
+            const Drawn drawn{cell, (e->scale == 99 ? 100 : e->scale) / 100.0};
+            const Box box = hit_span(e);
+            ++checked;
+            EXPECT_GE(width_covered(drawn, box), 0.8)
+                << "box " << box.x0 << ".." << box.x1 << " x " << box.y0 << ".." << box.y1 << ", cell " << cell.w
+                << " x " << cell.h << " drawn at " << drawn.size;
+            TearDown();
+        }
+    EXPECT_GE(checked, 40) << "most enemies fly facing the player when they are set up";
 }

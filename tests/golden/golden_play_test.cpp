@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/checksum.h"
 #include "core/rules_version.h"
 
 namespace {
@@ -83,6 +84,44 @@ std::vector<std::string> play_lines(const std::string& args, int* status) {
 
 class GoldenPlays : public ::testing::TestWithParam<GoldenPlay> {};
 
+// What a play's recorded lines say about the rules: the frames, score, result and checksum of
+// each line (fields the runner may add later leave it alone), hashed.
+uint32_t rules_print(const GoldenPlay& p) {
+    uint32_t h = kFnvBasis;
+    for (const std::string& line : p.expected)
+        for (const char* key : {"\"frames\":", "\"score\":", "\"result\":", "\"checksum\":"}) {
+            const size_t at = line.find(key);
+            const std::string value = at == std::string::npos ? "-" : line.substr(at, line.find_first_of(",}", at) - at);
+            for (char c : value) h = fnv_add(h, c);
+        }
+    return h;
+}
+
+// The golden plays as recorded under kPrintedRules. Re-recording them (scripts/golden.sh
+// --write) after a rule change without raising kRulesVersion would hide the change; these
+// prints catch it. After raising kRulesVersion and recording the plays again, the test prints
+// the rows to put here.
+constexpr int kPrintedRules = 2;
+const struct {
+    const char* play;
+    uint32_t print;
+} kGoldenPrints[] = {
+    {"auto-easy", 0x677b4f9c},
+    {"auto-normal", 0x400ecfdd},
+    {"auto-hard", 0xbae4e04a},
+    {"auto-superhard", 0x91a764f8},
+    {"select-stage1", 0x10940f8e},
+    {"select-stage2", 0x4ad018a6},
+    {"select-stage3", 0x776534c5},
+    {"select-stage4", 0xdfd99205},
+    {"select-stage5", 0x9cae0a8f},
+    {"select-stage6", 0xc52ed8c5},
+    {"select-stage2-mortal", 0xfca3f165},
+    {"flow-auto", 0xb375ed4a},
+    {"flow-menus", 0x2833eb69},
+    {"replay-wander", 0x951080ed},
+};
+
 }  // namespace
 
 // The file and the rules go together: golden checksums change only with a new rules version.
@@ -92,6 +131,33 @@ TEST(GoldenFile, HoldsPlaysForTheseRules) {
            "kRulesVersion and run scripts/golden.sh --write";
     ASSERT_FALSE(golden().plays.empty());
     for (const GoldenPlay& p : golden().plays) EXPECT_FALSE(p.expected.empty()) << p.name << " has no recorded lines";
+}
+
+// The golden plays' checksums change only together with the rules version.
+TEST(GoldenFile, ChecksumsChangeOnlyWithTheRulesVersion) {
+    std::string rows;
+    char row[160];
+    for (const GoldenPlay& p : golden().plays) {
+        std::snprintf(row, sizeof row, "    {\"%s\", 0x%08x},\n", p.name.c_str(), rules_print(p));
+        rows += row;
+    }
+    ASSERT_EQ(kRulesVersion, kPrintedRules)
+        << "kRulesVersion is " << kRulesVersion << " and the golden prints are of rules " << kPrintedRules
+        << ": once the golden plays are recorded under the new rules, set kPrintedRules = " << kRulesVersion
+        << " and kGoldenPrints to\n" << rows;
+    for (const auto& pinned : kGoldenPrints) {
+        const auto play = std::find_if(golden().plays.begin(), golden().plays.end(),
+                                       [&](const GoldenPlay& p) { return p.name == pinned.play; });
+        if (play == golden().plays.end()) {
+            ADD_FAILURE() << "the golden play " << pinned.play << " is gone: take its row out of kGoldenPrints";
+            continue;
+        }
+        EXPECT_EQ(rules_print(*play), pinned.print)
+            << "the golden play " << pinned.play << " was recorded again with other checksums while kRulesVersion "
+            << "stayed " << kRulesVersion << ": a rule of play changed, so raise kRulesVersion "
+            << "(src/core/rules_version.h), record the plays again and name the rule in the commit";
+    }
+    // A play added since is pinned by its own golden test; it joins the prints at the next version.
 }
 
 TEST_P(GoldenPlays, PlaysAsRecorded) {

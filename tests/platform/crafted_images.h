@@ -27,20 +27,45 @@ inline void put_chunk(Bytes& out, const char* type, const Bytes& body) {
 
 // A PNG whose header declares w x h RGB over a few hundred bytes of compressed zeros: a
 // decompression bomb when the sides are large.
-inline Bytes png_claiming(uint32_t w, uint32_t h) {
+inline Bytes deflated(const Bytes& raw) {
+    Bytes packed(compressBound(uLong(raw.size())));
+    uLongf n = uLongf(packed.size());
+    compress2(packed.data(), &n, raw.data(), uLong(raw.size()), 9);
+    packed.resize(n);
+    return packed;
+}
+
+// A w x h RGB PNG whose one data chunk holds `idat` as it is, with a right checksum: every
+// chunk checks out, whether or not its data inflates to the picture. `extra_count` chunks of
+// `extra_type` come before the data.
+inline Bytes png_with_data(uint32_t w, uint32_t h, const Bytes& idat, const char* extra_type = nullptr,
+                           const Bytes& extra = {}, int extra_count = 0) {
     Bytes out = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     Bytes ihdr;
     put_be32(ihdr, w);
     put_be32(ihdr, h);
     ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});
     put_chunk(out, "IHDR", ihdr);
-    Bytes zeros(1 << 16), packed(compressBound(uLong(zeros.size())));
-    uLongf n = uLongf(packed.size());
-    compress(packed.data(), &n, zeros.data(), uLong(zeros.size()));
-    packed.resize(n);
-    put_chunk(out, "IDAT", packed);
+    for (int i = 0; i < extra_count; i++) put_chunk(out, extra_type, extra);
+    put_chunk(out, "IDAT", idat);
     put_chunk(out, "IEND", {});
     return out;
+}
+// The raw rows of a black w x h RGB picture (each led by filter byte 0), `rows` of them.
+inline Bytes black_rows(uint32_t w, uint32_t rows) { return Bytes(size_t(rows) * (1 + 3 * size_t(w)), 0); }
+
+// A PNG whose header declares w x h RGB over a few hundred bytes of compressed zeros: a
+// decompression bomb when the sides are large.
+inline Bytes png_claiming(uint32_t w, uint32_t h) { return png_with_data(w, h, deflated(Bytes(1 << 16, 0))); }
+
+// A whole w x h black PNG carrying `chunks` zTXt chunks of `inflated` bytes each (compressed to
+// about a thousandth of that) before its picture data: the text bomb, when the decoder inflates
+// text it has no use for.
+inline Bytes png_with_text_bomb(uint32_t w, uint32_t h, int chunks, size_t inflated) {
+    Bytes text = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 0};   // keyword, then deflate
+    const Bytes packed = deflated(Bytes(inflated, 'A'));
+    text.insert(text.end(), packed.begin(), packed.end());
+    return png_with_data(w, h, deflated(black_rows(w, h)), "zTXt", text, chunks);
 }
 
 constexpr int kStandardProgression = -1;   // jpeg_bytes: libjpeg's own progressive scan script
@@ -48,7 +73,8 @@ constexpr int kStandardProgression = -1;   // jpeg_bytes: libjpeg's own progress
 // A w x h JPEG of a colour ramp: baseline when scans is 0; progressive with `scans` scans when
 // scans > 0 (the DC, then each AC band of each colour in its own scan); progressive by libjpeg's
 // standard script when scans is kStandardProgression.
-inline Bytes jpeg_bytes(int w, int h, int scans = 0) {
+// (cmyk: four components, Adobe CMYK, which the sheets' RGB decoding cannot take)
+inline Bytes jpeg_bytes(int w, int h, int scans = 0, bool cmyk = false) {
     jpeg_compress_struct c;
     jpeg_error_mgr err;
     c.err = jpeg_std_error(&err);
@@ -58,8 +84,9 @@ inline Bytes jpeg_bytes(int w, int h, int scans = 0) {
     jpeg_mem_dest(&c, &mem, &size);
     c.image_width = w;
     c.image_height = h;
-    c.input_components = 3;
-    c.in_color_space = JCS_RGB;
+    const int components = cmyk ? 4 : 3;
+    c.input_components = components;
+    c.in_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&c);
     std::vector<jpeg_scan_info> script;
     if (scans == kStandardProgression) {
@@ -73,12 +100,14 @@ inline Bytes jpeg_bytes(int w, int h, int scans = 0) {
         c.num_scans = (int)script.size();
     }
     jpeg_start_compress(&c, TRUE);
-    std::vector<uint8_t> row((size_t)w * 3);
+    std::vector<uint8_t> row((size_t)w * components);
     while (c.next_scanline < c.image_height) {
         for (int x = 0; x < w; x++) {
-            row[x * 3] = uint8_t(x * 7);
-            row[x * 3 + 1] = uint8_t(c.next_scanline * 5);
-            row[x * 3 + 2] = 200;
+            uint8_t* px = &row[size_t(x) * components];
+            px[0] = uint8_t(x * 7);
+            px[1] = uint8_t(c.next_scanline * 5);
+            px[2] = 200;
+            if (cmyk) px[3] = 40;
         }
         JSAMPROW rp = row.data();
         jpeg_write_scanlines(&c, &rp, 1);

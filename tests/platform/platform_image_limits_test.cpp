@@ -84,6 +84,41 @@ TEST(ImageLimits, DamagedJpegDataAndEndlessScansFail) {
     EXPECT_FALSE(decodes(jpeg_bytes(64, 64, kMaxJpegScans + 1))) << "one scan too many";
 }
 
+// Pictures whose every chunk, header and end marker check out but whose data will not decode:
+// the cheap check passes them, so only a full decode can find them (what start-up does, and
+// the runner before a drawn run).
+TEST(ImageLimits, DataThatWillNotDecodePassesOnlyTheCheapCheck) {
+    Bytes junk(4000);
+    for (size_t i = 0; i < junk.size(); i++) junk[i] = uint8_t(i * 37 + 11);
+    Bytes whole_jpeg = jpeg_bytes(64, 64);
+    Bytes cut_jpeg(whole_jpeg.begin(), whole_jpeg.begin() + (long)whole_jpeg.size() / 2);
+    cut_jpeg.insert(cut_jpeg.end(), {0xFF, 0xD9});
+    const struct {
+        const char* what;
+        Bytes bytes;
+    } rows[] = {
+        {"junk picture data with right checksums", crafted::png_with_data(64, 64, junk)},
+        {"picture data for half the rows", crafted::png_with_data(64, 64, crafted::deflated(crafted::black_rows(64, 32)))},
+        {"a JPEG cut mid-picture, end marker put back", cut_jpeg},
+        {"a CMYK JPEG", jpeg_bytes(64, 64, 0, true)},
+    };
+    ASSERT_TRUE(decodes(crafted::png_with_data(64, 64, crafted::deflated(crafted::black_rows(64, 64))), 64, 64));
+    for (const auto& r : rows) {
+        EXPECT_TRUE(probes(r.bytes, 64, 64)) << r.what;
+        EXPECT_FALSE(decodes(r.bytes, 64, 64)) << r.what;
+    }
+}
+
+// Chunks a sheet has no use for (text, here compressed to a thousandth) are skipped unread:
+// the picture decodes as if they were not there.
+TEST(ImageLimits, TextChunksAreSkippedUnread) {
+    DecodedImage img;
+    const Bytes bomb = crafted::png_with_text_bomb(64, 32, 20, 1 << 20);
+    ASSERT_TRUE(decode_image(bomb.data(), bomb.size(), img, 64, 32));
+    EXPECT_EQ(img.width, 64);
+    EXPECT_EQ(img.rgba, std::vector<uint8_t>(64 * 32 * 4, 0)) << "black, and see-through as black is";
+}
+
 TEST(ImageLimits, CheapCheckNeedsAWholePng) {
     TempDir dir;
     write_png(dir.file("p.png"), 64, 64, std::vector<Rgba>(64 * 64, Rgba{0, 255, 0, 255}), false);

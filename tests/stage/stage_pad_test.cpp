@@ -108,3 +108,33 @@ TEST_F(StagePads, UnpluggedPadPausesAndAnyDeviceResumesWithNothingChanged) {
         EXPECT_EQ(bytes, straight_bytes) << how << ": the recorded input";
     }
 }
+
+// A pad-only player gives up the play from the pause with the pad's Back button, as Space does.
+TEST_F(StagePads, BackOnThePadGivesUpFromThePause) {
+    static VirtualPads* pads;
+    static int paused_at;
+    VirtualPads two;
+    pads = &two;
+    paused_at = -1;
+    two.plug(STYLE_XBOX);
+    two.plug(STYLE_XBOX);
+    game.play_mode = PLAY_SELECT;
+    game.stage = 1;
+    set_frame_hook([](int frame) {
+        if (game.stage_frame == kUnplugAt && paused_at < 0) {
+            pads->unplug(0);
+            paused_at = frame;
+        }
+        if (paused_at >= 0 && frame == paused_at + 20) pads->press(1, PAD_BACK);
+        if (frame > 2000) inject_window_close();
+        pump_messages();
+    });
+    start_stage(1);
+    set_frame_hook(nullptr);
+    EXPECT_EQ(game.stage_frame, kUnplugAt) << "nothing ran after the pause";
+    EXPECT_EQ(game.stage_over, 1);
+    EXPECT_EQ(game.stage, 0);
+    EXPECT_EQ(game.escape_flag, 0) << "given up, not quit";
+    EXPECT_EQ(game.window_closed, 0);
+    two.unplug_all();
+}

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "core/rules_version.h"
+#include "core/sheet_layout.h"
+#include "platform/crafted_images.h"
 
 namespace {
 
@@ -297,13 +299,54 @@ TEST_F(Runner, OutputThatCannotBeWrittenExitsWithOne) {
     EXPECT_TRUE(std::filesystem::exists(dir + "/records/replay_normal.dat")) << "the play made a best";
 }
 
+// A sheet whose chunks and markers check out but whose picture will not decode: a drawn run
+// decodes every sheet before its first frame and stops, naming it, rather than play without
+// it; an undrawn run needs no pixels and plays on.
+TEST_F(Runner, ADrawnRunStopsOnASheetThatWillNotDecode) {
+    const SheetLayout& sheet = kSheets[0];
+    const std::string name = std::string(sheet.file).substr(5);   // "data/" left out
+    const uint32_t w = uint32_t(sheet.width), h = uint32_t(sheet.height);
+    crafted::Bytes junk(5000);
+    for (size_t i = 0; i < junk.size(); i++) junk[i] = uint8_t(i * 37 + 11);
+    crafted::Bytes jpeg = crafted::jpeg_bytes(int(w), int(h));
+    crafted::Bytes cut_jpeg(jpeg.begin(), jpeg.begin() + long(jpeg.size()) / 2);
+    cut_jpeg.insert(cut_jpeg.end(), {0xFF, 0xD9});
+    const struct {
+        const char* what;
+        crafted::Bytes bytes;
+    } rows[] = {
+        {"junk picture data with right checksums", crafted::png_with_data(w, h, junk)},
+        {"picture data for half the rows", crafted::png_with_data(w, h, crafted::deflated(crafted::black_rows(w, h / 2)))},
+        {"a JPEG cut mid-picture, end marker put back", cut_jpeg},
+        {"a CMYK JPEG", crafted::jpeg_bytes(int(w), int(h), 0, true)},
+    };
+    // The baked data, every file but the sheet linked in.
+    const std::string data = dir + "/data";
+    std::filesystem::create_directory(data);
+    for (const auto& e : std::filesystem::directory_iterator(ZENTRIGON_DATA_DIR))
+        if (e.path().filename() != name) std::filesystem::create_symlink(e.path(), data + "/" + e.path().filename().string());
+    for (const auto& r : rows) {
+        write_bytes(data + "/" + name, std::string(r.bytes.begin(), r.bytes.end()));
+        const std::string runner = "cd '" + dir + "' && '" ZENTRIGON_RUNNER "' --data data --stage 1 --frames 2 ";
+        std::string err;
+        FILE* p = popen((runner + "2>&1 >/dev/null").c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        char buf[512];
+        while (fgets(buf, sizeof buf, p)) err += buf;
+        const int st = pclose(p);
+        EXPECT_EQ(WIFEXITED(st) ? WEXITSTATUS(st) : -1, 1) << r.what << "\n" << err;
+        EXPECT_NE(err.find(name + ": damaged"), std::string::npos) << r.what << "\n" << err;
+        EXPECT_EQ(std::system((runner + "--no-draw >/dev/null 2>&1").c_str()), 0) << r.what << ": undrawn, no pixels needed";
+    }
+}
+
 TEST_F(Runner, BadFilesExitWithTwo) {
     std::filesystem::create_directory(dir + "/folder");
     write_bytes(dir + "/junk.dat", "x");
     write_bytes(dir + "/junk.dat.sum", "not a sum\n");
     // A pipe nobody writes to must be refused, not waited on.
     ASSERT_EQ(mkfifo((dir + "/pipe.dat").c_str(), 0600), 0);
-    const char* bad[] = {"--verify missing.dat", "--verify /dev/zero",  "--verify folder",
+    const char* bad[] = {"--verify missing.dat", "--verify /dev/zero",  "--verify folder --stage 2",
                          "--verify junk.dat",    "--replay missing.dat", "--replay /dev/zero",
                          "--input missing.dat",  "--input /dev/zero",    "--verify junk.dat --stage 2",
                          "--verify pipe.dat",    "--replay pipe.dat"};
@@ -311,6 +354,46 @@ TEST_F(Runner, BadFilesExitWithTwo) {
         RunResult r = run_runner(dir, args);
         EXPECT_EQ(r.status, 2) << args;
     }
+}
+
+// A folder of replays: one verdict a replay with its file's name, then a summary; the exit status
+// is 0 only when every replay verified against its own sum.
+TEST_F(Runner, VerifyFolderJudgesEveryReplay) {
+    const std::string folder = dir + "/plays";
+    std::filesystem::create_directory(folder);
+    ASSERT_EQ(run_runner(folder, "--input fire --no-draw --frames 700 --record good.dat").status, 0);
+    std::string replay = read_bytes(folder + "/good.dat");
+    replay[600] = char(replay[600] ^ 8);
+    write_bytes(folder + "/stale.dat", replay);                       // another play beside good's sum
+    std::filesystem::copy_file(folder + "/good.dat.sum", folder + "/stale.dat.sum");
+    write_bytes(folder + "/nosum.dat", read_bytes(folder + "/good.dat"));   // plays, but cannot be checked
+    write_bytes(folder + "/broken.dat", read_bytes(folder + "/good.dat"));
+    write_bytes(folder + "/broken.dat.sum", "not a sum\n");
+    write_bytes(folder + "/score1.dat", "1234\n");                     // a record, not a replay
+    struct Row { const char* file; const char* ok; };
+    const Row rows[] = {{"good.dat", "true"}, {"stale.dat", "false"}, {"nosum.dat", "true"}, {"broken.dat", "false"}};
+    RunResult all = run_runner(dir, "--verify plays");
+    EXPECT_EQ(all.status, 1);
+    ASSERT_EQ(all.lines.size(), 5u);
+    for (const Row& r : rows) {
+        std::string line;
+        for (const std::string& l : all.lines)
+            if (field(l, "file") == std::string("\"") + r.file + "\"") line = l;
+        ASSERT_FALSE(line.empty()) << r.file << " has no verdict";
+        EXPECT_EQ(field(line, "ok"), r.ok) << line;
+    }
+    const std::string summary = line_of(all, "verify_summary");
+    EXPECT_EQ(field(summary, "replays"), "4");
+    EXPECT_EQ(field(summary, "ok"), "1");
+    EXPECT_EQ(field(summary, "failed"), "1");
+    EXPECT_EQ(field(summary, "without_sum"), "1");
+    EXPECT_EQ(field(summary, "bad"), "1");
+    for (const char* gone : {"stale.dat", "nosum.dat", "broken.dat"}) std::filesystem::remove(folder + "/" + gone);
+    EXPECT_EQ(run_runner(dir, "--verify plays").status, 0) << "every replay left has its own sum";
+    std::filesystem::create_directory(dir + "/empty");
+    RunResult none = run_runner(dir, "--verify empty");
+    EXPECT_EQ(none.status, 0);
+    EXPECT_EQ(field(line_of(none, "verify_summary"), "replays"), "0");
 }
 
 // Bit 7 is not a button: a live play hashes its byte as the replay does.
