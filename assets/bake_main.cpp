@@ -158,8 +158,9 @@ bool bake_sheet(const SheetLayout& sheet, const std::string& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--icons") return bake_icons(argv[2], argv[3]) ? 0 : 1;
     if (argc != 2) {
-        std::fprintf(stderr, "usage: zentrigon-bake <data_dir>\n");
+        std::fprintf(stderr, "usage: zentrigon-bake <data_dir>\n       zentrigon-bake --icons <dir> <icon name>\n");
         return 2;
     }
     const std::string dir = argv[1];

@@ -135,6 +135,9 @@ bool paint_picture(cairo_t* cr, const std::string& file, int w, int h);
 void draw_character(cairo_t* cr, int kind, double w, double h, int mood);
 // The player's ship centred at (cx, cy), nose right, length len; tilt -1..1 for banking.
 void draw_player_ship(cairo_t* cr, double cx, double cy, double len, double tilt, int anim, bool punch);
+// The desktop icons: "<dir>/hicolor/<n>x<n>/apps/<name>.png" at every theme size and
+// "<dir>/hicolor/scalable/apps/<name>.svg"; false when one could not be written.
+bool bake_icons(const std::string& dir, const std::string& name);
 // Partner identity colours, 0 the pilot.
 RGB partner_colour(int kind);
 const char* partner_name(int kind);

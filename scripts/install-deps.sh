@@ -3,7 +3,7 @@
 #   --board   also those of the online board and its tests (HTTP, JSON, SQLite, PostgreSQL, curl, strace)
 set -euo pipefail
 packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-mixer-dev libpng-dev libjpeg-dev
-          libvorbis-dev libcairo2-dev fonts-dejavu-core libgtest-dev libbenchmark-dev)
+          libvorbis-dev libcairo2-dev fonts-dejavu-core libgtest-dev libbenchmark-dev scdoc)
 if [ "${1:-}" = "--board" ]; then
   packages+=(libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libpq-dev postgresql curl strace)
 fi

@@ -99,6 +99,27 @@
             max_ms: gaps[gaps.length - 1], late: late, work_ms: work / gaps.length, work_max_ms: work_max};
   }
 
+  // Replay files chosen from disk join the game's list of kept replays (the game checks them).
+  var openReplay = document.getElementById('open-replay');
+  var openStatus = document.getElementById('open-replay-status');
+  openReplay.addEventListener('change', function () {
+    var files = Array.prototype.slice.call(openReplay.files);
+    var added = [], refused = [];
+    var left = files.length;
+    files.forEach(function (file) {
+      file.arrayBuffer().then(function (buffer) {
+        var add = window.Module.zentrigonAddReplay;
+        (add && add(file.name, new Uint8Array(buffer)) ? added : refused).push(file.name);
+      }, function () { refused.push(file.name); }).then(function () {
+        if (--left > 0) return;
+        openStatus.textContent = (added.length ? 'Added to REPLAY LIST: ' + added.join(', ') + '. ' : '') +
+            (refused.length ? 'Not a replay or its sum: ' + refused.join(', ') + '.' : '');
+        openReplay.value = '';
+        canvas.focus();
+      });
+    });
+  });
+
   window.Module = {
     canvas: canvas,
     setStatus: setStatus,

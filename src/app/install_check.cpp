@@ -150,7 +150,13 @@ std::vector<std::string> check_install(InstallCheckDepth depth) {
     struct stat st;
     std::string folder = data_folder();
     if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        problems.push_back(folder + ": the data folder is missing");
+        if (data_place() == DATA_SET) {
+            problems.push_back(folder + ": the data folder is missing");
+        } else {
+            // Neither beside the executable nor in the install: both places are named.
+            for (const std::string& looked : data_search_folders())
+                problems.push_back(looked + ": no data folder here");
+        }
         return problems;
     }
     for (int i = 0; i < kSheetCount; i++) {
@@ -168,9 +174,10 @@ std::vector<std::string> check_install(InstallCheckDepth depth) {
 
 void report_broken_install(const std::vector<std::string>& problems) {
     const std::string head = "ZENTRIGON cannot start: data files are missing or damaged.\n";
-    const std::string tail =
-        "To rebuild the data, run ./scripts/play.sh in the game's source folder:\n"
-        "it builds the game and bakes its data folder again.\n";
+    const std::string tail = data_place() == DATA_INSTALLED
+                                 ? "Reinstall the game to repair its data (apt-get install --reinstall zentrigon).\n"
+                                 : "To rebuild the data, run ./scripts/play.sh in the game's source folder:\n"
+                                   "it builds the game and bakes its data folder again.\n";
     std::string all, box;
     for (size_t i = 0; i < problems.size(); i++) {
         all += "  " + problems[i] + "\n";

@@ -232,7 +232,10 @@ void draw_hints(const SteeredReplay& r) {
     char lines[3][80];
     std::snprintf(lines[0], sizeof lines[0], "%s: PAUSE  %s OR .: ONE FRAME  LEFT/RIGHT: SPEED",
                   prompt_label(PROMPT_PAUSE).c_str(), prompt_label(PROMPT_FIRE).c_str());
-    std::snprintf(lines[1], sizeof lines[1], "UP/DOWN OR 1-%d: TO THE START OF A STAGE (NOW %d)", r.last_stage, r.stage);
+    if (r.last_stage > 1)
+        std::snprintf(lines[1], sizeof lines[1], "UP/DOWN OR 1-%d: TO THE START OF A STAGE (NOW %d)", r.last_stage, r.stage);
+    else
+        std::snprintf(lines[1], sizeof lines[1], "UP OR 1: BACK TO THE START");
     std::snprintf(lines[2], sizeof lines[2], "%s  %s", prompt_hint(PROMPT_BACK, "BACK").c_str(),
                   prompt_hint(PROMPT_QUIT, "QUIT").c_str());
     draw_plate(40, 364, 599, 436);

@@ -56,7 +56,8 @@ void set_up_sound() {
 int start_up() {
     set_window_title("ZENTRIGON");
     // A broken install says so before the window opens, instead of playing without pictures.
-    read_sound_setting();
+    // With the options: an installed game's configuration folder.
+    read_sound_setting(records_enabled() ? record_path("soundon.txt").c_str() : "soundon.txt");
     std::vector<std::string> problems = check_install(install_check_depth());
     if (!problems.empty()) {
         report_broken_install(problems);

@@ -2,8 +2,10 @@
 // shared layout table. One flat array holds every table, each at its own offset.
 #include "core/images.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,13 @@ struct LoadedSheet {
 std::vector<LoadedSheet> g_loaded;
 std::string g_data_dir;
 bool g_data_dir_set = false;
+DataPlace g_data_place = DATA_SET;
+
+// The installed data folder as seen from the folder of the installed executable, fixed by the
+// build ("../share/games/zentrigon"): relative, so a moved install still finds its data.
+#ifndef ZENTRIGON_INSTALLED_DATA
+#define ZENTRIGON_INSTALLED_DATA "../share/games/zentrigon"
+#endif
 
 struct FrameStore {
     int offset[FT_COUNT + 1];
@@ -93,11 +102,23 @@ std::string exe_dir() {
     return cut == std::string::npos ? "." : path.substr(0, cut == 0 ? 1 : cut);
 }
 
+bool is_folder(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Beside the executable first, as a build tree and an unpacked folder have it; when that is
+// missing the install's own (a broken install then names the folder beside it first).
+void find_data() {
+    const std::vector<std::string> folders = data_search_folders();
+    const bool installed = !is_folder(folders[0]) && is_folder(folders[1]);
+    g_data_dir = folders[installed ? 1 : 0];
+    g_data_place = installed ? DATA_INSTALLED : DATA_BESIDE_EXECUTABLE;
+    g_data_dir_set = true;
+}
+
 const std::string& data_dir() {
-    if (!g_data_dir_set) {
-        g_data_dir = exe_dir() + "/data";
-        g_data_dir_set = true;
-    }
+    if (!g_data_dir_set) find_data();
     return g_data_dir;
 }
 
@@ -163,6 +184,18 @@ void clear_frame_table(FrameTable t) {
 void set_data_dir(const char* dir) {
     g_data_dir = dir ? dir : "";
     g_data_dir_set = true;
+    g_data_place = DATA_SET;
+}
+
+DataPlace data_place() {
+    data_dir();
+    return g_data_place;
+}
+
+std::vector<std::string> data_search_folders() {
+    const std::string exe = exe_dir();
+    const std::string installed = std::filesystem::path(exe + "/" ZENTRIGON_INSTALLED_DATA).lexically_normal().string();
+    return {exe + "/data", installed};
 }
 
 const char* data_path(const char* file) {

@@ -1,5 +1,8 @@
 // Frame tables: the game's numbered image handles, cut from the sheets of sheet_layout.
 #pragma once
+#include <string>
+#include <vector>
+
 #include "core/sheet_layout.h"
 
 // Handle of entry i of table t; 0 when out of range or not loaded.
@@ -16,7 +19,14 @@ void release_sheet(const char* file);
 void release_sheet_group(SheetGroup group);
 // Sets every entry of a table to 0 (the handles are not freed).
 void clear_frame_table(FrameTable t);
-// The folder assets are read from ("data" beside the executable by default).
+// The folder assets are read from. Unless set: "data" beside the executable (a build tree or
+// an unpacked folder), else the installed data folder under the executable's prefix.
 void set_data_dir(const char* dir);
+// Where the data was found: the game keeps its records by it (beside the executable: a portable
+// game, records in the working directory; installed: the player's own folders).
+enum DataPlace { DATA_SET = 0, DATA_BESIDE_EXECUTABLE, DATA_INSTALLED };
+DataPlace data_place();
+// The folders the search looks in, in its order, for the message of a broken install.
+std::vector<std::string> data_search_folders();
 // "data/x.dat" -> "<data dir>/x.dat"
 const char* data_path(const char* file);

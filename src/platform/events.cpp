@@ -8,9 +8,11 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <string>
 #include <sys/stat.h>
 #include <vector>
 
+#include "platform/folders.h"
 #include "platform/platform_internal.h"
 #include "platform/web_page.h"
 
@@ -175,7 +177,12 @@ void axis_moved(const SDL_ControllerAxisEvent& a) {
     if (a.value > zone || a.value < -zone) pad_used(p);
 }
 
-// "screenshot-YYYYMMDD-HHMMSS.png" in the working directory; a second shot in the same second
+std::string& screenshot_folder() {
+    static std::string folder = ".";
+    return folder;
+}
+
+// "screenshot-YYYYMMDD-HHMMSS.png" in the screenshot folder; a second shot in the same second
 // gets "-2", "-3" and so on instead of overwriting the first.
 void screenshot_key() {
     std::time_t t = std::time(nullptr);
@@ -183,12 +190,22 @@ void screenshot_key() {
     localtime_r(&t, &tm);
     char stamp[32], name[64];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+    const std::string& folder = screenshot_folder();
+    if (folder != "." && make_private_folders(folder.c_str()) != 0) {
+        std::fprintf(stderr, "zentrigon: no screenshot: cannot create %s\n", folder.c_str());
+        return;
+    }
+    const std::string prefix = folder == "." ? "" : folder + "/";
     std::snprintf(name, sizeof name, "screenshot-%s.png", stamp);
+    std::string path = prefix + name;
     struct stat st;
-    for (int n = 2; stat(name, &st) == 0 && n < 100; n++) std::snprintf(name, sizeof name, "screenshot-%s-%d.png", stamp, n);
-    save_screenshot(name);
+    for (int n = 2; stat(path.c_str(), &st) == 0 && n < 100; n++) {
+        std::snprintf(name, sizeof name, "screenshot-%s-%d.png", stamp, n);
+        path = prefix + name;
+    }
+    save_screenshot(path.c_str());
 #ifdef __EMSCRIPTEN__
-    web_offer_download(name);   // the browser saves it where the player keeps downloads
+    web_offer_download(path.c_str());   // the browser saves it where the player keeps downloads
 #endif
 }
 
@@ -607,3 +624,5 @@ int load_controller_mappings(const char* path) {
     for (int i = 0; i < SDL_NumJoysticks(); i++) open_pad(i);
     return added;
 }
+
+void set_screenshot_folder(const char* folder) { screenshot_folder() = folder && *folder ? folder : "."; }

@@ -67,6 +67,9 @@ void clear_screen();
 void flip_screen();
 // Saves the back buffer as PNG; 0 on success, -1 on failure.
 int save_screenshot(const char* path);
+// Where F12 saves its pictures: the working directory unless set (an installed game keeps them
+// with its records). The folder is created when the first picture is taken.
+void set_screenshot_folder(const char* folder);
 
 // Drawing off (runs that only simulate): every draw call returns at once, the game skips its
 // pictures, and loading an image reads only its size from the file; its pixels are decoded the

@@ -116,10 +116,10 @@ int load_data_sound(const char* file) {
 
 // Read like a record file: the first integer after optional white space. A missing or
 // unreadable file keeps the setting as it is (sound on).
-void read_sound_setting() {
+void read_sound_setting(const char* path) {
     // Opened without waiting and read only as a regular file: a pipe in its place cannot hang
     // the start.
-    int fd = open("soundon.txt", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return;
     struct stat st;
     char text[64] = {};

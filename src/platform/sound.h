@@ -14,7 +14,8 @@ enum MusicMode : int32_t { MUSIC_ONCE = 0, MUSIC_LOOP = 1, MUSIC_ONCE_UNINTERRUP
 extern int32_t se_handle[34], se_cooldown[34], se_wait[34];
 extern int32_t music_slot[4], music_mode[4], music_current;
 
-void read_sound_setting();       // "soundon.txt" -> game.sound_on
+// "soundon.txt" (in the working directory unless a path is given) -> game.sound_on
+void read_sound_setting(const char* path = "soundon.txt");
 void load_sound_catalogue();
 void release_sound_catalogue();
 void play_se(int n);

@@ -35,6 +35,26 @@ EM_JS(void, start_loading_records, (const char* folder), {
         rename(from, to);
         if (to.indexOf(dir + '/') === 0) copy_back();
     };
+    // A replay deleted from the list is deleted from the store too.
+    var unlink = FS.unlink;
+    FS.unlink = function(path) {
+        unlink(path);
+        if (path.indexOf(dir + '/') === 0) copy_back();
+    };
+    // The page's "open a replay file": a replay ("*.dat", a replay's size at most) or its sum
+    // ("*.dat.sum") joins the kept replays, under its own name (no folder part); false otherwise.
+    Module.zentrigonAddReplay = function(name, bytes) {
+        var sum = name.endsWith('.dat.sum');
+        if (!(sum || name.endsWith('.dat')) || name[0] === '.' || name.length > 120) return false;
+        for (var i = 0; i < name.length; i++)
+            if ('abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._-'.indexOf(name[i]) < 0) return false;
+        if (bytes.length > (sum ? 1048576 : 216000)) return false;
+        try { FS.mkdir(dir + '/replays'); } catch (e) {}
+        var temp = dir + '/replays/.' + name + '.page-tmp';
+        FS.writeFile(temp, bytes);
+        FS.rename(temp, dir + '/replays/' + name);
+        return true;
+    };
     FS.syncfs(true, function(err) {
         if (err) console.warn('ZENTRIGON: records not read', err);
         state.loaded = true;
@@ -73,12 +93,15 @@ EM_JS(void, ask_gl_driver_name, (char* out, int size), {
     stringToUTF8(name, out, size);
 });
 
-EM_JS(void, download_file, (const char* path), {
+EM_JS(void, download_file, (const char* path, int keep), {
     var name = UTF8ToString(path);
     var data;
-    try { data = FS.readFile(name); FS.unlink(name); } catch (e) { return; }   // the shot failed
+    try {
+        data = FS.readFile(name);
+        if (!keep) FS.unlink(name);
+    } catch (e) { return; }   // the shot failed, or the file is gone
     var link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([data], {type: 'image/png'}));
+    link.href = URL.createObjectURL(new Blob([data], {type: keep ? 'application/octet-stream' : 'image/png'}));
     link.download = name.substring(name.lastIndexOf('/') + 1);
     document.body.appendChild(link);
     link.click();
@@ -127,6 +150,8 @@ std::string web_gl_driver_name() {
     return name;
 }
 
-void web_offer_download(const char* path) { download_file(path); }
+void web_offer_download(const char* path) { download_file(path, 0); }
+
+void web_offer_copy(const char* path) { download_file(path, 1); }
 
 #endif

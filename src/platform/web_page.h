@@ -25,4 +25,6 @@ int web_sound_started();
 std::string web_gl_driver_name();
 // Offers the file as a download under its own name, then deletes it; nothing when it is missing.
 void web_offer_download(const char* path);
+// Offers a file to download under its own name and keeps it (a kept replay and its sum).
+void web_offer_copy(const char* path);
 #endif

@@ -10,12 +10,18 @@
 #include <string>
 #include <vector>
 
-// The folder that holds the records: "." (the folder the game is started from) unless set.
+// The folder that holds the records: "." (the folder the game is started from) unless set
+// (see record_folders.h for an installed game's folders).
 // nullptr switches records off: every record then reads as missing and nothing is written,
 // so a tool can play without touching anybody's progress.
 void set_records_folder(const char* folder);
+// The records in one folder, the options ("options.txt", "soundon.txt") in another (an
+// installed game's data and configuration folders); nullptr records: records off. With
+// make_on_first_save a missing folder is created (private to the player) by its first save;
+// otherwise, as with set_records_folder, a save into a missing folder fails.
+void set_records_folders(const char* records, const char* config, bool make_on_first_save);
 int records_enabled();
-// The path of a record file in the records folder ("" when records are off).
+// The path of a record file in its folder ("" when records are off).
 std::string record_path(const char* name);
 
 // Every copy of the game that uses a records folder saves one at a time: a save holds the
@@ -23,6 +29,9 @@ std::string record_path(const char* name);
 // saved to the moment its own files are in place, so it keeps the better of the two and never
 // pairs its replay with another copy's best. Holds nest within a process. A folder where the lock
 // cannot be made (read-only) saves nothing anyway, and is saved to without it.
+// Makes an installed game's records folder on its first save (see set_records_folders); false
+// when records are off or it cannot be made (said once, see record_folders.h).
+bool records_folder_ready();
 void lock_records_folder();
 void unlock_records_folder();
 struct RecordsLock {

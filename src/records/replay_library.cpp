@@ -257,7 +257,7 @@ int keep_replay(const uint8_t* buffer, const ReplaySum& sum, const KeptPlay& pla
                 std::string* saved) {
     if (keep_mode == KEEP_NEVER || (keep_mode == KEEP_BEST_ONLY && !play.best)) return 0;
     const std::string folder = replays_folder();
-    if (folder.empty() || !make_folder(folder)) return -1;
+    if (folder.empty() || !records_folder_ready() || !make_folder(folder)) return -1;
     const int lock = lock_folder(folder);
     if (lock < 0) return -1;
     int result = -1;

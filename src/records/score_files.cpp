@@ -14,6 +14,8 @@
 #include <unistd.h>
 
 #include "app/game_session.h"
+#include "platform/folders.h"
+#include "records/record_folders.h"
 
 void (*record_before_rename_hook)(const char* temp_path) = nullptr;
 
@@ -21,6 +23,22 @@ namespace {
 
 bool records_on = true;
 std::string records_folder = ".";
+std::string config_folder = ".";
+bool make_folders = false;   // an installed game's folders are made by their first save
+
+// The options live in the configuration folder; every other record in the records folder.
+const char* const kConfigFiles[] = {"options.txt", "soundon.txt"};
+
+bool is_config_file(const char* name) {
+    for (const char* c : kConfigFiles)
+        if (std::strcmp(name, c) == 0) return true;
+    return false;
+}
+
+std::string path_in(const std::string& folder, const char* name) {
+    if (folder == ".") return name;
+    return folder + "/" + name;
+}
 
 constexpr int kDifficultyCount = 4;
 const char* const kScoreFiles[kDifficultyCount] = {"score0.dat", "score1.dat", "score2.dat", "score3.dat"};
@@ -88,15 +106,37 @@ int rename_unless_taken(const char* from, const char* to) {
 
 }  // namespace
 
-void set_records_folder(const char* folder) {
-    records_on = folder != nullptr;
-    records_folder = folder && *folder ? folder : ".";
+void set_records_folder(const char* folder) { set_records_folders(folder, folder, false); }
+
+void set_records_folders(const char* records, const char* config, bool make_on_first_save) {
+    records_on = records != nullptr;
+    records_folder = records && *records ? records : ".";
+    config_folder = config && *config ? config : records_folder;
+    make_folders = make_on_first_save;
 }
 
 int records_enabled() { return records_on ? 1 : 0; }
 
+namespace {
+
+// An installed game's records and options folders are made by their first save; a folder that
+// cannot be made is said once, and the save fails (nothing is reported saved that was not).
+bool folder_ready(const std::string& folder) {
+    if (!make_folders || folder == "." || (folder != records_folder && folder != config_folder)) return true;
+    if (make_private_folders(folder.c_str()) == 0) return true;
+    const int error = errno;
+    note_records_unkept(folder, error);
+    errno = error;
+    return false;
+}
+
+}  // namespace
+
+bool records_folder_ready() { return records_on && folder_ready(records_folder); }
+
 void lock_records_folder() {
     if (lock_depth++ > 0 || !records_on) return;
+    if (!folder_ready(records_folder)) return;   // then nothing is saved there anyway
     lock_fd = open(record_path(kLockFile).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (lock_fd < 0) return;
     while (flock(lock_fd, LOCK_EX) != 0 && errno == EINTR) {
@@ -134,9 +174,8 @@ void clear_record_problems() { problems.clear(); }
 int records_lost_in_run() { return lost_in_run; }
 
 std::string record_path(const char* name) {
-    if (!records_on) return std::string();
-    if (records_folder == ".") return name;
-    return records_folder + "/" + name;
+    if (!records_on || !name) return std::string();
+    return path_in(is_config_file(name) ? config_folder : records_folder, name);
 }
 
 int open_record(const char* path, RecordState* state) {
@@ -144,7 +183,8 @@ int open_record(const char* path, RecordState* state) {
     // Never waits: a pipe or a device in a record's place is refused, not read from.
     int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        if (errno == ENOENT) *state = RECORD_MISSING;
+        // A file where a folder of the path should be: there is no such record either.
+        if (errno == ENOENT || errno == ENOTDIR) *state = RECORD_MISSING;
         return -1;
     }
     struct stat st;
@@ -322,6 +362,7 @@ int write_record_bytes_as(const char* path, const void* data, long size, bool nu
 void remove_stray_temporaries() {
     if (!records_on) return;
     remove_stray_temporaries_in(records_folder);
+    if (config_folder != records_folder) remove_stray_temporaries_in(config_folder);
 }
 
 void remove_stray_temporaries_in(const std::string& folder) {
@@ -333,10 +374,11 @@ void remove_stray_temporaries_in(const std::string& folder) {
         if (stray_temporary(name)) strays.push_back(name);
     }
     closedir(dir);
-    for (const std::string& name : strays) remove_if_abandoned(folder == "." ? name : folder + "/" + name);
+    for (const std::string& name : strays) remove_if_abandoned(path_in(folder, name.c_str()));
 }
 
 int write_file_atomically(const char* path, const void* data, long size) {
+    if (!folder_ready(folder_of(path))) return -1;
     // Written beside the file under a name of its own (two copies of the game never share a
     // temporary) and renamed over it: the old file survives any failure before the rename,
     // and the rename itself is all or nothing. The lock tells start-up's clean-up that the

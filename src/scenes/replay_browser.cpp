@@ -14,14 +14,13 @@
 #include "platform/input.h"
 #include "platform/media.h"
 #include "platform/sound.h"
+#include "platform/web_page.h"
 #include "records/records.h"
 #include "records/replay_library.h"
 #include "scenes/scene_kit.h"
 
 namespace {
 
-const char* const kDifficultyNames[4] = {"EASY", "NORMAL", "HARD", "SUPER HARD"};
-const char* const kPartnerNames[PARTNER_DRILL + 1] = {"-", "ROCKET", "NEEDLE", "THUNDER", "DRILL"};
 constexpr int kSeMove = 7;
 constexpr int kSeDecide = 31;
 constexpr int kRows = 12;                 // lines shown at once
@@ -87,7 +86,7 @@ void draw_row(int y, const ReplayEntry& e, bool chosen) {
     format_date(e, date);
     draw_compact_text(kDateX, y, date);
     draw_compact_text(kDifficultyX, y, kShortDifficulty[e.play.difficulty & 3]);
-    draw_compact_text(kPartnerX, y, e.has_header ? kPartnerNames[e.play.partner] : "?");
+    draw_compact_text(kPartnerX, y, e.has_header ? partner_name(e.play.partner) : "?");
     if (!e.has_header) std::snprintf(text, sizeof text, "?");
     else if (e.play.stage == kKeptAllClear) std::snprintf(text, sizeof text, "ALL");
     else std::snprintf(text, sizeof text, "%d", int(e.play.stage));
@@ -149,8 +148,27 @@ const char* sum_words(const ReplayEntry& e) {
     return "SAVED UNDER THESE RULES, WITH ITS OWN SUM";
 }
 
-enum DetailItem { DETAIL_PLAY = 0, DETAIL_DELETE = 1, DETAIL_BACK = 2 };
-const char* const kDetailItems[3] = {"PLAY", "DELETE", "BACK"};
+// The details' choices, left to right; in a browser the replay and its sum can be downloaded.
+enum DetailItem { DETAIL_PLAY, DETAIL_DELETE, DETAIL_DOWNLOAD, DETAIL_BACK };
+struct DetailRow {
+    DetailItem item;
+    const char* label;
+};
+constexpr DetailRow kDetailRows[] = {
+    {DETAIL_PLAY, "PLAY"},
+    {DETAIL_DELETE, "DELETE"},
+#ifdef __EMSCRIPTEN__
+    {DETAIL_DOWNLOAD, "DOWNLOAD"},
+#endif
+    {DETAIL_BACK, "BACK"},
+};
+constexpr int kDetailCount = sizeof kDetailRows / sizeof kDetailRows[0];
+
+int detail_row(DetailItem item) {
+    for (int i = 0; i < kDetailCount; i++)
+        if (kDetailRows[i].item == item) return i;
+    return 0;
+}
 
 void draw_detail(const ReplayEntry& e, int item) {
     draw_heading("REPLAY");
@@ -164,12 +182,12 @@ void draw_detail(const ReplayEntry& e, int item) {
         y += 20;
     };
     put("DATE", date);
-    put("DIFFICULTY", kDifficultyNames[e.play.difficulty & 3]);
+    put("DIFFICULTY", difficulty_name(e.play.difficulty & 3));
     if (e.has_header) {
         if (e.play.stage == kKeptAllClear) std::snprintf(line, sizeof line, "%s", result_words(e.play));
         else std::snprintf(line, sizeof line, "%s IN STAGE %d", result_words(e.play), int(e.play.stage));
         put("END", line);
-        put("PARTNER AT END", e.play.partner ? kPartnerNames[e.play.partner] : "NONE");
+        put("PARTNER AT END", partner_name(e.play.partner, "NONE"));
     }
     const int32_t score = score_of(e);
     std::snprintf(line, sizeof line, "%d", int(score < 0 ? 0 : score));
@@ -212,17 +230,18 @@ void draw_detail(const ReplayEntry& e, int item) {
         y += 20;
     }
     draw_compact_text_centred(392, sum_words(e));
-    int x = 200;
-    for (int i = 0; i < 3; i++) {
+    int x = 320 - 55 * kDetailCount;
+    for (int i = 0; i < kDetailCount; i++) {
+        const char* label = kDetailRows[i].label;
         if (i == item) {
             set_blend_mode(BLEND_ALPHA, 120);
-            draw_box(x - 8, 414, x + 11 * int(std::strlen(kDetailItems[i])) + 6, 434, make_color(60, 140, 220), 1);
+            draw_box(x - 8, 414, x + compact_text_width(label) + 6, 434, make_color(60, 140, 220), 1);
             set_blend_mode(BLEND_OPAQUE, 0);
         }
-        draw_compact_text(x, 419, kDetailItems[i]);
-        x += 100;
+        draw_compact_text(x, 419, label);
+        x += 110;
     }
-    draw_menu_hints("LEFT/RIGHT: PLAY, DELETE OR BACK");
+    draw_menu_hints("LEFT/RIGHT: CHOOSE WHAT TO DO WITH IT");
 }
 
 // One frame of a screen over the title: the backdrop dimmed, then the screen's own picture.
@@ -269,14 +288,14 @@ int ask(void (*backdrop)(), const char* first, const char* second, const char* y
 enum Outcome { STAY = 0, QUIT = 1, PLAY = 2, DELETED = 3 };
 
 Outcome run_detail(const ReplayEntry& e, void (*backdrop)()) {
-    int item = playable(e) ? DETAIL_PLAY : DETAIL_BACK;
+    int item = detail_row(playable(e) ? DETAIL_PLAY : DETAIL_BACK);   // a row of kDetailRows
     latch_a = 1;
     bool space_held = true;
     for (;;) {
         const int bits = read_menu_input();
         release_latches(bits);
         if (fresh_press(bits, IN_LEFT, latch_left) && item > 0) item--, play_se(kSeMove);
-        if (fresh_press(bits, IN_RIGHT, latch_right) && item < DETAIL_BACK) item++, play_se(kSeMove);
+        if (fresh_press(bits, IN_RIGHT, latch_right) && item < kDetailCount - 1) item++, play_se(kSeMove);
         const bool space = key_down(KEY_SPACE) != 0;
         const bool back = menu_pressed(bits, IN_B) || (space && !space_held);
         space_held = space;
@@ -286,8 +305,8 @@ Outcome run_detail(const ReplayEntry& e, void (*backdrop)()) {
         if (back) return STAY;
         if (!chosen && !delete_key) continue;
         play_se(kSeDecide);
-        if (delete_key) item = DETAIL_DELETE;
-        switch (item) {
+        if (delete_key) item = detail_row(DETAIL_DELETE);
+        switch (kDetailRows[item].item) {
         case DETAIL_PLAY:
             if (!playable(e)) continue;
             if (other_rules(e)) {
@@ -308,6 +327,12 @@ Outcome run_detail(const ReplayEntry& e, void (*backdrop)()) {
             if (r == 1) return delete_kept_replay(e.path) == 0 ? DELETED : STAY;
             continue;
         }
+        case DETAIL_DOWNLOAD:
+#ifdef __EMSCRIPTEN__
+            web_offer_copy(e.path.c_str());
+            if (e.sum_state != 0) web_offer_copy(sum_path_of(e.path).c_str());
+#endif
+            continue;
         default:
             return STAY;
         }

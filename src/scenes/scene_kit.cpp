@@ -16,6 +16,16 @@
 
 int scene_music_set = 0;
 
+const char* difficulty_name(int difficulty) {
+    static const char* const kNames[4] = {"EASY", "NORMAL", "HARD", "SUPER HARD"};
+    return difficulty >= 0 && difficulty < 4 ? kNames[difficulty] : "?";
+}
+
+const char* partner_name(int partner, const char* none) {
+    static const char* const kNames[4] = {"ROCKET", "NEEDLE", "THUNDER", "DRILL"};
+    return partner >= 1 && partner <= 4 ? kNames[partner - 1] : none;
+}
+
 void draw_black_screen() { draw_box(0, 0, kScreenWidth - 1, kScreenHeight - 1, make_color(0, 0, 0), 1); }
 
 void draw_transition_bars(int width) {

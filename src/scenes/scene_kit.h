@@ -10,6 +10,11 @@ constexpr int kScreenHeight = 480;
 constexpr int kBarCount = 40;     // transition bars, 16 pixels apart
 constexpr int kBarPitch = 16;
 
+// The names the screens give the difficulties ("SUPER HARD") and the partners ("ROCKET"); a
+// partner outside 1..4 gets `none`.
+const char* difficulty_name(int difficulty);
+const char* partner_name(int partner, const char* none = "-");
+
 void draw_black_screen();
 // The 40 black bars, each `width` pixels wide from its left edge (0 draws nothing; 16 or
 // more covers the screen).

@@ -15,8 +15,6 @@
 
 namespace {
 
-const char* const kDifficultyNames[4] = {"EASY", "NORMAL", "HARD", "SUPER HARD"};
-const char* const kPartnerNames[PARTNER_DRILL + 1] = {"-", "ROCKET", "NEEDLE", "THUNDER", "DRILL"};
 constexpr int kSeMove = 7;
 constexpr int kTop = 110, kRowStep = 26;
 // Columns: place, score, stage, partner, date.
@@ -31,13 +29,13 @@ void draw_row(int y, int place, const ScoreRow& r) {
     if (r.stage == kAllClearStage) std::snprintf(text, sizeof text, "ALL");
     else std::snprintf(text, sizeof text, "%d", (int)r.stage);
     draw_compact_text(kStageX, y, text);
-    draw_compact_text(kPartnerX, y, kPartnerNames[r.partner]);
+    draw_compact_text(kPartnerX, y, partner_name(r.partner));
     draw_compact_text(kDateX, y, r.date);
 }
 
 void draw_table(int difficulty) {
     char heading[40];
-    std::snprintf(heading, sizeof heading, "BEST PLAYS - %s", kDifficultyNames[difficulty]);
+    std::snprintf(heading, sizeof heading, "BEST PLAYS - %s", difficulty_name(difficulty));
     draw_text(320 - 9 * (int)std::char_traits<char>::length(heading), 44, heading);
     const int head_y = kTop - 32;
     draw_compact_text(kPlaceX, head_y, " #");

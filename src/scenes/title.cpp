@@ -10,13 +10,16 @@
 #include "platform/media.h"
 #include "platform/sound.h"
 #include "platform/web_page.h"
+#include "records/record_folders.h"
 #include "records/records.h"
 #include "scenes/scene_kit.h"
 #include "stage/stage.h"
 
 #include <cstdio>
-#include <unistd.h>
 #include <cstring>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -67,8 +70,6 @@ ShownRows shown_main_rows() {
         if (row.item != ITEM_REPLAY_LIST || records_enabled()) shown.rows[shown.count++] = &row;
     return shown;
 }
-const char* const kDifficultyNames[4] = {"EASY", "NORMAL", "HARD", "SUPER HARD"};
-const char* const kPartnerNames[kMaxPartner + 1] = {"NO PARTNER", "ROCKET", "NEEDLE", "THUNDER", "DRILL"};
 
 struct TitleState {
     int cursor = 0;
@@ -220,16 +221,16 @@ bool replay_saved(int difficulty) {
     return true;
 }
 
-// Before the playback of a replay that was never saved (it holds both buttons and goes
-// nowhere), a short notice says so. Fire after a moment cuts it short; Escape quits.
-void show_no_replay_notice(TitleState& s) {
-    constexpr int kNoticeFrames = 120, kQuietFrames = 20;
+// A notice over the dimmed backdrop, one line every 24 pixels around the middle, for `frames`
+// frames; fire after a moment cuts it short; Escape quits.
+void show_notice(TitleState& s, const std::vector<std::string>& lines, int frames) {
+    constexpr int kQuietFrames = 20, kLinePitch = 24;
+    const int top = 234 - kLinePitch * (int)(lines.size() - 1) / 2;
     latch_a = 1;
-    for (int t = 0; t < kNoticeFrames; t++) {
+    for (int t = 0; t < frames; t++) {
         draw_title_backdrop();
         darken_screen(208);
-        draw_compact_text_centred(222, "NO REPLAY SAVED FOR THIS DIFFICULTY");
-        draw_compact_text_centred(246, kDifficultyNames[game.difficulty]);
+        for (size_t i = 0; i < lines.size(); i++) draw_compact_text_centred(top + kLinePitch * (int)i, lines[i].c_str());
         if (scene_end_frame() == -1 || escape_or_closed()) {
             quit_from_title(s);
             return;
@@ -237,6 +238,32 @@ void show_no_replay_notice(TitleState& s) {
         if (fresh_press_a(read_menu_input()) && t > kQuietFrames) break;
     }
     latch_a = 1;
+}
+
+// Before the playback of a replay that was never saved (it holds both buttons and goes
+// nowhere), a short notice says so.
+void show_no_replay_notice(TitleState& s) {
+    show_notice(s, {"NO REPLAY SAVED FOR THIS DIFFICULTY", difficulty_name(game.difficulty)}, 120);
+}
+
+// The longest line the notice shows whole; a longer folder keeps its end.
+constexpr size_t kNoticeColumns = 56;
+
+std::string fit_notice_line(const std::string& line) {
+    if (line.size() <= kNoticeColumns) return line;
+    return "..." + line.substr(line.size() - (kNoticeColumns - 3));
+}
+
+// Once, when the records folder cannot be made or written: the player learns that nothing
+// will be kept before playing for it.
+void show_records_notice(TitleState& s) {
+    const std::string notice = take_records_notice();
+    if (notice.empty()) return;
+    const size_t colon = notice.rfind(": ");
+    show_notice(s,
+                {"RECORDS CANNOT BE KEPT", fit_notice_line(notice.substr(0, colon)), fit_notice_line(notice.substr(colon + 2)),
+                 "", "SCORES AND REPLAYS LAST ONLY UNTIL THE GAME ENDS"},
+                60 * 6);
 }
 
 // Right on the difficulty menu opens the table of the ten best plays.
@@ -277,7 +304,7 @@ void draw_difficulty_menu(const TitleState& s) {
     for (int i = 0; i < 4; i++) {
         draw_image(97, 120 + 64 * i, frame(FT_TITLE, kTitleDifficulty + i));
         draw_circle(390, 137 + 64 * i, 2, yellow, 1);
-        draw_text(398, 131 + 64 * i, kDifficultyNames[i]);
+        draw_text(398, 131 + 64 * i, difficulty_name(i));
         if (game.play_mode != PLAY_SELECT) {
             draw_image(146, 144 + 64 * i, frame(FT_TITLE, kTitleBestScore));
             draw_number(game.hiscore[i], 273, 155 + 64 * i, 10);
@@ -344,7 +371,7 @@ void draw_stage_select(const TitleState& s) {
     draw_number(s.stage_choice + 1, 240, 160, 10);
     draw_number(game.select_rank, 240, 192, 10);
     draw_image(415, 214, frame(FT_PARTNER_PORTRAIT, game.select_partner));
-    const char* name = kPartnerNames[game.select_partner];
+    const char* name = partner_name(game.select_partner, "NO PARTNER");
     draw_compact_text(445 - compact_text_width(name) / 2, 280, name);
     draw_compact_text_centred(312, "RANK: HOW HARD THE ENEMIES START (0-100)");
     draw_text(156, 32 * (s.cursor + 5), ">");
@@ -415,6 +442,7 @@ void run_title() {
     s.space = load_sheet(kSpaceFile);
     g_space_picture = s.space;
     load_sheet(kLogoFile);
+    show_records_notice(s);
     // Back from a play watched from the list: the list again, over the whole logo.
     if (replay_list_to_reopen()) {
         s.title_tick = kLogoFrames;

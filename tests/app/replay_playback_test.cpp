@@ -5,7 +5,9 @@
 #include "app/app.h"
 #include "app/frontend_fixture.h"
 #include "app/replay_playback.h"
+#include "records/replay_library.h"
 #include "records/replay_sum.h"
+#include "scenes/scenes.h"
 #include "stage/stage.h"
 
 namespace frontend_test {
@@ -107,6 +109,61 @@ TEST_F(SteeredPlayback, SameStageEndsAtAnySpeedAndAfterJumps) {
                 presented_by_pass[1], presented_by_pass[2], presented_by_pass[3]);
     stage_end_hook = nullptr;
     stage_ends = nullptr;
+}
+
+// A short kept play: HARD with fire held ends in a game over within half a minute.
+std::string keep_a_short_play() {
+    game.difficulty = HARD;
+    game.play_mode = PLAY_NORMAL;
+    game.stage = 1;
+    start_play();
+    run_play_stages();
+    EXPECT_EQ(game.result, RESULT_GAME_OVER);
+    end_play();
+    const std::vector<ReplayEntry> kept = list_kept_replays();
+    EXPECT_EQ(kept.size(), 1u);
+    return kept.empty() ? std::string() : kept[0].path;
+}
+
+// The title's list: down to REPLAY LIST, fire on the play, fire on PLAY; the title leaves for
+// the game flow to watch it. Watching it plays it through (at 8x) and changes no record.
+TEST_F(SteeredPlayback, ChosenFromTheTitlesListAndWatched) {
+    set_drawing(0);
+    script([](int) { return Held{IN_A, 0}; }, 60 * 60 * 5);
+    const std::string path = keep_a_short_play();
+    ASSERT_FALSE(path.empty());
+    const int32_t best = game.hiscore[HARD];
+    const std::string best_file = read_file("score2.dat");
+
+    game = GameSession{};
+    game.hiscore[HARD] = best;
+    std::map<int, int> at = {{71, IN_DOWN}, {73, IN_DOWN}, {75, IN_DOWN}, {77, IN_A}, {80, IN_A}, {83, IN_A}};
+    script([at](int n) {
+        auto it = at.find(n);
+        return Held{it != at.end() ? it->second : 0, 0};
+    }, 400);
+    run_title();
+    EXPECT_EQ(game.play_mode, PLAY_REPLAY);
+    EXPECT_EQ(take_chosen_replay(), path);
+
+    int stage_end_count = 0;
+    static int* counter = nullptr;
+    counter = &stage_end_count;
+    stage_end_hook = [] { ++*counter; };
+    const GameSession before = game;
+    bool over = false;
+    script([&over](int n) { return Held{n == 3 || n == 6 || n == 9 ? IN_RIGHT : 0, over ? INJECT_SPACE : 0}; },
+           60 * 60 * 5);
+    watch = [&over](int) { over = over || game.stage == 0; };
+    EXPECT_TRUE(watch_replay_file(path));
+    watch = nullptr;
+    stage_end_hook = nullptr;
+    EXPECT_EQ(stage_end_count, 1) << "the one stage of the play was watched to its end";
+    EXPECT_EQ(game.play_mode, before.play_mode) << "the game is handed back as it was";
+    EXPECT_EQ(game.total_score, before.total_score);
+    EXPECT_EQ(list_kept_replays().size(), 1u) << "a replay watched is not kept again";
+    EXPECT_EQ(read_file("score2.dat"), best_file);
+    EXPECT_FALSE(watch_replay_file("no-such-replay.dat")) << "a missing file is said, not played";
 }
 
 }  // namespace

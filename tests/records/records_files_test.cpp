@@ -167,6 +167,29 @@ TEST_F(RecordsFiles, ReachedStageRises) {
     }
 }
 
+// Another copy of the game in the folder may have raised the reached stage since this one
+// read it: the clear tally reads the file again and keeps the furthest of the two.
+TEST_F(RecordsFiles, ReachedStageKeepsAnotherCopysFurtherStage) {
+    struct Row { const char* what; const char* on_disk; int in_memory; int cleared; int after; const char* file; };
+    const Row rows[] = {
+        {"another copy got further", "5\n", 2, 2, 5, "5\n"},
+        {"this copy gets further", "3\n", 2, 3, 4, "4\n"},
+        {"both the same", "4\n", 2, 3, 4, "4\n"},
+        {"a damaged file is moved aside", "junk", 2, 3, 4, "4\n"},
+    };
+    for (const Row& r : rows) {
+        write_file("start3.dat", r.on_disk);
+        game.difficulty = SUPER_HARD;
+        game.play_mode = PLAY_NORMAL;
+        game.stage = r.cleared;
+        game.reached_stage[SUPER_HARD] = r.in_memory;
+        raise_reached_stage();
+        EXPECT_EQ(game.reached_stage[SUPER_HARD], r.after) << r.what;
+        EXPECT_EQ(read_file("start3.dat"), r.file) << r.what;
+    }
+    EXPECT_EQ(read_file("start3.dat.bad"), "junk");
+}
+
 TEST_F(RecordsFiles, ReplayLoadFillsWhatTheFileLacksWithZeroCharacters) {
     struct Row { const char* what; std::string content; bool present; };
     std::string longer(kReplaySize + 500, '\x11');

@@ -44,6 +44,15 @@ std::vector<std::string> names_containing(const std::string& part) {
     return found;
 }
 
+// The game values of a NORMAL play that has just ended in a game over.
+void a_normal_game_over(int32_t score, int stage = 1) {
+    game.difficulty = NORMAL;
+    game.play_mode = PLAY_NORMAL;
+    game.result = RESULT_GAME_OVER;
+    game.loaded_stage = stage;
+    game.total_score = score;
+}
+
 // Runs fn in a child process that is killed after `seconds`: true when it finished in time
 // and exited 0.
 template <typename Fn>
@@ -145,11 +154,7 @@ TEST_F(RecordsSafety, ANewBestThatCannotBeSavedIsSaid) {
     std::filesystem::create_directories("replay_normal.dat.bad/inside");
     for (int n = 1; n < kBadCopiesKept; n++) std::filesystem::create_directories("replay_normal.dat.bad." + std::to_string(n));
     load_records();
-    game.difficulty = NORMAL;
-    game.play_mode = PLAY_NORMAL;
-    game.result = RESULT_GAME_OVER;
-    game.loaded_stage = 1;
-    game.total_score = 5000;
+    a_normal_game_over(5000);
     begin_play_sum();
     clear_record_problems();
     script([](int) { return Held{}; }, 300);
@@ -170,10 +175,7 @@ TEST_F(RecordsSafety, UnreadableBestSurvivesAGameOver) {
     chmod("score1.dat", 0);
     load_records();
     EXPECT_EQ(game.hiscore[NORMAL], 0);
-    game.difficulty = NORMAL;
-    game.play_mode = PLAY_NORMAL;
-    game.result = RESULT_GAME_OVER;
-    game.total_score = 100;
+    a_normal_game_over(100);
     script([](int) { return Held{}; });
     end_play();
     chmod("score1.dat.bad", 0600);
@@ -263,11 +265,7 @@ TEST_F(RecordsSafety, HostileTextRecordsAreReadSafelyAndKeptAsideWhenDamaged) {
             clear_record_problems();
             // The next save.
             if (table) {
-                game.difficulty = NORMAL;
-                game.play_mode = PLAY_NORMAL;
-                game.result = RESULT_GAME_OVER;
-                game.loaded_stage = 2;
-                game.total_score = 7000;
+                a_normal_game_over(7000, 2);
                 record_play_in_score_table();
                 ScoreTable saved;
                 EXPECT_TRUE(parse_score_table(read_file(name), saved)) << what;
@@ -391,10 +389,7 @@ TEST_F(RecordsSafety, GameOverKilledAtAnyMomentKeepsAConsistentPair) {
     auto save_a_new_best = [] {
         load_records();
         load_score_table();
-        game.difficulty = NORMAL;
-        game.play_mode = PLAY_NORMAL;
-        game.result = RESULT_GAME_OVER;
-        game.total_score = game.hiscore[NORMAL] + 1;
+        a_normal_game_over(game.hiscore[NORMAL] + 1);
         std::memset(replay_buffer, tag_of(game.total_score), kReplaySize);
         begin_play_sum();
         note_stage_end();   // the sum's score is the play's
@@ -498,11 +493,7 @@ TEST_F(RecordsSafety, TwoCopiesEndingAtOnceKeepTheBetterBestAndEveryRow) {
                 load_score_table();
                 char byte = 0;
                 if (write(ready[1], &byte, 1) != 1 || read(go[0], &byte, 1) != 1) _exit(2);
-                game.difficulty = NORMAL;
-                game.play_mode = PLAY_NORMAL;
-                game.result = RESULT_GAME_OVER;
-                game.loaded_stage = 1;
-                game.total_score = score[c];
+                a_normal_game_over(score[c]);
                 std::memset(replay_buffer, tag_of(score[c]), kReplaySize);
                 begin_play_sum();
                 note_stage_end();

@@ -42,6 +42,19 @@ RunResult run_runner(const std::string& dir, const std::string& args) {
     return r;
 }
 
+// The same, but its exit status and what it said on stderr.
+std::pair<int, std::string> run_runner_for_errors(const std::string& dir, const std::string& args,
+                                                  const std::string& data = ZENTRIGON_DATA_DIR) {
+    const std::string cmd = "cd '" + dir + "' && '" ZENTRIGON_RUNNER "' --data '" + data + "' " + args + " 2>&1 >/dev/null";
+    std::string err;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return {-1, err};
+    char buf[512];
+    while (fgets(buf, sizeof buf, p)) err += buf;
+    const int st = pclose(p);
+    return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, err};
+}
+
 std::string field(const std::string& line, const std::string& name) {
     std::string key = "\"" + name + "\":";
     size_t at = line.find(key);
@@ -281,15 +294,8 @@ TEST_F(Runner, OutputThatCannotBeWrittenExitsWithOne) {
     for (const auto& r : rows) runs.push_back({r.args, r.said});
     runs.push_back({held_play, "replay_normal.dat: "});
     for (const auto& [args, said] : runs) {
-        const std::string cmd = "cd '" + dir + "' && '" ZENTRIGON_RUNNER "' --data '" ZENTRIGON_DATA_DIR "' " + args +
-                                " 2>&1 >/dev/null";
-        std::string err;
-        FILE* p = popen(cmd.c_str(), "r");
-        ASSERT_NE(p, nullptr);
-        char buf[512];
-        while (fgets(buf, sizeof buf, p)) err += buf;
-        const int st = pclose(p);
-        EXPECT_EQ(WIFEXITED(st) ? WEXITSTATUS(st) : -1, 1) << args << "\n" << err;
+        const auto [status, err] = run_runner_for_errors(dir, args);
+        EXPECT_EQ(status, 1) << args << "\n" << err;
         EXPECT_NE(err.find(said), std::string::npos) << args << "\n" << err;
     }
     // The same runs with somewhere to write succeed.
@@ -327,16 +333,11 @@ TEST_F(Runner, ADrawnRunStopsOnASheetThatWillNotDecode) {
         if (e.path().filename() != name) std::filesystem::create_symlink(e.path(), data + "/" + e.path().filename().string());
     for (const auto& r : rows) {
         write_bytes(data + "/" + name, std::string(r.bytes.begin(), r.bytes.end()));
-        const std::string runner = "cd '" + dir + "' && '" ZENTRIGON_RUNNER "' --data data --stage 1 --frames 2 ";
-        std::string err;
-        FILE* p = popen((runner + "2>&1 >/dev/null").c_str(), "r");
-        ASSERT_NE(p, nullptr);
-        char buf[512];
-        while (fgets(buf, sizeof buf, p)) err += buf;
-        const int st = pclose(p);
-        EXPECT_EQ(WIFEXITED(st) ? WEXITSTATUS(st) : -1, 1) << r.what << "\n" << err;
+        const auto [status, err] = run_runner_for_errors(dir, "--stage 1 --frames 2", data);
+        EXPECT_EQ(status, 1) << r.what << "\n" << err;
         EXPECT_NE(err.find(name + ": damaged"), std::string::npos) << r.what << "\n" << err;
-        EXPECT_EQ(std::system((runner + "--no-draw >/dev/null 2>&1").c_str()), 0) << r.what << ": undrawn, no pixels needed";
+        EXPECT_EQ(run_runner_for_errors(dir, "--stage 1 --frames 2 --no-draw", data).first, 0)
+            << r.what << ": undrawn, no pixels needed";
     }
 }
 
