@@ -101,17 +101,28 @@ constexpr double kMargin = 14;
 // Tiles of a row are shuffled, so what crosses a border (the girder, the pipe run, the wall
 // band, the molten channel) sits at one height on every tile; machines keep clear of borders.
 
-// The foundry's air: cold steel under the roof, warming toward the furnaces below.
-void foundry_air(cairo_t* cr, double w, double h, double top) {
+struct GradientStop {
+    double at;  // 0 the top of the screen, 1 its bottom
+    RGB colour;
+};
+
+// Fills a tile with a gradient laid down the whole screen height (the tile's top at `top`), so
+// tiles of any row line up with their neighbours above and below.
+template <size_t N>
+void screen_gradient(cairo_t* cr, double w, double h, double top, const GradientStop (&stops)[N]) {
     cairo_rectangle(cr, 0, 0, w, h);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, -top, 0, 480 - top);
-    cairo_pattern_add_color_stop_rgb(g, 0.0, 18 / 255.0, 20 / 255.0, 28 / 255.0);
-    cairo_pattern_add_color_stop_rgb(g, 0.45, 40 / 255.0, 36 / 255.0, 42 / 255.0);
-    cairo_pattern_add_color_stop_rgb(g, 0.8, 70 / 255.0, 44 / 255.0, 34 / 255.0);
-    cairo_pattern_add_color_stop_rgb(g, 1.0, 92 / 255.0, 46 / 255.0, 26 / 255.0);
+    for (const GradientStop& s : stops) cairo_pattern_add_color_stop_rgb(g, s.at, s.colour.r, s.colour.g, s.colour.b);
     cairo_set_source(cr, g);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
+}
+
+// The foundry's air: cold steel under the roof, warming toward the furnaces below.
+void foundry_air(cairo_t* cr, double w, double h, double top) {
+    static const GradientStop kAir[] = {
+        {0.0, rgb(18, 20, 28)}, {0.45, rgb(40, 36, 42)}, {0.8, rgb(70, 44, 34)}, {1.0, rgb(92, 46, 26)}};
+    screen_gradient(cr, w, h, top, kAir);
 }
 
 // A wide, dim light: molten metal seen through smoke, never a small bright spot.
@@ -365,16 +376,9 @@ void foundry_tile(cairo_t* cr, const StagePalette& p, double w, double h, double
 
 // Sky, haze and sand by screen row: a clear evening sky warming to a hazy horizon.
 void flats_air(cairo_t* cr, double w, double h, double top) {
-    cairo_rectangle(cr, 0, 0, w, h);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, -top, 0, 480 - top);
-    cairo_pattern_add_color_stop_rgb(g, 0.0, 118 / 255.0, 128 / 255.0, 220 / 255.0);
-    cairo_pattern_add_color_stop_rgb(g, 0.25, 176 / 255.0, 150 / 255.0, 200 / 255.0);
-    cairo_pattern_add_color_stop_rgb(g, 0.42, 206 / 255.0, 140 / 255.0, 140 / 255.0);
-    cairo_pattern_add_color_stop_rgb(g, 0.52, 128 / 255.0, 76 / 255.0, 86 / 255.0);
-    cairo_pattern_add_color_stop_rgb(g, 1.0, 58 / 255.0, 36 / 255.0, 38 / 255.0);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    static const GradientStop kAir[] = {{0.0, rgb(118, 128, 220)}, {0.25, rgb(176, 150, 200)},
+                                        {0.42, rgb(206, 140, 140)}, {0.52, rgb(128, 76, 86)}, {1.0, rgb(58, 36, 38)}};
+    screen_gradient(cr, w, h, top, kAir);
 }
 
 // A cloud bank: overlapping puffs lit from the low sun below, shadowed on top.

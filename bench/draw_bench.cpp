@@ -24,7 +24,7 @@
 #include <unistd.h>
 
 #include "app/app.h"
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "autopilot.h"
 #include "core/game_object.h"
 #include "platform/media.h"

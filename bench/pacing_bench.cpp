@@ -13,6 +13,7 @@
 #include <sys/resource.h>
 #include <vector>
 
+#include "core/frame.h"
 #include "platform/input.h"
 #include "platform/media.h"
 #include "platform/pacer.h"

@@ -18,7 +18,7 @@
 
 #include "app/app.h"
 #include "autopilot.h"
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "app/install_check.h"
 #include "core/game_object.h"
 #include "platform/media.h"

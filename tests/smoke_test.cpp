@@ -1,3 +1,3 @@
 #include <gtest/gtest.h>
-#include "app/game_session.h"
+#include "core/game_session.h"
 TEST(Session, StartsOnNormal) { EXPECT_EQ(game.difficulty, NORMAL); }

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "core/game_object.h"
 
 namespace {

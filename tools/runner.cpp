@@ -15,9 +15,9 @@
 #include <unistd.h>
 
 #include "app/app.h"
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "app/install_check.h"
-#include "core/checksum.h"
+#include "stage/state_checksum.h"
 #include "core/game_object.h"
 #include "core/images.h"
 #include "core/rules_version.h"

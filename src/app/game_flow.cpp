@@ -2,16 +2,19 @@
 #include "app/app.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <iterator>
 
-#include "app/game_session.h"
+#include "core/frame.h"
+#include "core/game_session.h"
 #include "core/game_object.h"
 #include "core/rng.h"
 #include "platform/input.h"
 #include "platform/media.h"
 #include "player/player.h"
-#include "platform/sound.h"
-#include "app/options.h"
+#include "core/sound.h"
+#include "records/options.h"
 #include "app/replay_playback.h"
 #include "records/records.h"
 #include "records/replay_library.h"
@@ -21,10 +24,6 @@
 #include "scenes/scenes.h"
 #include "stage/stage.h"
 
-#include <cstdio>
-#include <ctime>
-
-GameSession game;
 void (*play_stage)(int stage) = start_stage;
 
 namespace {

@@ -9,12 +9,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "core/images.h"
 #include "core/sheet_layout.h"
 #include "platform/image_decode.h"
 #include "platform/media.h"
-#include "platform/sound.h"
+#include "core/sound.h"
 
 namespace {
 

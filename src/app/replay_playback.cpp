@@ -7,12 +7,13 @@
 #include <cstring>
 
 #include "app/app.h"
-#include "app/options.h"
+#include "records/options.h"
+#include "core/frame.h"
 #include "core/game_object.h"
 #include "core/prompts.h"
 #include "platform/input.h"
 #include "platform/media.h"
-#include "platform/sound.h"
+#include "core/sound.h"
 #include "records/records.h"
 #include "records/replay_library.h"
 #include "scenes/scene_kit.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "records/replay_sum.h"
 
 struct SteeredReplay {

@@ -3,14 +3,15 @@
 
 #include <string>
 
-#include "app/game_session.h"
+#include "core/frame.h"
+#include "core/game_session.h"
 #include "app/install_check.h"
-#include "app/options.h"
+#include "records/options.h"
 #include "core/fixed_math.h"
 #include "core/images.h"
 #include "platform/input.h"
 #include "platform/media.h"
-#include "platform/sound.h"
+#include "core/sound.h"
 #include "records/records.h"
 #include "records/score_table.h"
 

@@ -6,8 +6,8 @@
 #include <emscripten.h>
 #include <cstdio>
 
-#include "app/game_session.h"
-#include "core/checksum.h"
+#include "core/game_session.h"
+#include "stage/state_checksum.h"
 #include "platform/web_page.h"
 #include "records/records.h"
 #include "stage/stage.h"

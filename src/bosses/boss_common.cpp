@@ -4,13 +4,13 @@
 #include <memory>
 #include <vector>
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "core/fixed_math.h"
 #include "core/rng.h"
 #include "core/rumble.h"
 #include "core/spawn.h"
 #include "enemy_shots/enemy_shots.h"
-#include "platform/sound.h"
+#include "core/sound.h"
 
 namespace {
 

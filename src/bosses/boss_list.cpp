@@ -4,7 +4,7 @@
 // whose owner is gone or that fly too far are removed.
 #include "bosses/bosses.h"
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "bosses/boss_behaviours.h"
 #include "bosses/boss_common.h"
 #include "core/fixed_math.h"

@@ -1,6 +1,6 @@
 // The boss-part list: guns, covers, hatches and plates riding on a boss or a large ship. The
 // player fights the owner; the parts follow it, fire, show damage and go when it goes.
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "bosses/boss_behaviours.h"
 #include "bosses/boss_common.h"
 #include "bosses/bosses.h"

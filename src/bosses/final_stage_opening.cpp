@@ -7,13 +7,13 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "bosses/boss_behaviours.h"
 #include "bosses/boss_common.h"
 #include "core/fixed_math.h"
 #include "core/rng.h"
 #include "core/spawn.h"
-#include "platform/sound.h"
+#include "core/sound.h"
 
 namespace {
 

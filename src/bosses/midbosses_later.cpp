@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "bosses/boss_behaviours.h"
 #include "bosses/boss_common.h"
 #include "bosses/midboss_common.h"

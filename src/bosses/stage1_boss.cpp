@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "bosses/boss_behaviours.h"
 #include "bosses/boss_common.h"
 #include "core/fixed_math.h"
 #include "core/rank.h"
 #include "core/spawn.h"
-#include "platform/sound.h"
+#include "core/sound.h"
 #include "player/player.h"
 
 namespace {

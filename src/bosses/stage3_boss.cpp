@@ -4,7 +4,7 @@
 // column of fast shots straight down.
 #include <algorithm>
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "bosses/boss_behaviours.h"
 #include "bosses/boss_common.h"
 #include "core/fixed_math.h"

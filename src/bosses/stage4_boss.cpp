@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "bosses/boss_behaviours.h"
 #include "bosses/boss_common.h"
 #include "core/fixed_math.h"
 #include "core/rank.h"
 #include "core/spawn.h"
 #include "enemies/enemy_common.h"
-#include "platform/sound.h"
+#include "core/sound.h"
 #include "player/player.h"
 
 namespace {

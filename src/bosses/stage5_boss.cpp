@@ -5,7 +5,7 @@
 // upper stations, and at the middle station it lines its nose up with the ship and fires a beam.
 #include <algorithm>
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "bosses/boss_behaviours.h"
 #include "bosses/boss_common.h"
 #include "core/fixed_math.h"
@@ -13,7 +13,7 @@
 #include "core/rng.h"
 #include "core/spawn.h"
 #include "enemies/enemy_common.h"
-#include "platform/sound.h"
+#include "core/sound.h"
 #include "player/player.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "bosses/boss_behaviours.h"
 #include "bosses/boss_common.h"
 #include "core/fixed_math.h"
@@ -14,7 +14,7 @@
 #include "core/rng.h"
 #include "core/spawn.h"
 #include "enemies/enemies.h"
-#include "platform/sound.h"
+#include "core/sound.h"
 #include "player/player.h"
 
 namespace {

@@ -1,12 +1,6 @@
-// A fingerprint of the whole game state, so two runs of the same input can be compared.
+// The hash step of the state checksum (FNV-1a), for every area that feeds its own values in.
 #pragma once
 #include <cstdint>
 
-// FNV-1a over the session values, every list's records in order, the node lists, the random
-// generator and the player's shot table. Pointers are never hashed, only positions in lists,
-// so the same state gives the same value on every build.
-uint32_t state_checksum();
-
-// The hash step, for areas that feed their own tables into the checksum.
 uint32_t fnv_add(uint32_t h, int64_t value);
 constexpr uint32_t kFnvBasis = 2166136261u;

@@ -1,11 +1,11 @@
 // Explosions, sparks and debris; kill scoring; the multiplier popups.
 #include <algorithm>
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "core/fixed_math.h"
 #include "core/effect_rows.h"
 #include "core/spawn.h"
-#include "platform/sound.h"
+#include "core/sound.h"
 
 namespace {
 

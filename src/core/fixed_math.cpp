@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 
 int32_t cos_table[1024];
 int32_t sin_table[1024];

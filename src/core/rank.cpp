@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "core/rumble.h"
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "platform/media.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // appends it at the tail of its list. Refusals are silent and return nullptr.
 #include "core/spawn.h"
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "core/fixed_math.h"
 #include "core/rank.h"
 #include "core/rng.h"

@@ -36,6 +36,9 @@ constexpr int kCompactStep = 11;
 void draw_compact_text(int x, int y, const char* text);
 void draw_compact_text_centred(int y, const char* text);
 int compact_text_width(const char* text);
+// "Z: SKIP" (or the pad's fire button) in the bottom right corner of a skippable scene or tally,
+// once it has run for a second.
+void draw_skip_hint(int32_t scene_clock);
 void draw_number(int32_t value, int x, int y, int width);
 void draw_popup_number(int32_t value, int x, int y, int big, int colour);
 // Where draw_popup_number puts its row: the left edge (the "x" sign's cell) and the top,

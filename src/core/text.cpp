@@ -1,8 +1,10 @@
 // Text and numbers in the bitmap fonts.
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "core/images.h"
+#include "core/prompts.h"
 #include "core/spawn.h"
 #include "platform/media.h"
 
@@ -92,4 +94,16 @@ int compact_text_width(const char* text) { return text ? kCompactStep * (int)std
 
 void draw_compact_text_centred(int y, const char* text) {
     draw_compact_text((kScreenW - compact_text_width(text)) / 2, y, text);
+}
+
+void draw_skip_hint(int32_t scene_clock) {
+    constexpr int32_t kAfter = 60;
+    if (scene_clock < kAfter) return;
+    const std::string hint = prompt_hint(PROMPT_CONFIRM, "SKIP");
+    const char* text = hint.c_str();
+    const int w = compact_text_width(text);
+    set_blend_mode(BLEND_ALPHA, 160);
+    draw_box(kScreenW - w - 16, kScreenH - 22, kScreenW - 1, kScreenH - 1, make_color(0, 0, 0), 1);
+    set_blend_mode(BLEND_OPAQUE, 0);
+    draw_compact_text(kScreenW - w - 8, kScreenH - 17, text);
 }

@@ -1,7 +1,7 @@
 // The shared enemy skeleton and helpers used by every family.
 #include "enemies/enemy_common.h"
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "core/fixed_math.h"
 #include "core/spawn.h"
 

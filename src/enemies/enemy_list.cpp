@@ -2,7 +2,7 @@
 // multiplier while it stays alive, and is removed once finished or far off screen.
 #include "enemies/enemies.h"
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "core/fixed_math.h"
 #include "core/images.h"
 #include "core/spawn.h"

@@ -3,7 +3,7 @@
 // which keep station right of the ship, charge across the screen and fire harder alone.
 #include <algorithm>
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "core/fixed_math.h"
 #include "core/rank.h"
 #include "core/spawn.h"

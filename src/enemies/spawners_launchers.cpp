@@ -2,7 +2,7 @@
 // into play (formations, partner pods, mines, bombs) and the things that fall.
 #include <algorithm>
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "core/fixed_math.h"
 #include "core/rank.h"
 #include "core/rng.h"

@@ -2,7 +2,7 @@
 // and fire from its muzzle, with an engine flame (layer 1) behind them.
 #include <algorithm>
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "core/fixed_math.h"
 #include "core/rank.h"
 #include "core/spawn.h"

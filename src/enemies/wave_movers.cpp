@@ -3,7 +3,7 @@
 // that park on a lane, keep the script's lane closed and pour fire.
 #include <algorithm>
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "core/fixed_math.h"
 #include "core/rank.h"
 #include "core/rng.h"

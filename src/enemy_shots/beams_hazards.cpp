@@ -3,11 +3,11 @@
 // the script gates, and smoke puffs left behind by missiles.
 #include <cstdint>
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "core/fixed_math.h"
 #include "core/spawn.h"
 #include "enemy_shots/shot_common.h"
-#include "platform/sound.h"
+#include "core/sound.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // beams) and vanish in the frame they release their load.
 #include <cstdint>
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "core/fixed_math.h"
 #include "core/spawn.h"
 #include "enemy_shots/shot_common.h"

@@ -3,7 +3,7 @@
 // specials, hits the ship, and is removed when it has hit, lost its owner or left the screen.
 #include "enemy_shots/enemy_shots.h"
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "core/fixed_math.h"
 #include "core/images.h"
 #include "enemy_shots/shot_common.h"

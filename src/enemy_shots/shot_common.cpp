@@ -2,7 +2,7 @@
 #include "enemy_shots/shot_common.h"
 
 #include "core/fixed_math.h"
-#include "platform/sound.h"
+#include "core/sound.h"
 
 bool shot_set_up(GameObject* s, const ShotSetup& row) {
     s->delay -= 1;

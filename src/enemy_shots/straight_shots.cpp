@@ -2,7 +2,7 @@
 // drifting with a growing sideways speed, or tossed on an arc.
 #include <cstdint>
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "core/fixed_math.h"
 #include "core/rng.h"
 #include "enemy_shots/shot_common.h"

@@ -3,7 +3,7 @@
 // shots, and the side-steppers that fan out before they dash.
 #include <cstdint>
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "core/fixed_math.h"
 #include "core/spawn.h"
 #include "enemy_shots/shot_common.h"

@@ -1,9 +1,8 @@
-// Input reduced to one byte a frame, the menu latches, and the end of every frame.
+// Input reduced to one byte a frame, the menu latches, and the picture shown at every frame end.
 #include "platform/input.h"
 
-#include "app/game_session.h"
+#include "platform/input_bits.h"
 #include "platform/media.h"
-#include "platform/sound.h"
 
 int32_t latch_a, latch_up, latch_down, latch_left, latch_right;
 int32_t last_frame_ms;
@@ -103,18 +102,7 @@ int menu_pressed(int bits, int bit) {
     return 1;
 }
 
-int end_frame() {
-    tick_se_cooldowns();
-    if (pump_messages() == -1) {
-        game.window_closed = 1;
-        game.stage_over = 1;
-        game.quit_requested = 1;
-        game.death_timer = 1;
-        game.stage = 0;
-        game.docked_partner = 0;
-        game.special_ready = 0;
-        return -1;
-    }
+void present_frame() {
     flip_screen();
     set_draw_target(DRAW_TARGET_BACK);
     // The hook sees the picture just shown, so its screenshots hold the frame.
@@ -123,5 +111,4 @@ int end_frame() {
     // Sleeps to the next 1/60 s deadline; polling the clock in a loop would burn a whole core.
     wait_frame();
     last_frame_ms = now_ms();
-    return 0;
 }

@@ -1,6 +1,8 @@
-// Input reduced to one byte a frame, the menu latches, and the end of every frame.
+// Input reduced to one byte a frame, the menu latches, and the picture shown at every frame end.
 #pragma once
 #include <cstdint>
+
+#include "platform/input_bits.h"
 
 extern int32_t latch_a, latch_up, latch_down, latch_left, latch_right;
 extern int32_t last_frame_ms;
@@ -13,7 +15,8 @@ int add_pad_directions(int r, const int hats[4], const PadDigital& digital);
 int read_menu_input();
 int read_play_input();
 void set_latches_from_held_input();
-// Presents the frame, paces it and notices a closed window: 0, or -1 when the window closed.
-int end_frame();
+// Shows the frame drawn, calls the frame hook, clears the back buffer and waits for the next
+// frame's deadline.
+void present_frame();
 // A menu's edge-triggered read of one input bit: 1 once per press, using the bit's latch.
 int menu_pressed(int bits, int bit);

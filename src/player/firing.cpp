@@ -1,7 +1,7 @@
 // Firing: the ship's volley, each partner's pattern, the charge and its release, the
 // partner specials and the thunder partner's volley sequence.
-#include "app/game_session.h"
-#include "platform/sound.h"
+#include "core/game_session.h"
+#include "core/sound.h"
 #include "player/player.h"
 #include "player/player_internal.h"
 

@@ -5,7 +5,11 @@
 
 void reset_player_for_play();         // the play-start values of the ship and partners
 void reset_player_for_stage();        // ship placed at the stage start, charge and firing cleared, shots emptied
-void update_player();
+// The ship's part of a stage frame before the scroll: its timers, this frame's input byte, the
+// steering. True when the ship flies on (not in the stage title, not while it dies): the stage
+// then scrolls and runs its script, and after that the ship fires (fire_player).
+bool steer_player();
+void fire_player();                   // the frame's fire and special, then the rank's rise
 void damage_player(int32_t amount, GameObject* player, ObjectList* effects);
 void cycle_stock(int32_t mode);
 void update_pods();

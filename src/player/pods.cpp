@@ -1,7 +1,7 @@
 // Partner pods: the order partners are offered in, the pods' flight, docking and exchange.
 #include <cstdlib>
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "core/fixed_math.h"
 #include "core/images.h"
 #include "platform/media.h"

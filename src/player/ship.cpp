@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "core/fixed_math.h"
 #include "core/images.h"
 #include "core/prompts.h"
@@ -12,11 +12,10 @@
 #include "core/spawn.h"
 #include "platform/input.h"
 #include "platform/media.h"
-#include "platform/sound.h"
+#include "core/sound.h"
 #include "player/player.h"
 #include "player/player_internal.h"
 #include "records/records.h"
-#include "stage/stage.h"
 
 namespace {
 
@@ -232,12 +231,12 @@ void reset_player_for_stage() {
     clear_shots();
 }
 
-void update_player() {
+bool steer_player() {
     GameObject& p = player;
     game.stage_frame += 1;
     count_down_charge_timers(p);
     drop_partner_wreck(p);
-    if (game.stage_frame < kTitleFrames) return;   // the stage title: no input, no replay step
+    if (game.stage_frame < kTitleFrames) return false;   // the stage title: no input, no replay step
 
     game.replay_pos += 1;
     game.input = read_frame_input();
@@ -245,7 +244,7 @@ void update_player() {
     game.drill_special_flag = 0;
     if (game.death_timer != 0) {
         run_death_sequence(p);
-        return;
+        return false;
     }
     spawn_invulnerability_sparkles(p);
     read_direction(p, game.input);
@@ -253,9 +252,12 @@ void update_player() {
     move_ship(p);
     game.scroll_stopped = 0;
     count_down_world_timers();
-    advance_scroll_and_script();
+    return true;
+}
+
+void fire_player() {
     run_firing();
-    raise_rank(&p);
+    raise_rank(&player);
 }
 
 void damage_player(int32_t amount, GameObject* ship, ObjectList* effects) {

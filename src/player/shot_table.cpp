@@ -4,13 +4,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "core/checksum.h"
 #include "core/fixed_math.h"
 #include "core/images.h"
 #include "core/spawn.h"
 #include "platform/media.h"
-#include "platform/sound.h"
+#include "core/sound.h"
 #include "player/player.h"
 #include "player/player_internal.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "records/replay_sum.h"
 
 // Before any replay is loaded the buffer reads "0000" and zeros.

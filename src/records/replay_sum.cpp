@@ -11,8 +11,7 @@
 #include <cstdio>
 #include <sstream>
 
-#include "app/game_session.h"
-#include "core/checksum.h"
+#include "core/game_session.h"
 #include "records/records.h"
 
 namespace {
@@ -50,12 +49,12 @@ void begin_play_sum() {
     tally_fire_noted = 0;
 }
 
-void note_play_frame() {
+void note_play_frame(uint32_t (*state_checksum)()) {
     current.frames += 1;
     if (current.frames % kSumWindow == 0) current.windows.push_back(state_checksum());
 }
 
-void note_stage_end() {
+void note_stage_end(uint32_t (*state_checksum)()) {
     // The window closing while the next stage's loading picture shows ends a run without a frame
     // of that stage: the run's last stage end stays the one before.
     if (game.window_closed && current.frames == stage_start_frames && current.frames > 0) return;

@@ -44,10 +44,11 @@ struct ReplaySum {
 const ReplaySum& play_sum();
 // Play start: a fresh sum for game.difficulty and the test switch.
 void begin_play_sum();
-// After every stage frame: counts it and takes the checksum at each window's end.
-void note_play_frame();
-// At every stage end: the totals so far.
-void note_stage_end();
+// After every stage frame: counts it and takes the whole state's checksum (the stage hands its
+// function over) at each window's end.
+void note_play_frame(uint32_t (*state_checksum)());
+// At every stage end: the totals so far and the checksum.
+void note_stage_end(uint32_t (*state_checksum)());
 // The fire bit the clear tally reads this frame: the live one, noted in the sum; while a
 // verification replays a recorded tally (set_tally_fire_script), the recorded one instead.
 int tally_fire_input(int live_fire);

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 #include <dirent.h>
@@ -13,7 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "platform/folders.h"
 #include "records/record_folders.h"
 
@@ -53,6 +54,8 @@ constexpr size_t kRecordReadLimit = 4096;
 // The lock file every copy of the game holds while it saves in the folder.
 constexpr const char* kLockFile = ".zentrigon.lock";
 
+constexpr int kLockPollMs = 10;          // between tries
+constexpr int kLockPatienceMs = 5000;    // five seconds
 int lock_fd = -1;
 int lock_depth = 0;
 std::vector<RecordProblem> problems;
@@ -139,7 +142,17 @@ void lock_records_folder() {
     if (!folder_ready(records_folder)) return;   // then nothing is saved there anyway
     lock_fd = open(record_path(kLockFile).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (lock_fd < 0) return;
-    while (flock(lock_fd, LOCK_EX) != 0 && errno == EINTR) {
+    // A save takes milliseconds. A copy that holds the lock far longer is stuck (stopped in a
+    // debugger, say): waiting on it would freeze this game, so it saves without the lock.
+    const struct timespec pause {0, kLockPollMs * 1000000L};
+    for (int waited = 0; flock(lock_fd, LOCK_EX | LOCK_NB) != 0; waited += kLockPollMs) {
+        if (errno != EWOULDBLOCK && errno != EINTR) return;
+        if (waited >= kLockPatienceMs) {
+            std::fprintf(stderr, "zentrigon: %s: held by another copy of the game for %d s; saving without it\n",
+                         record_path(kLockFile).c_str(), kLockPatienceMs / 1000);
+            return;
+        }
+        nanosleep(&pause, nullptr);
     }
 }
 

@@ -4,7 +4,7 @@
 #include <ctime>
 #include <sstream>
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "records/text_records.h"
 
 ScoreTable score_table;

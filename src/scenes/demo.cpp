@@ -2,11 +2,12 @@
 // and demo music, and a cue at the fourth picture. A skips the first picture, later the rest.
 #include "scenes/scenes.h"
 
-#include "app/game_session.h"
+#include "core/frame.h"
+#include "core/game_session.h"
 #include "core/images.h"
 #include "platform/input.h"
 #include "platform/media.h"
-#include "platform/sound.h"
+#include "core/sound.h"
 #include "scenes/scene_kit.h"
 
 namespace {

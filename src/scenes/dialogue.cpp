@@ -3,11 +3,12 @@
 // has talked before. Before the final stage a second strip follows with the warning music.
 #include "scenes/scenes.h"
 
-#include "app/game_session.h"
+#include "core/frame.h"
+#include "core/game_session.h"
 #include "core/images.h"
 #include "platform/input.h"
 #include "platform/media.h"
-#include "platform/sound.h"
+#include "core/sound.h"
 #include "scenes/scene_kit.h"
 #include "stage/stage.h"
 

@@ -2,11 +2,12 @@
 // the closing track. A fresh press of A skips it after its first half second.
 #include "scenes/scenes.h"
 
-#include "app/game_session.h"
+#include "core/frame.h"
+#include "core/game_session.h"
 #include "core/images.h"
 #include "platform/input.h"
 #include "platform/media.h"
-#include "platform/sound.h"
+#include "core/sound.h"
 #include "scenes/scene_kit.h"
 
 namespace {

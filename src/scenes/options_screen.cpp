@@ -8,15 +8,17 @@
 #include <cstring>
 #include <string>
 
-#include "app/game_session.h"
-#include "app/options.h"
+#include "core/frame.h"
+#include "core/game_session.h"
 #include "core/prompts.h"
+#include "core/sound.h"
 #include "core/spawn.h"
 #include "platform/input.h"
 #include "platform/media.h"
-#include "platform/sound.h"
 #include "records/board_upload.h"
+#include "records/options.h"
 #include "scenes/scene_kit.h"
+#include "stage/stage.h"
 
 namespace {
 
@@ -379,3 +381,5 @@ int run_options_screen(void (*draw_backdrop)()) {
     }
     return wait_for_space_release(draw_backdrop);
 }
+
+int (*pause_options_screen)(void (*draw_backdrop)()) = run_options_screen;

@@ -7,13 +7,14 @@
 #include <cstring>
 #include <ctime>
 
-#include "app/game_session.h"
+#include "core/frame.h"
+#include "core/game_session.h"
 #include "core/prompts.h"
 #include "core/rules_version.h"
 #include "core/spawn.h"
 #include "platform/input.h"
 #include "platform/media.h"
-#include "platform/sound.h"
+#include "core/sound.h"
 #include "platform/web_page.h"
 #include "records/records.h"
 #include "records/replay_library.h"

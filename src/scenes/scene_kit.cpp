@@ -1,9 +1,10 @@
 #include "scenes/scene_kit.h"
 
-#include "app/game_session.h"
+#include "core/frame.h"
+#include "core/game_session.h"
 #include "platform/input.h"
 #include "platform/media.h"
-#include "platform/sound.h"
+#include "core/sound.h"
 
 #include <cctype>
 #include <cstdio>
@@ -67,18 +68,6 @@ void draw_menu_hints(const char* extra, bool back) {
     draw_box(0, top - 2, kScreenWidth - 1, kScreenHeight - 1, make_color(0, 0, 0), 1);
     set_blend_mode(BLEND_OPAQUE, 0);
     for (size_t i = 0; i < lines.size(); i++) draw_compact_text_centred(top + 3 + kLineStep * (int)i, lines[i].c_str());
-}
-
-void draw_skip_hint(int32_t scene_clock) {
-    constexpr int32_t kAfter = 60;
-    if (scene_clock < kAfter) return;
-    const std::string hint = prompt_hint(PROMPT_CONFIRM, "SKIP");
-    const char* text = hint.c_str();
-    const int w = compact_text_width(text);
-    set_blend_mode(BLEND_ALPHA, 160);
-    draw_box(kScreenWidth - w - 16, kScreenHeight - 22, kScreenWidth - 1, kScreenHeight - 1, make_color(0, 0, 0), 1);
-    set_blend_mode(BLEND_OPAQUE, 0);
-    draw_compact_text(kScreenWidth - w - 8, kScreenHeight - 17, text);
 }
 
 int wait_for_space_release(void (*draw_backdrop)()) {

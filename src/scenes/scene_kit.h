@@ -28,10 +28,6 @@ void darken_screen(int alpha);
 // the special opens the options instead.
 void draw_menu_hints(const char* extra = nullptr, bool back = true);
 
-// "Z: SKIP" (or the pad's fire button) in the bottom right corner of a skippable scene, once it
-// has run for a second.
-void draw_skip_hint(int32_t scene_clock);
-
 // A screen over the menus left by Space waits, showing its backdrop dimmed, until Space is let
 // go: the menu below would take the same Space as "back" or "give up". 1 when Escape or a
 // closed window came first.

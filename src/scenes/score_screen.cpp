@@ -9,15 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "app/game_session.h"
-#include "app/options.h"
+#include "core/frame.h"
+#include "core/game_session.h"
 #include "core/images.h"
 #include "core/prompts.h"
+#include "core/sound.h"
 #include "core/spawn.h"
 #include "platform/input.h"
 #include "platform/media.h"
-#include "platform/sound.h"
 #include "records/board_upload.h"
+#include "records/options.h"
 #include "records/records.h"
 #include "records/replay_sum.h"
 #include "scenes/scene_kit.h"

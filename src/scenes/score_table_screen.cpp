@@ -4,12 +4,13 @@
 
 #include <cstdio>
 
-#include "app/game_session.h"
+#include "core/frame.h"
+#include "core/game_session.h"
 #include "core/prompts.h"
 #include "core/spawn.h"
 #include "platform/input.h"
 #include "platform/media.h"
-#include "platform/sound.h"
+#include "core/sound.h"
 #include "records/score_table.h"
 #include "scenes/scene_kit.h"
 

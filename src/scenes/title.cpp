@@ -2,13 +2,14 @@
 // and the stage-select screen (stage, rank, partner).
 #include "scenes/scenes.h"
 
-#include "app/game_session.h"
+#include "core/frame.h"
+#include "core/game_session.h"
 #include "core/images.h"
 #include "core/prompts.h"
 #include "core/spawn.h"
 #include "platform/input.h"
 #include "platform/media.h"
-#include "platform/sound.h"
+#include "core/sound.h"
 #include "platform/web_page.h"
 #include "records/record_folders.h"
 #include "records/records.h"

@@ -1,14 +1,13 @@
 // The stage-clear tally: the boss time and the remaining energies become points, then the ship
 // and the surviving partners are repaired a step at a time before the next stage.
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "core/game_object.h"
 #include "core/images.h"
 #include "core/spawn.h"
 #include "platform/input.h"
 #include "platform/media.h"
-#include "platform/sound.h"
+#include "core/sound.h"
 #include "records/records.h"
-#include "scenes/scene_kit.h"
 #include "records/replay_sum.h"
 #include "stage/stage.h"
 #include "stage/stage_internal.h"

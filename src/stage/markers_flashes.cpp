@@ -1,6 +1,6 @@
 // Decorations that touch nothing: the talking portraits and signs (markers), and the sparkles
 // and rings (flashes).
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "core/fixed_math.h"
 #include "core/game_object.h"
 #include "core/images.h"

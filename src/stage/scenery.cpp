@@ -1,14 +1,14 @@
 // Scenery pieces: the stage furniture laid out column by column as the stage scrolls, moved
 // with the near background, shot to ruins on stage 1, sunk by the stage-1 boss, and blown
 // apart on the final stage.
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "core/fixed_math.h"
 #include "core/game_object.h"
 #include "core/images.h"
 #include "core/rng.h"
 #include "core/spawn.h"
 #include "platform/media.h"
-#include "platform/sound.h"
+#include "core/sound.h"
 #include "stage/stage.h"
 #include "stage/stage_internal.h"
 

@@ -6,8 +6,10 @@
 // loader
 void load_stage_assets(int stage);
 void release_stage_assets();
-// script and scroll (called by the player update)
+// script and scroll
 void advance_scroll_and_script();
+// The ship steers, the stage scrolls and runs its script, then the ship fires: in this order.
+void update_ship_scroll_and_script();
 // frame
 void start_stage(int stage);          // runs the stage to its end
 // The same stage driven frame by frame by another loop (the steered replay playback), which
@@ -38,6 +40,11 @@ void draw_status_display();
 // The mark of a playback, "REPLAY" and what follows it (the speed, "PAUSED"), at the top centre
 // of the play area below the status display; nullptr: the word alone.
 void draw_replay_mark(const char* detail);
+
+// The options screen the pause opens over the frozen stage (1: left by Escape or a closed
+// window). The scenes own that screen: they fix this pointer at link time, so the stage calls
+// up to them without including them.
+extern int (*pause_options_screen)(void (*draw_backdrop)());
 
 // Called at the end of every stage (cleared, game over or abandoned), before the next scene;
 // the runner reports each stage end from here. May be null.

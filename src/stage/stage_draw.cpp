@@ -2,8 +2,8 @@
 // the ship and its shots, enemy shots, overlays and the status display.
 #include <algorithm>
 
-#include "app/game_session.h"
-#include "app/options.h"
+#include "core/game_session.h"
+#include "records/options.h"
 #include "bosses/bosses.h"
 #include "core/game_object.h"
 #include "core/images.h"

@@ -2,7 +2,8 @@
 // fixed order of updates, the pause, and the stage end after the clear tally.
 #include <cstdio>
 
-#include "app/game_session.h"
+#include "core/frame.h"
+#include "core/game_session.h"
 #include "bosses/bosses.h"
 #include "core/game_object.h"
 #include "core/images.h"
@@ -13,15 +14,14 @@
 #include "enemy_shots/enemy_shots.h"
 #include "platform/input.h"
 #include "platform/media.h"
-#include "platform/sound.h"
+#include "core/sound.h"
 #include "player/player.h"
 #include "records/records.h"
-#include "scenes/scene_kit.h"
 #include "records/replay_library.h"
 #include "records/replay_sum.h"
-#include "scenes/scenes.h"
 #include "stage/stage.h"
 #include "stage/stage_internal.h"
+#include "stage/state_checksum.h"
 
 void (*stage_end_hook)() = nullptr;
 void (*play_frame_hook)() = nullptr;
@@ -111,7 +111,7 @@ void grow_lethal_ring() {
 }
 
 void run_updaters() {
-    update_player();
+    update_ship_scroll_and_script();
     game.punch_in_flight = 0;
     update_boss_list();
     update_boss_part_list();
@@ -191,7 +191,7 @@ void run_paused_frames(int reason) {
         const int bits = read_menu_input();
         const int o_down = key_down(KEY_O) != 0;
         if ((o_down && !o_was_down) || menu_pressed(bits, IN_B)) {
-            if (run_options_screen(draw_stage)) {
+            if (pause_options_screen(draw_stage)) {
                 leave_by_escape_from_pause();
                 return;
             }
@@ -321,7 +321,7 @@ void run_stage_frames() {
 void step_stage_frame() {
     run_stage_frames();
     if (drawing_enabled()) draw_stage();
-    note_play_frame();
+    note_play_frame(state_checksum);
     if (play_frame_hook) play_frame_hook();
 }
 
@@ -342,7 +342,7 @@ void begin_stage(int stage, bool with_loading_picture) {
 }
 
 void end_stage(int stage) {
-    note_stage_end();
+    note_stage_end(state_checksum);
     note_kept_stage_end(stage, game.total_score);
     if (stage_end_hook) stage_end_hook();
 }

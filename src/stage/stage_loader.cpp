@@ -1,6 +1,6 @@
 // The per-stage picture set: far and near tiles, scenery, enemies, bosses, parts and extras.
 // A set stays in memory until a different stage is entered, so replaying a stage loads nothing.
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "core/images.h"
 #include "stage/stage.h"
 

@@ -1,7 +1,8 @@
 // The scroll and the stage's timeline: every row whose trigger the scroll reaches runs once.
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "core/game_object.h"
 #include "core/spawn.h"
+#include "player/player.h"
 #include "stage/stage.h"
 #include "stage/stage_internal.h"
 
@@ -54,6 +55,12 @@ void run_script() {
 }
 
 }  // namespace
+
+void update_ship_scroll_and_script() {
+    if (!steer_player()) return;   // the stage title and the ship's death hold the scroll
+    advance_scroll_and_script();
+    fire_player();
+}
 
 void advance_scroll_and_script() {
     if (game.scroll_speed == 0) return;   // a frozen scroll also freezes the script and the scenery

@@ -2,12 +2,12 @@
 // title card and the docking cut-in.
 #include <cstring>
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "core/game_object.h"
 #include "core/images.h"
 #include "core/spawn.h"
 #include "platform/media.h"
-#include "platform/sound.h"
+#include "core/sound.h"
 #include "player/player.h"
 #include "stage/stage.h"
 #include "stage/stage_internal.h"

@@ -9,7 +9,7 @@
 
 #include "app/app.h"
 #include "app/frontend_fixture.h"
-#include "app/options.h"
+#include "records/options.h"
 #include "records/record_folders.h"
 
 namespace frontend_test {

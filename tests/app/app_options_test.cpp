@@ -2,8 +2,8 @@
 // in play, and the rule that no option changes a play.
 #include "app/app.h"
 #include "app/frontend_fixture.h"
-#include "app/options.h"
-#include "core/checksum.h"
+#include "records/options.h"
+#include "stage/state_checksum.h"
 #include "platform/virtual_pads.h"
 #include "scenes/scenes.h"
 

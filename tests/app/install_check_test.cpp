@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/app.h"
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "app/install_check.h"
 #include "core/images.h"
 #include "platform/media.h"

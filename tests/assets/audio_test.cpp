@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "core/images.h"
 #include "platform/platform_fixtures.h"
-#include "platform/sound.h"
+#include "core/sound.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // a fight lost to the clock tallies nothing.
 #include <gtest/gtest.h>
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "bosses/boss_common.h"
 #include "core/fixed_math.h"
 #include "core/game_object.h"

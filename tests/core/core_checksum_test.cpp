@@ -6,7 +6,7 @@
 #include <new>
 #include <vector>
 
-#include "core/checksum.h"
+#include "stage/state_checksum.h"
 #include "core/spawn.h"
 #include "core_fixture.h"
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "core/fixed_math.h"
 #include "core/images.h"
 #include "core/spawn.h"

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "core/fixed_math.h"
 #include "core/game_object.h"
 #include "core/rank.h"

@@ -1,11 +1,12 @@
 // Input bits from the pad, keyboard and mouse; recording; latches; the end of a frame.
 #include <gtest/gtest.h>
 
-#include "app/game_session.h"
+#include "core/frame.h"
+#include "core/game_session.h"
 #include "platform/input.h"
 #include "platform/media.h"
 #include "platform/platform_fixtures.h"
-#include "platform/sound.h"
+#include "core/sound.h"
 #include "records/records.h"
 
 using namespace platform_test;

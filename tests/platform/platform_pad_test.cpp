@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "core/prompts.h"
 #include "platform/input.h"
 #include "platform/media.h"

@@ -6,13 +6,14 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/game_session.h"
+#include "core/frame.h"
+#include "core/game_session.h"
 #include "core/images.h"
 #include "platform/input.h"
 #include "platform/media.h"
 #include "platform/platform_fixtures.h"
 #include "platform/platform_internal.h"
-#include "platform/sound.h"
+#include "core/sound.h"
 
 using namespace platform_test;
 

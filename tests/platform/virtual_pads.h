@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "platform/input.h"
 #include "platform/media.h"
 

@@ -3,12 +3,13 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "core/fixed_math.h"
 #include "core/game_object.h"
 #include "core/rng.h"
 #include "player/player.h"
 #include "records/records.h"
+#include "stage/stage.h"
 
 class PlayerState : public ::testing::Test {
 protected:
@@ -32,10 +33,10 @@ protected:
         game = saved_;
     }
 
-    // One player update with this input byte.
+    // One player update with this input byte (with the scroll and script between steering and firing, as in a stage frame).
     void step(int input) {
         replay_write(game.replay_pos + 1, input);
-        update_player();
+        update_ship_scroll_and_script();
     }
     // The player's part of a stage frame: the ship (and its firing), then the shots.
     void frame(int input) {

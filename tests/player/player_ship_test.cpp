@@ -67,7 +67,7 @@ TEST_F(PlayerShip, IdlesDuringTheStageTitle) {
     const int32_t x0 = player.x;
     for (int i = 0; i < 148; ++i) {
         replay_write(33 + i, IN_RIGHT | IN_A);
-        update_player();
+        update_ship_scroll_and_script();
         update_shots();
     }
     EXPECT_EQ(game.stage_frame, 148);
@@ -75,9 +75,9 @@ TEST_F(PlayerShip, IdlesDuringTheStageTitle) {
     EXPECT_EQ(player.x, x0);
     EXPECT_EQ(busy_rows(0, kShotRows - 1), 0);
     replay_write(33, IN_RIGHT);
-    update_player();                  // 149: still the title
+    update_ship_scroll_and_script();                  // 149: still the title
     EXPECT_EQ(game.replay_pos, 32);
-    update_player();                  // 150: the first frame of play reads byte 33
+    update_ship_scroll_and_script();                  // 150: the first frame of play reads byte 33
     EXPECT_EQ(game.replay_pos, 33);
     EXPECT_EQ(player.x, x0 + 5400);
 }

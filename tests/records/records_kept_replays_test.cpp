@@ -15,7 +15,7 @@
 
 #include "app/app.h"
 #include "app/frontend_fixture.h"
-#include "app/options.h"
+#include "records/options.h"
 #include "records/replay_library.h"
 #include "core/rules_version.h"
 #include "records/replay_sum.h"

@@ -2,7 +2,7 @@
 // replay item does and played back: same score, same length, same state.
 #include "app/app.h"
 #include "app/frontend_fixture.h"
-#include "core/checksum.h"
+#include "stage/state_checksum.h"
 
 namespace frontend_test {
 namespace {

@@ -15,7 +15,8 @@
 #include <random>
 
 #include "app/app.h"
-#include "app/options.h"
+#include "records/options.h"
+#include "stage/state_checksum.h"
 #include "records/replay_sum.h"
 #include "records/score_table.h"
 #include "app/frontend_fixture.h"
@@ -357,6 +358,22 @@ TEST_F(RecordsSafety, TwoWritersAndAReaderNeverSeeATornFile) {
     std::printf("two writers x %d saves, one reader: %d reads, %d torn\n", kSaves, reads, torn);
 }
 
+// A copy stuck while it holds the folder's lock (stopped in a debugger) never freezes another
+// copy's save: after a few seconds it goes ahead without the lock.
+TEST_F(RecordsSafety, AStuckCopyHoldingTheLockDoesNotFreezeASave) {
+    ASSERT_TRUE(records_folder_writable());   // makes the lock file
+    const int stuck = open(".zentrigon.lock", O_RDWR);
+    ASSERT_GE(stuck, 0);
+    ASSERT_EQ(flock(stuck, LOCK_EX), 0);
+    game.difficulty = NORMAL;
+    game.hiscore[NORMAL] = 4321;
+    EXPECT_TRUE(finishes_within(30, [] {
+        if (save_records() != 0) _exit(1);
+    }));
+    EXPECT_EQ(read_file("score1.dat"), "4321\n");
+    close(stuck);
+}
+
 // The replay tag: every byte of the replay saved with a best of `score`.
 uint8_t tag_of(int32_t score) { return static_cast<uint8_t>('A' + score % 26); }
 
@@ -392,7 +409,7 @@ TEST_F(RecordsSafety, GameOverKilledAtAnyMomentKeepsAConsistentPair) {
         a_normal_game_over(game.hiscore[NORMAL] + 1);
         std::memset(replay_buffer, tag_of(game.total_score), kReplaySize);
         begin_play_sum();
-        note_stage_end();   // the sum's score is the play's
+        note_stage_end(state_checksum);   // the sum's score is the play's
         set_frame_hook(nullptr);
         inject_window_close();   // the score screen after the save ends at once
         end_play();
@@ -496,7 +513,7 @@ TEST_F(RecordsSafety, TwoCopiesEndingAtOnceKeepTheBetterBestAndEveryRow) {
                 a_normal_game_over(score[c]);
                 std::memset(replay_buffer, tag_of(score[c]), kReplaySize);
                 begin_play_sum();
-                note_stage_end();
+                note_stage_end(state_checksum);
                 set_frame_hook(nullptr);
                 inject_window_close();   // the score screen ends at once
                 end_play();

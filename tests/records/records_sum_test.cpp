@@ -2,7 +2,8 @@
 // clear tally's live fire presses noted in a recording and given back in a verification.
 #include <gtest/gtest.h>
 
-#include "app/game_session.h"
+#include "core/game_session.h"
+#include "stage/state_checksum.h"
 #include "records/replay_sum.h"
 
 namespace {
@@ -123,12 +124,12 @@ TEST(RecordsSum, TallyPressesNotedThenReplayed) {
     game = GameSession{};
     begin_play_sum();
     // Play frames 1..3 pass; the tally then reads fire at frames 4..9 as below.
-    for (int f = 0; f < 3; ++f) note_play_frame();
+    for (int f = 0; f < 3; ++f) note_play_frame(state_checksum);
     const int live[] = {0, 1, 1, 0, 0, 1};
     std::vector<int> read;
     for (int bit : live) {
         read.push_back(tally_fire_input(bit));
-        note_play_frame();
+        note_play_frame(state_checksum);
     }
     EXPECT_EQ(read, std::vector<int>(live, live + 6)) << "a recording passes the live press through";
     const std::vector<int32_t> changes = play_sum().tally_fire;
@@ -137,11 +138,11 @@ TEST(RecordsSum, TallyPressesNotedThenReplayed) {
     // The verification reads the recorded presses whatever is held now.
     begin_play_sum();
     set_tally_fire_script(&changes);
-    for (int f = 0; f < 3; ++f) note_play_frame();
+    for (int f = 0; f < 3; ++f) note_play_frame(state_checksum);
     read.clear();
     for (int i = 0; i < 6; ++i) {
         read.push_back(tally_fire_input(1));
-        note_play_frame();
+        note_play_frame(state_checksum);
     }
     set_tally_fire_script(nullptr);
     EXPECT_EQ(read, std::vector<int>(live, live + 6));

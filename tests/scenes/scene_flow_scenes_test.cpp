@@ -1,7 +1,7 @@
 // The opening, dialogue, score screen, ending and demo: their lengths, skip rules, latches and
 // music.
 #include "app/frontend_fixture.h"
-#include "app/options.h"
+#include "records/options.h"
 #include "platform/platform_fixtures.h"
 #include "records/board_upload.h"
 #include "scenes/scene_kit.h"

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "app/frontend_fixture.h"
-#include "app/options.h"
+#include "records/options.h"
 #include "core/prompts.h"
 #include "platform/virtual_pads.h"
 #include "scenes/scenes.h"

@@ -2,7 +2,7 @@
 #include <map>
 
 #include "app/frontend_fixture.h"
-#include "app/options.h"
+#include "records/options.h"
 #include "scenes/scenes.h"
 
 namespace frontend_test {

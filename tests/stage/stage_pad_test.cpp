@@ -4,7 +4,7 @@
 #include <map>
 #include <memory>
 
-#include "core/checksum.h"
+#include "stage/state_checksum.h"
 #include "platform/virtual_pads.h"
 #include "records/records.h"
 #include "stage/stage_fixture.h"

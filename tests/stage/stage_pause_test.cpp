@@ -1,7 +1,7 @@
 // Pause: the stage stands still, reads no play input and records nothing until resumed.
 #include <vector>
 
-#include "core/checksum.h"
+#include "stage/state_checksum.h"
 #include "records/records.h"
 #include "stage/stage_fixture.h"
 

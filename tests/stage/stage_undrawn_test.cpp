@@ -1,6 +1,6 @@
 // Drawing only reads the game: a frame simulated without its picture leaves exactly the state of
 // the same frame drawn, and drawing a frame again (as the pause does) changes nothing.
-#include "core/checksum.h"
+#include "stage/state_checksum.h"
 #include "core/spawn.h"
 #include "records/records.h"
 #include "stage/stage_fixture.h"

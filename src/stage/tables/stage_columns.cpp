@@ -2,7 +2,7 @@
 // shows as the stage scrolls past. Stages 1..5 loop their last stretch; the final stage ends.
 #include <cstddef>
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "stage/stage_internal.h"
 
 namespace {

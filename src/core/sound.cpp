@@ -1,5 +1,5 @@
 // Sound effects through the cool-down gate, and music in four slots with play modes.
-#include "platform/sound.h"
+#include "core/sound.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/game_session.h"
+#include "core/game_session.h"
 #include "core/images.h"
 #include "platform/media.h"
 

@@ -3,14 +3,13 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/input_bits.h"   // the frame's input byte
+
 enum Difficulty : int32_t { EASY = 0, NORMAL = 1, HARD = 2, SUPER_HARD = 3 };
 enum PlayMode : int32_t { PLAY_NORMAL = 0, PLAY_REPLAY = 1, PLAY_SELECT = 2 };
 enum PlayResult : int32_t { RESULT_PLAYING = 0, RESULT_GAME_OVER = 1, RESULT_ALL_CLEAR = 2 };
 enum PartnerKind : int32_t { PARTNER_NONE = 0, PARTNER_ROCKET = 1, PARTNER_NEEDLE = 2,
                              PARTNER_THUNDER = 3, PARTNER_DRILL = 4 };
-// InputBits: one byte per frame.
-enum InputBit : int32_t { IN_DOWN = 1, IN_LEFT = 2, IN_RIGHT = 4, IN_UP = 8, IN_A = 16, IN_B = 32,
-                          IN_C = 64, IN_D = 128 };
 
 constexpr int kStageCount = 6;
 

@@ -1,4 +1,4 @@
-#include "app/options.h"
+#include "records/options.h"
 
 #include <cctype>
 #include <cstdio>
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "platform/sound.h"
+#include "core/sound.h"
 #include "records/replay_library.h"
 #include "records/records.h"
 #include "records/board_upload.h"

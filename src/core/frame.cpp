@@ -1,0 +1,24 @@
+// The end of every frame.
+#include "core/frame.h"
+
+#include "core/game_session.h"
+#include "core/sound.h"
+#include "platform/input.h"
+#include "platform/media.h"
+
+int end_frame() {
+    tick_se_cooldowns();
+    if (pump_messages() == -1) {
+        // A closed window ends the play at once and the program after it.
+        game.window_closed = 1;
+        game.stage_over = 1;
+        game.quit_requested = 1;
+        game.death_timer = 1;
+        game.stage = 0;
+        game.docked_partner = 0;
+        game.special_ready = 0;
+        return -1;
+    }
+    present_frame();
+    return 0;
+}
