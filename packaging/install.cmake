@@ -27,9 +27,15 @@ zentrigon_gzip(${gen}/changelog ${gen}/changelog.gz)
 install(FILES ${gen}/changelog.gz ${gen}/copyright DESTINATION ${ZENTRIGON_DOCDIR})
 set(packaging_outputs ${gen}/changelog.gz)
 
-# The man pages, written once in scdoc's plain text.
-find_program(SCDOC scdoc REQUIRED)
+# The man pages, written once in scdoc's plain text (scripts/install-deps.sh installs scdoc).
+find_program(SCDOC scdoc)
+if(NOT SCDOC)
+  message(WARNING "scdoc is missing: the man pages are not built (apt-get install scdoc)")
+endif()
 foreach(page zentrigon zentrigon-run)
+  if(NOT SCDOC)
+    break()
+  endif()
   set(source ${CMAKE_CURRENT_LIST_DIR}/man/${page}.6.scd)
   add_custom_command(OUTPUT ${gen}/${page}.6
     COMMAND sh -c "'${SCDOC}' < '${source}' > '${gen}/${page}.6'"

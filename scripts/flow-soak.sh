@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Random-input whole-program runs: each flow plays from the opening with random input bytes
-# (menus too) and its own records folder, then every replay the game saved there must pass
-# `--verify`. A saved replay that does not verify means a live play and its replay parted.
+# (menus too) and its own records folder, then every replay the game saved there (the best
+# plays' and every kept play's in replays/) must pass `--verify`. A saved replay that does not verify means a live play and its replay parted.
 # Usage: scripts/flow-soak.sh [FLOWS] [FRAMES]    (default: 48 flows of 60000 frames)
 #   ZENTRIGON_RUN names the runner (default: the Release one); ZENTRIGON_SOAK_KEEP a folder
 #   that keeps the input and records of every flow whose replay failed, to play it again with
@@ -36,7 +36,7 @@ for seed in $(seq 1 "$flows"); do
     "$run" --flow --no-draw --input "$flow/input.dat" --frames "$frames" --records "$flow/records" \
         >"$flow/run.txt" 2>&1 || { echo "flow $seed: the run failed: $(tail -1 "$flow/run.txt")"; exit 1; }
     failed=0
-    for replay in "$flow"/records/replay_*.dat; do
+    for replay in "$flow"/records/replay_*.dat "$flow"/records/replays/*.dat; do
         [ -f "$replay" ] || continue
         saved=$((saved + 1))
         if verdict=$("$run" --verify "$replay" 2>&1); then

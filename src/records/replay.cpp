@@ -61,7 +61,8 @@ int save_replay() {
 
 int save_best_play() {
     const int d = game.difficulty;
-    if (!records_enabled() || !replay_file_name(d)) {   // a tool's run: the best lives in memory only
+    if (!replay_file_name(d)) return -1;   // no such difficulty
+    if (!records_enabled()) {              // a tool's run: the best lives in memory only
         game.hiscore[d] = game.total_score;
         return -1;
     }

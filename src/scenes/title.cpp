@@ -144,9 +144,22 @@ void open_replay_list(TitleState& s) {
     }
 }
 
+// The list stands to the right of REPLAY: right and left step between the two.
+void step_beside_replay(TitleState& s, const ShownRows& shown, int bits) {
+    for (int i = 0; i + 1 < shown.count; i++) {
+        if (shown.rows[i]->item != ITEM_REPLAY || shown.rows[i + 1]->item != ITEM_REPLAY_LIST) continue;
+        if ((s.cursor == i && fresh_press(bits, IN_RIGHT, latch_right)) ||
+            (s.cursor == i + 1 && fresh_press(bits, IN_LEFT, latch_left))) {
+            s.cursor = s.cursor == i ? i + 1 : i;
+            play_se(kSeMove);
+        }
+    }
+}
+
 void main_menu(TitleState& s, int bits) {
     const ShownRows shown = shown_main_rows();
     move_cursor(s, bits, shown.count);
+    step_beside_replay(s, shown, bits);
     if (confirm(bits)) {
         switch (shown.rows[s.cursor]->item) {
         case ITEM_NEW_GAME:

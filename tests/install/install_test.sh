@@ -137,19 +137,22 @@ export DISPLAY=":$(cat "$work/display")"
 # (Leak reports of the X and D-Bus libraries are not the game's: not asked for here.)
 (cd "$work/cwd" && exec env HOME="$player" ASAN_OPTIONS=detect_leaks=0 "$p/games/zentrigon" >"$work/play.out" 2>"$work/play.err") &
 game_pid=$!
-window=$(timeout 60 xdotool search --sync --name '^ZENTRIGON$' | head -n 1)
 records="$player/.local/share/zentrigon"
 # Z held 150 ms every second: skips the opening, starts a game at the title's first items, fires
-# until the ship is lost; the play end saves its new best.
+# until the ship is lost; the play end saves its new best. (Without a window manager the keys go
+# to the window under the pointer: the game's, the only one.)
 for _ in $(seq 400); do
   ls "$records"/score?.dat "$records"/replay_*.dat.sum "$records/scores.txt" >/dev/null 2>&1 && break
   kill -0 "$game_pid" 2>/dev/null || break
-  [ -n "$window" ] && xdotool windowfocus "$window" 2>/dev/null
   xdotool keydown z
   sleep 0.15
   xdotool keyup z
   sleep 0.85
 done
+sleep 1
+xdotool keydown F12   # a screenshot goes with the records too
+sleep 0.15
+xdotool keyup F12
 sleep 1
 xdotool key Escape
 for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
@@ -159,6 +162,7 @@ game_pid=""
 saved=$(files_under "$records")
 check "a play's score, replay, sum and ten best land in the XDG data folder" \
   sh -c "echo '$saved' | grep -q '^score[0-3]\.dat$' && echo '$saved' | grep -q '^replay_[a-z]*\.dat\.sum$' && echo '$saved' | grep -qx scores.txt"
+check "F12's screenshot lands in the XDG data folder" sh -c "echo '$saved' | grep -q '^screenshot-.*\.png$'"
 check "the records folder is the player's alone" same "$(stat -c %a "$records" 2>/dev/null)" 700
 check "nothing else in the home, nothing in the working directory" \
   same "$(files_under "$player" | grep -v '^\.local/share/zentrigon/' | grep -v '^\.config/zentrigon/options\.txt$')$(files_under "$work/cwd")" ""
