@@ -37,6 +37,9 @@ bool write_jpeg(cairo_surface_t* s, const std::string& path) {
     cinfo.in_color_space = JCS_RGB;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, 88, TRUE);
+    // A restart marker after every row of blocks lets the install check count the picture
+    // data whole without decoding it.
+    cinfo.restart_in_rows = 1;
     jpeg_start_compress(&cinfo, TRUE);
     std::vector<unsigned char> row(static_cast<size_t>(w) * 3);
     while (cinfo.next_scanline < cinfo.image_height) {

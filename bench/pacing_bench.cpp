@@ -1,5 +1,5 @@
 // Frame pacing on the real clock: 600 frames that only clear the screen, as the game's frame
-// end runs them. Reports the mean frame interval (target 16.667 ms), the 99th percentile of the
+// end runs them. Reports the mean frame interval (target 16.667 ms) and the rate it makes, the 99th percentile of the
 // wake-up's lateness against its deadline, and the CPU the process used meanwhile (one core =
 // 100%). A second case runs the old way of waiting (polling the clock until 17 ms have passed)
 // for comparison.
@@ -71,6 +71,7 @@ Figures measure(Frame frame, bool with_deadline) {
 
 void report(benchmark::State& state, const Figures& f) {
     state.counters["mean_interval_ms"] = f.mean_ms;
+    state.counters["rate_hz"] = 1000.0 / f.mean_ms;
     state.counters["p50_late_ms"] = f.p50_late_ms;
     state.counters["p99_late_ms"] = f.p99_late_ms;
     state.counters["max_late_ms"] = f.max_late_ms;

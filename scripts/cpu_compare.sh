@@ -43,16 +43,10 @@ for tool in Xvfb xdotool xwininfo import; do
 done
 [ -x "$game" ] || { echo "cpu_compare: no game at $game (build it first)" >&2; exit 1; }
 
+. "$here/scripts/xvfb_game.sh"
 work="$(mktemp -d)"
 xvfb_pid=""
 app_pid=""
-# Ends a process we started: asked first, made to after two seconds (a game may take SIGTERM
-# as a request it can ignore).
-stop() {
-    kill "$1" 2> /dev/null || return 0
-    for _ in $(seq 20); do kill -0 "$1" 2> /dev/null || return 0; sleep 0.1; done
-    kill -9 "$1" 2> /dev/null || true
-}
 finish() {
     [ -n "$app_pid" ] && stop "$app_pid"
     [ -n "$xvfb_pid" ] && stop "$xvfb_pid"
@@ -60,11 +54,7 @@ finish() {
 }
 trap finish EXIT
 
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY="$display"
-for _ in $(seq 50); do xdotool getdisplaygeometry > /dev/null 2>&1 && break; sleep 0.1; done
-xdotool getdisplaygeometry > /dev/null 2>&1 || { echo "cpu_compare: Xvfb did not start" >&2; exit 1; }
+start_xvfb "$display" "$work/xvfb.log" || { echo "cpu_compare: Xvfb did not start" >&2; exit 1; }
 
 # CPU time (user + system) of a process in clock ticks, all its threads together.
 cpu_ticks() {
@@ -89,31 +79,6 @@ measure() {
 memory() { awk '/VmHWM/ { peak = $2 } /VmRSS/ { now = $2 } END { printf "%.0f MB at most, %.0f MB now", peak / 1024, now / 1024 }' "/proc/$1/status"; }
 shot() { [ -z "$shots" ] || import -window root "$shots/$1.png" 2> /dev/null || true; }
 
-# A key held for about 150 ms: the game reads its input once a frame.
-press() {
-    xdotool keydown "$1"
-    sleep 0.15
-    xdotool keyup "$1"
-}
-wait_window() {   # the id of the first top-level window whose name holds $1
-    for _ in $(seq 300); do
-        local id
-        id="$(xwininfo -root -children | awk -v name="\"$1" 'index($0, name) { print $1; exit }')"
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
-# The red, green and blue of one pixel of a window.
-pixel() {
-    import -window "$1" -crop "1x1+$2+$3" -depth 8 txt:- 2> /dev/null |
-        sed -n 's/^[^(]*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' | tail -n 1
-}
-on_title() {
-    set -- $(pixel "$window" 260 80) $(pixel "$window" 280 335)
-    [ $# = 6 ] && [ "$1" -le 130 ] && [ "$2" -ge 160 ] && [ "$3" -ge 230 ] && [ "$4" -ge 240 ] && [ "$5" -ge 240 ] &&
-        [ "$6" -ge 240 ]
-}
 idle() {
     sleep "$(awk -v s="$1" 'BEGIN { print s / 2 }')"
     shot zentrigon-title
@@ -143,17 +108,7 @@ scripted_play() {
 # ---- the game ----------------------------------------------------------------------------
 cd "$work"
 [ -n "$renderer" ] && echo "renderer = $renderer" > options.txt
-"$game" > game.out 2> game.err &
-app_pid=$!
-box="$(wait_window 'フルスクリーン')" || { echo "cpu_compare: no start-up question" >&2; exit 1; }
-xdotool windowfocus --sync "$box" 2> /dev/null || true
-press Escape
-window="$(wait_window 'ZENTRIGON"')" || { echo "cpu_compare: the game window never opened" >&2; exit 1; }
-xdotool windowfocus --sync "$window" 2> /dev/null || true
-# Z skips the opening (and does nothing while the sounds load or the title's logo builds), until
-# the title shows: its logo's light blue letters and its white menu.
-for _ in $(seq 60); do on_title && break; press z; sleep 2; done
-on_title || { echo "cpu_compare: the title never showed" >&2; exit 1; }
+start_game_to_title "$game" || { echo "cpu_compare: the game did not reach the title" >&2; exit 1; }
 sleep 1
 title="$(measure "$app_pid" "$title_seconds" idle "$title_seconds")"
 press z          # new game

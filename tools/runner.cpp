@@ -22,6 +22,7 @@
 #include "core/images.h"
 #include "core/rules_version.h"
 #include "platform/media.h"
+#include "core/sound.h"
 #include "records/board_upload.h"
 #include "records/records.h"
 #include "records/replay_library.h"
@@ -56,7 +57,8 @@ struct RunnerOptions {
     std::string data_dir;
     std::string input_file;
     bool no_draw = false;
-    std::string verify_file;
+    std::string verify_file;                 // the one replay verified by this process
+    std::vector<std::string> verify_targets;   // every --verify: files and folders
     std::string records_dir;
     int pad_style = -1;        // a virtual pad of this InputStyle presses the input instead
     std::vector<int> idle_pads;   // further pads plugged in that press nothing
@@ -82,7 +84,7 @@ void usage() {
                  "usage: zentrigon-run [--difficulty D] [--stage N] [--rank R] [--partner P]\n"
                  "                     [--replay FILE] [--record FILE] [--input idle|fire|auto|FILE]\n"
                  "                     [--flow] [--invulnerable] [--frames N] [--screenshot N:PATH]\n"
-                 "                     [--data DIR] [--no-draw] [--verify FILE|DIR] [--records DIR]\n"
+                 "                     [--data DIR] [--no-draw] [--verify FILE|DIR]... [--records DIR]\n"
                  "                     [--pad xbox|playstation|nintendo|other]... [--unplug N]\n"
                  "       zentrigon-run --submit URL REPLAY --name NAME [--wait S]\n");
 }
@@ -161,7 +163,7 @@ bool parse_options(int argc, char** argv) {
         } else if (arg == "--data") {
             options.data_dir = v;
         } else if (arg == "--verify") {
-            options.verify_file = v;
+            options.verify_targets.push_back(v);
         } else if (arg == "--records") {
             options.records_dir = v;
         } else if (arg == "--pad") {
@@ -187,6 +189,7 @@ bool parse_options(int argc, char** argv) {
             return false;
         }
     }
+    if (options.verify_targets.size() == 1) options.verify_file = options.verify_targets[0];
     if (!options.replay_file.empty() && options.stage > 0) return false;
     if (options.unplug_after >= 0 && options.pad_style < 0) return false;
     // An upload plays nothing: it takes only its name and how long to wait.
@@ -194,7 +197,7 @@ bool parse_options(int argc, char** argv) {
                                         !options.replay_file.empty() || options.flow || options.stage > 0))
         return false;
     // A verification is a replay of its own: it takes no other play or recording.
-    if (!options.verify_file.empty() &&
+    if (!options.verify_targets.empty() &&
         (!options.replay_file.empty() || options.stage > 0 || options.flow || !options.record_file.empty()))
         return false;
     return true;
@@ -526,38 +529,6 @@ std::vector<std::string> replays_of_folder(const std::string& folder) {
 
 const std::string kVerdictStart = "{\"event\":\"verify\",";
 
-// One replay verified by a runner of its own (a play leaves state behind it; a fresh process
-// starts every verification alike): its verdict line, and its exit status.
-int verify_in_child(const std::string& path, std::string* line) {
-    std::vector<std::string> args = {"/proc/self/exe", "--verify", path};
-    if (!options.data_dir.empty()) args.insert(args.end(), {"--data", options.data_dir});
-    int out[2];
-    if (pipe(out) != 0) return 2;
-    const pid_t child = fork();
-    if (child < 0) return 2;
-    if (child == 0) {
-        dup2(out[1], 1);
-        close(out[0]);
-        close(out[1]);
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(2);
-    }
-    close(out[1]);
-    std::string text;
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(out[0], buf, sizeof buf)) > 0) text.append(buf, size_t(n));
-    close(out[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    const size_t at = text.find(kVerdictStart);
-    if (at != std::string::npos) *line = text.substr(at, text.find('\n', at) - at);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 2;
-}
-
 std::string json_string(const std::string& s) {
     std::string out = "\"";
     for (unsigned char c : s) {
@@ -573,16 +544,81 @@ std::string json_string(const std::string& s) {
     return out + "\"";
 }
 
-// Every replay of the folder, one line each with its file name, then a summary. 0 only when
-// every one verified against its sum.
-int verify_folder(const std::string& folder) {
+// A replay of a batch and the name its verdict line gives it: a folder's replays by their file
+// name, a file named on the command line as it was named.
+struct BatchReplay {
+    std::string path, name;
+};
+
+std::vector<BatchReplay> batch_of(const std::vector<std::string>& targets) {
+    std::vector<BatchReplay> batch;
+    for (const std::string& t : targets) {
+        if (!is_folder(t)) {
+            batch.push_back({t, t});
+            continue;
+        }
+        for (const std::string& path : replays_of_folder(t)) batch.push_back({path, path.substr(path.find_last_of('/') + 1)});
+    }
+    return batch;
+}
+
+int play_verification(const std::vector<uint8_t>& replay_bytes, std::chrono::steady_clock::time_point start);
+
+// One replay verified in a child forked from the started runner: it starts from the state every
+// verification starts from (a play leaves state behind it, the child's dies with it) without
+// paying the start-up again. Its verdict line goes to `out`; the exit status is the verdict's.
+int verify_in_child(const std::string& path, std::string* line) {
+    int out[2];
+    if (pipe(out) != 0) return 2;
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child < 0) {
+        close(out[0]);
+        close(out[1]);
+        return 2;
+    }
+    if (child == 0) {
+        const auto start = std::chrono::steady_clock::now();
+        dup2(out[1], 1);
+        close(out[0]);
+        close(out[1]);
+        options.verify_file = path;
+        std::vector<uint8_t> bytes;
+        _exit(prepare_verification(&bytes) ? play_verification(bytes, start) : 2);
+    }
+    close(out[1]);
+    std::string text;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(out[0], buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))
+        if (n > 0) text.append(buf, size_t(n));
+    close(out[0]);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    const size_t at = text.find(kVerdictStart);
+    if (at != std::string::npos) *line = text.substr(at, text.find('\n', at) - at);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 2;
+}
+
+int start_run(bool verifying);
+
+// Every replay of the folders and files named, one line each with its name, then a summary;
+// the runner starts once for them all. 0 only when every one verified against its sum.
+int verify_batch(const std::vector<std::string>& targets) {
     const auto start = std::chrono::steady_clock::now();
+    const std::vector<BatchReplay> batch = batch_of(targets);
+    // Each replay is verified as "--verify FILE --data DIR" alone would verify it.
+    RunnerOptions shared;
+    shared.data_dir = options.data_dir;
+    shared.no_draw = true;
+    options = shared;
+    if (int started = start_run(true); started != 0) return 1;
     int ok = 0, desync = 0, unchecked = 0, bad = 0;
-    const std::vector<std::string> replays = replays_of_folder(folder);
-    for (const std::string& path : replays) {
+    for (const BatchReplay& r : batch) {
         std::string line;
-        const int status = verify_in_child(path, &line);
-        const std::string name = json_string(path.substr(path.find_last_of('/') + 1));
+        const int status = verify_in_child(r.path, &line);
+        const std::string name = json_string(r.name);
         if (line.size() > kVerdictStart.size()) {
             // The child's own verdict, with the file's name first.
             std::printf("%s\"file\":%s,%s\n", kVerdictStart.c_str(), name.c_str(), line.c_str() + kVerdictStart.size());
@@ -597,33 +633,38 @@ int verify_folder(const std::string& folder) {
         else if (status == 1) desync++;
         else bad++;
     }
+    shut_down();
     const double wall_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("{\"event\":\"verify_summary\",\"replays\":%zu,\"ok\":%d,\"failed\":%d,\"without_sum\":%d,"
                 "\"bad\":%d,\"wall_s\":%.3f}\n",
-                replays.size(), ok, desync, unchecked, bad, wall_s);
+                batch.size(), ok, desync, unchecked, bad, wall_s);
     std::fflush(stdout);
-    return ok == int(replays.size()) ? 0 : 1;
+    return ok == int(batch.size()) ? 0 : 1;
 }
 
-}  // namespace
+// A replay of other rules plays out differently here: it is not played as if it were valid.
+bool refuse_other_rules() {
+    if (check.rules == kRulesVersion) return false;
+    print_verdict(check.sum, 0.0);
+    return true;
+}
 
-int main(int argc, char** argv) {
-    if (!parse_options(argc, argv)) {
-        usage();
-        return 2;
-    }
-    if (!options.submit_url.empty()) return submit_to_board();
-    if (!options.verify_file.empty() && is_folder(options.verify_file)) return verify_folder(options.verify_file);
-    if (!read_option_files()) return 2;
-    const bool verifying = !options.verify_file.empty();
-    std::vector<uint8_t> replay_bytes;
-    if (verifying && !prepare_verification(&replay_bytes)) return 2;
-    // A replay of other rules plays out differently here: it is not played as if it were valid.
-    if (verifying && check.rules != kRulesVersion) {
-        print_verdict(check.sum, 0.0);
-        return 1;
-    }
-    if (!options.replay_file.empty() && !read_named_file(options.replay_file, kReplaySize, &replay_bytes)) return 2;
+// The verification of a started runner: the play, its verdict line, and the exit status.
+int play_verification(const std::vector<uint8_t>& replay_bytes, std::chrono::steady_clock::time_point start) {
+    if (refuse_other_rules()) return 1;
+    game.invulnerable_cheat = options.invulnerable ? 1 : 0;
+    run_single_play(replay_bytes);
+    note_screenshots_not_taken();
+    if (records_lost_in_run() > 0) output_failed = true;
+    finish_verification();
+    print_verdict(play_sum(), std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    return verdict_reason().empty() && !output_failed ? 0 : 1;
+}
+
+// Everything before the first frame: the folders, the headless platform, the hooks and the
+// game's start-up. A verification neither plays nor checks any sound (the sound setting never
+// steers a play). 0, or the exit status when the runner cannot go on (said on stderr).
+int start_run(bool verifying) {
     if (!options.data_dir.empty()) set_data_dir(options.data_dir.c_str());
     // Records are read and written only in a folder given for them: by default a run leaves no trace.
     set_records_folder(options.records_dir.empty() ? nullptr : options.records_dir.c_str());
@@ -633,12 +674,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     set_headless(1);
+    if (verifying) keep_sound_off();
     choose_drawing_for(1);
     stage_end_hook = verifying ? verify_stage_end : print_stage_end;
     set_frame_hook(on_frame);
     const int first_byte = next_input(0);
     if (options.pad_style < 0) set_injected_input(first_byte, 0);
-    auto wall_start = std::chrono::steady_clock::now();
     // A run that draws decodes every sheet before its first frame, so a picture that will not
     // decode stops it here, named, instead of leaving a sheet out of every frame. An undrawn
     // run decodes no pixels at all and reads only the headers, to start cheaply.
@@ -648,7 +689,6 @@ int main(int argc, char** argv) {
         if (started < 0) std::fprintf(stderr, "zentrigon-run: the media platform could not start\n");
         return 1;
     }
-    game.invulnerable_cheat = options.invulnerable ? 1 : 0;
     if (options.pad_style >= 0) {
         pad = attach_virtual_pad(options.pad_style);
         if (pad < 0) {
@@ -664,7 +704,34 @@ int main(int argc, char** argv) {
         virtual_pad_button(pad, PAD_GUIDE, 0);
         pump_messages();
     }
+    return 0;
+}
 
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!parse_options(argc, argv)) {
+        usage();
+        return 2;
+    }
+    if (!options.submit_url.empty()) return submit_to_board();
+    const bool batch = options.verify_targets.size() > 1 || (!options.verify_file.empty() && is_folder(options.verify_file));
+    if (batch) return verify_batch(options.verify_targets);
+    if (!read_option_files()) return 2;
+    const bool verifying = !options.verify_file.empty();
+    std::vector<uint8_t> replay_bytes;
+    if (verifying && !prepare_verification(&replay_bytes)) return 2;
+    if (verifying && refuse_other_rules()) return 1;
+    if (!options.replay_file.empty() && !read_named_file(options.replay_file, kReplaySize, &replay_bytes)) return 2;
+    auto wall_start = std::chrono::steady_clock::now();
+    if (int started = start_run(verifying); started != 0) return started;
+    if (verifying) {
+        const int verdict = play_verification(replay_bytes, wall_start);
+        clear_all_lists();
+        shut_down();
+        return verdict;
+    }
+    game.invulnerable_cheat = options.invulnerable ? 1 : 0;
     if (options.flow) {
         game.difficulty = options.difficulty;
         run_game();
@@ -676,18 +743,12 @@ int main(int argc, char** argv) {
     if (records_lost_in_run() > 0) output_failed = true;   // each one said on stderr as it happened
 
     double wall_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
-    if (verifying) {
-        finish_verification();
-        print_verdict(play_sum(), wall_s);
-    } else {
-        std::printf("{\"event\":\"summary\",\"frames\":%ld,\"result\":%d,\"score\":%d,\"checksum\":\"%08x\","
-                    "\"wall_s\":%.3f,\"fps\":%.1f}\n",
-                    frames_run, game.result, game.total_score, state_checksum(), wall_s,
-                    wall_s > 0 ? double(frames_run) / wall_s : 0.0);
-    }
+    std::printf("{\"event\":\"summary\",\"frames\":%ld,\"result\":%d,\"score\":%d,\"checksum\":\"%08x\","
+                "\"wall_s\":%.3f,\"fps\":%.1f}\n",
+                frames_run, game.result, game.total_score, state_checksum(), wall_s,
+                wall_s > 0 ? double(frames_run) / wall_s : 0.0);
     std::fflush(stdout);
     if (!options.flow) clear_all_lists();
     shut_down();
-    if (verifying) return verdict_reason().empty() && !output_failed ? 0 : 1;
     return output_failed ? 1 : 0;
 }

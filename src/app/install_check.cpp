@@ -18,7 +18,7 @@
 
 namespace {
 
-InstallCheckDepth check_depth = INSTALL_CHECK_DECODE;
+InstallCheckDepth check_depth = INSTALL_CHECK_WHOLE;
 
 // The message box lists this many files; stderr has them all.
 constexpr size_t kBoxLines = 12;
@@ -58,8 +58,9 @@ std::string sheet_problem(const SheetLayout& sheet, InstallCheckDepth depth) {
     if (!probe_image(bytes.data(), bytes.size(), header, sheet.width, sheet.height))
         return "damaged (not a whole " + std::to_string(sheet.width) + " x " + std::to_string(sheet.height) +
                " picture)";
+    const bool decode = depth == INSTALL_CHECK_DECODE || (depth == INSTALL_CHECK_WHOLE && !header.proven_whole);
     DecodedImage pixels;
-    if (depth == INSTALL_CHECK_DECODE && !decode_image(bytes.data(), bytes.size(), pixels, sheet.width, sheet.height))
+    if (decode && !decode_image(bytes.data(), bytes.size(), pixels, sheet.width, sheet.height))
         return "damaged (the picture does not decode)";
     return "";
 }

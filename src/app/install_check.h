@@ -8,10 +8,15 @@
 
 enum InstallCheckDepth {
     // Exists, is a readable regular file, its header parses with the size the layout table
-    // gives, and it is whole (chunks, pages and end markers): no pixel or sample decoded.
+    // gives, and it is whole as far as its structure shows (chunks and their checksums, a
+    // JPEG's markers and restart markers, pages and end markers): no pixel or sample decoded
+    // (an undrawn run of the runner).
     INSTALL_CHECK_HEADERS = 0,
-    // The same, and every picture decoded in full (the game's own start-up).
-    INSTALL_CHECK_DECODE = 1,
+    // The same, and a JPEG whose structure cannot be counted (no restart markers) decoded to be
+    // sure: the game's own start-up, which then decodes each sheet once, when it is loaded.
+    INSTALL_CHECK_WHOLE = 1,
+    // The same, and every picture decoded in full (a drawn run of the runner).
+    INSTALL_CHECK_DECODE = 2,
 };
 
 // Every image sheet of the layout table and, unless sound is off (game.sound_on), every sound
@@ -21,7 +26,7 @@ std::vector<std::string> check_install(InstallCheckDepth depth);
 // The complaint: every problem on stderr and, with a window system, in a message box, both
 // ending with how to rebuild the data.
 void report_broken_install(const std::vector<std::string>& problems);
-// How deep start_up checks: INSTALL_CHECK_DECODE unless set (the runner only reads headers).
+// How deep start_up checks: INSTALL_CHECK_WHOLE unless set.
 void set_install_check_depth(InstallCheckDepth depth);
 InstallCheckDepth install_check_depth();
 

@@ -189,8 +189,10 @@ void read_steering(Viewer& v, const SteeredReplay& r) {
     const int bits = read_menu_input();
     release_latches(bits);
     bool any = false;
-    if (pause_requested()) {
-        v.paused = !v.paused;
+    // The pause key toggles; the focus lost or a pad pulled out only ever pauses.
+    const int asked = pause_requested();
+    if (asked != PAUSE_NONE) {
+        v.paused = asked == PAUSE_ASKED ? !v.paused : true;
         any = true;
     }
     if (fresh_press(bits, IN_RIGHT, latch_right) && v.speed < kSpeedCount - 1) v.speed++, any = true;

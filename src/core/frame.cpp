@@ -8,8 +8,9 @@
 
 int end_frame() {
     tick_se_cooldowns();
-    if (pump_messages() == -1) {
-        // A closed window ends the play at once and the program after it.
+    // The window closed: seen by the last frame's pump (input is read right after the frame
+    // wait), it ends the play here, before this frame is shown, and the program after it.
+    if (window_closed_state() == -1) {
         game.window_closed = 1;
         game.stage_over = 1;
         game.quit_requested = 1;

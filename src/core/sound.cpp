@@ -112,11 +112,19 @@ int load_data_sound(const char* file) {
     return load_sound(path ? path : file, 3, -1);
 }
 
+bool g_sound_kept_off = false;
+
 }  // namespace
+
+void keep_sound_off() {
+    g_sound_kept_off = true;
+    game.sound_on = 0;
+}
 
 // Read like a record file: the first integer after optional white space. A missing or
 // unreadable file keeps the setting as it is (sound on).
 void read_sound_setting(const char* path) {
+    if (g_sound_kept_off) return;
     // Opened without waiting and read only as a regular file: a pipe in its place cannot hang
     // the start.
     int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);

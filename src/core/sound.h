@@ -16,6 +16,9 @@ extern int32_t music_slot[4], music_mode[4], music_current;
 
 // "soundon.txt" (in the working directory unless a path is given) -> game.sound_on
 void read_sound_setting(const char* path = "soundon.txt");
+// Sound off for good and "soundon.txt" left unread: a verification loads, checks and plays no
+// sound (the setting never steers a play).
+void keep_sound_off();
 void load_sound_catalogue();
 void release_sound_catalogue();
 void play_se(int n);

@@ -4,7 +4,11 @@
 // truthful on the game's clock: a track played once "sounds" for its real length.
 #include "platform/media.h"
 
+#ifdef ZENTRIGON_NO_MIXER
+#include "platform/no_mixer.h"
+#else
 #include <SDL2/SDL_mixer.h>
+#endif
 #include <cmath>
 #include <cstring>
 #include <vector>

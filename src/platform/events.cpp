@@ -395,6 +395,8 @@ int pump_messages() {
     return s.closed ? -1 : 0;
 }
 
+int window_closed_state() { return ev().closed ? -1 : 0; }
+
 int key_down(int key) {
     if (platform::kit().headless) {
         int k = ev().injected_keys;

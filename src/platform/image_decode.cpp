@@ -230,6 +230,48 @@ bool decode_jpeg(const uint8_t* data, size_t size, DecodedImage& out, int want_w
     return true;
 }
 
+enum ScanVerdict { SCAN_WHOLE, SCAN_BROKEN, SCAN_NOT_COUNTED };
+
+// The picture data of a one-scan JPEG, walked without decoding it: every restart marker is
+// there, numbered 0..7 in turn, and the end marker closes the file. A file cut short has lost
+// markers even when its end marker was put back. `restarts` is how many the scan must hold.
+ScanVerdict walk_jpeg_scan(const uint8_t* d, size_t n, long restarts) {
+    size_t pos = 2;   // past the start marker
+    for (;;) {   // the segments before the scan
+        while (pos < n && d[pos] == 0xFF && pos + 1 < n && d[pos + 1] == 0xFF) pos++;   // fill bytes
+        if (n - pos < 4 || d[pos] != 0xFF) return SCAN_BROKEN;
+        const uint8_t marker = d[pos + 1];
+        const size_t length = size_t(d[pos + 2]) << 8 | d[pos + 3];
+        if (length < 2 || n - pos - 2 < length) return SCAN_BROKEN;
+        pos += 2 + length;
+        if (marker == 0xDA) break;   // the scan's header: its data follows
+    }
+    long seen = 0;
+    for (size_t i = pos; i + 1 < n; i++) {
+        if (d[i] != 0xFF) continue;
+        const uint8_t next = d[i + 1];
+        if (next == 0x00 || next == 0xFF) continue;   // a stuffed byte, a fill byte
+        if (next >= 0xD0 && next <= 0xD7) {
+            if (next != 0xD0 + (seen & 7)) return SCAN_BROKEN;
+            seen++;
+            i++;
+            continue;
+        }
+        if (next != 0xD9) return SCAN_NOT_COUNTED;   // another scan or table: not this simple kind
+        return seen == restarts && i + 2 == n ? SCAN_WHOLE : SCAN_BROKEN;
+    }
+    return SCAN_BROKEN;
+}
+
+// Restart markers a one-scan picture holds: one between every `interval` blocks of pixels
+// (a block covers the largest sampling factors' 8 x 8 pixels); -1 when it has none to count.
+long expected_restarts(const jpeg_decompress_struct& c) {
+    if (c.restart_interval == 0 || c.progressive_mode || c.num_components != c.comps_in_scan) return -1;
+    const long across = (long)((c.image_width + 8 * c.max_h_samp_factor - 1) / (8 * c.max_h_samp_factor));
+    const long down = (long)((c.image_height + 8 * c.max_v_samp_factor - 1) / (8 * c.max_v_samp_factor));
+    return (across * down + c.restart_interval - 1) / c.restart_interval - 1;
+}
+
 bool probe_jpeg(const uint8_t* data, size_t size, ImageHeader& out, int want_w, int want_h) {
     // A file cut short has lost its end marker.
     if (size < 4 || data[size - 2] != 0xFF || data[size - 1] != 0xD9) return false;
@@ -242,8 +284,11 @@ bool probe_jpeg(const uint8_t* data, size_t size, ImageHeader& out, int want_w, 
     read_jpeg_header(r, want_w, want_h);
     out.width = int(r.cinfo.image_width);
     out.height = int(r.cinfo.image_height);
+    const long restarts = expected_restarts(r.cinfo);
     jpeg_destroy_decompress(&r.cinfo);
-    return true;
+    const ScanVerdict scan = restarts < 0 ? SCAN_NOT_COUNTED : walk_jpeg_scan(data, size, restarts);
+    out.proven_whole = scan == SCAN_WHOLE;
+    return scan != SCAN_BROKEN;
 }
 
 }  // namespace

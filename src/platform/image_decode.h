@@ -25,6 +25,9 @@ struct ImageHeader {
     PictureKind kind = PICTURE_UNKNOWN;
     int width = 0;
     int height = 0;
+    // The probe saw the whole file: false for a JPEG whose picture data it cannot count (no
+    // restart markers, or several scans), which only a decode can prove whole.
+    bool proven_whole = true;
 };
 
 // False for an empty, truncated, corrupt or unknown image; nothing is printed and nothing leaks.
@@ -36,5 +39,7 @@ struct ImageHeader {
 bool decode_image(const uint8_t* data, size_t size, DecodedImage& out, int width = 0, int height = 0);
 // The cheap check: the header parses within the limits above (and gives width x height when
 // they are above 0) and the file is whole: a PNG's chunks run, checksums intact, to its end
-// chunk; a JPEG ends with its end marker. Decodes nothing.
+// chunk; a JPEG's markers run to its one end marker and, where the picture has restart
+// markers, its scan holds every one of them in order (a JPEG cut short fails even with its end
+// marker put back). Decodes nothing.
 bool probe_image(const uint8_t* data, size_t size, ImageHeader& out, int width = 0, int height = 0);

@@ -102,6 +102,15 @@ int menu_pressed(int bits, int bit) {
     return 1;
 }
 
+// The path from a key to the picture that shows it, one frame long:
+//   1. the frame wait sleeps to the 1/60 s deadline;
+//   2. pump_messages then takes every event that arrived meanwhile into the key and pad state;
+//   3. the caller's next frame reduces that state to its input byte (read_play_input), runs the
+//      rules with it and draws the result into the back buffer;
+//   4. this function presents it (flip_screen) and waits again.
+// A key pressed at any moment of a frame is seen by the very next frame and shown at its end:
+// at most one frame plus the drawing time, with nothing read before the sleep that the sleep
+// could make stale. A replay stores the byte of step 3, so playback does not depend on timing.
 void present_frame() {
     flip_screen();
     set_draw_target(DRAW_TARGET_BACK);
@@ -110,5 +119,8 @@ void present_frame() {
     clear_screen();
     // Sleeps to the next 1/60 s deadline; polling the clock in a loop would burn a whole core.
     wait_frame();
+    // Input is read as late as it can be: right after the wait, just before the coming frame
+    // reduces it.
+    pump_messages();
     last_frame_ms = now_ms();
 }

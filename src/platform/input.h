@@ -15,8 +15,8 @@ int add_pad_directions(int r, const int hats[4], const PadDigital& digital);
 int read_menu_input();
 int read_play_input();
 void set_latches_from_held_input();
-// Shows the frame drawn, calls the frame hook, clears the back buffer and waits for the next
-// frame's deadline.
+// Shows the frame drawn, calls the frame hook, clears the back buffer, waits for the next
+// frame's deadline and then takes the events that came meanwhile (input read as late as it can be).
 void present_frame();
 // A menu's edge-triggered read of one input bit: 1 once per press, using the bit's latch.
 int menu_pressed(int bits, int bit);

@@ -94,8 +94,11 @@ int sound_playing(int handle);
 void pause_all_sound(int paused);
 
 // ---- Input ------------------------------------------------------------------------------
-// -1 once the window has been closed.
+// Takes the window system's pending events into the key, pad and mouse state; -1 once the
+// window has been closed.
 int pump_messages();
+// -1 once a pump (or inject_window_close) has seen the window closed, else 0; pumps nothing.
+int window_closed_state();
 // Key codes as the game knows them.
 enum KeyCode { KEY_ESCAPE = 1, KEY_O = 24, KEY_P = 25, KEY_SPACE = 57,
                KEY_1 = 2, KEY_6 = 7,   // the digits 1..6 are KEY_1 + n - 1

@@ -87,6 +87,7 @@ int init_window() {
     auto& k = kit();
     // Controller buttons by where they sit (south, east...), on every maker's pad alike.
     SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
+    platform::start_gpu_probe(k.renderer_preference);   // answers while the window opens
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) return -1;
     k.sdl_subsystems = true;
     // Scale smoothly when the window is not a whole multiple of 640 x 480.
@@ -100,16 +101,17 @@ int init_window() {
     // No vsync: the frame pacer keeps time.
     bool software = false;
     k.presenter = platform::create_window_renderer(k.window, k.renderer_preference, &software);
+    // In software the picture in memory goes straight to the window's own surface: no renderer
+    // sits on the window.
+    if (software) return init_picture_in_memory();
     if (!k.presenter) return -1;
     SDL_RenderSetLogicalSize(k.presenter, kScreenW, kScreenH);
-    // The picture is drawn into its own 640 x 480 texture (on a GPU) or memory (in software),
-    // so screenshots and scaling see the same pixels whatever the window size.
+    // The picture is drawn into its own 640 x 480 texture, so screenshots and scaling see the
+    // same pixels whatever the window size.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    k.back = SDL_CreateTexture(k.presenter, platform::kPixelFormat,
-                               software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_TARGET, kScreenW, kScreenH);
+    k.back = SDL_CreateTexture(k.presenter, platform::kPixelFormat, SDL_TEXTUREACCESS_TARGET, kScreenW, kScreenH);
     if (!k.back) return -1;
     SDL_SetTextureScaleMode(k.back, SDL_ScaleModeLinear);
-    if (software) return init_picture_in_memory();
     k.renderer = k.presenter;
     SDL_SetRenderTarget(k.renderer, k.back);
     return 0;
@@ -152,6 +154,8 @@ void kit_end() {
     if (k.presenter && k.presenter != k.renderer) SDL_DestroyRenderer(k.presenter);
     if (k.window) SDL_DestroyWindow(k.window);
     if (k.surface) SDL_FreeSurface(k.surface);
+    if (k.scaled_source) SDL_FreeSurface(k.scaled_source);
+    k.scaled_source = nullptr;
     k.back = nullptr;
     k.renderer = nullptr;
     k.presenter = nullptr;
@@ -635,25 +639,82 @@ void clear_screen() {
     SDL_RenderClear(k.renderer);
 }
 
+namespace {
+
+// Where the 640 x 480 picture sits in a window of w x h pixels: as large as fits with its aspect
+// kept, centred, with black bars on the two sides it does not reach.
+SDL_Rect letterbox(int w, int h) {
+    SDL_Rect r{0, 0, w, h};
+    if ((int64_t)w * kScreenH > (int64_t)h * kScreenW) {
+        r.w = (int)((int64_t)h * kScreenW / kScreenH);
+        r.x = (w - r.w) / 2;
+    } else {
+        r.h = (int)((int64_t)w * kScreenH / kScreenW);
+        r.y = (h - r.h) / 2;
+    }
+    return r;
+}
+
+void fill_bars(SDL_Surface* window, const SDL_Rect& picture) {
+    const Uint32 black = SDL_MapRGB(window->format, 0, 0, 0);
+    const int below = picture.y + picture.h, right = picture.x + picture.w;
+    const SDL_Rect bars[4] = {{0, 0, window->w, picture.y},
+                              {0, below, window->w, window->h - below},
+                              {0, picture.y, picture.x, picture.h},
+                              {right, picture.y, window->w - right, picture.h}};
+    for (const SDL_Rect& b : bars)
+        if (b.w > 0 && b.h > 0) SDL_FillRect(window, &b, black);
+}
+
+// Software: the picture in memory goes to the window's surface in one pass (converted to the
+// window's pixel format on the way) and the window system is shown it. A scaled window is
+// filtered as the GPU path filters it; the filter needs one pixel format on both sides, so a
+// picture of another format is converted first.
+void present_to_window_surface(platform::Kit& k) {
+    SDL_Surface* window = SDL_GetWindowSurface(k.window);   // a new one after a resize
+    if (!window) return;
+    SDL_RenderFlush(k.renderer);
+    SDL_Rect to = letterbox(window->w, window->h);
+    fill_bars(window, to);
+    SDL_SetSurfaceBlendMode(k.surface, SDL_BLENDMODE_NONE);
+    if (to.w == kScreenW && to.h == kScreenH) {
+        SDL_BlitSurface(k.surface, nullptr, window, &to);
+    } else {
+        SDL_Surface* source = k.surface;
+        const Uint32 format = window->format->format;
+        if (source->format->format != format) {
+            if (!k.scaled_source || k.scaled_source->format->format != format) {
+                if (k.scaled_source) SDL_FreeSurface(k.scaled_source);
+                k.scaled_source = SDL_CreateRGBSurfaceWithFormat(0, kScreenW, kScreenH, 32, format);
+            }
+            if (k.scaled_source && SDL_BlitSurface(k.surface, nullptr, k.scaled_source, nullptr) == 0)
+                source = k.scaled_source;
+        }
+        if (source->format->format != format || SDL_SoftStretchLinear(source, nullptr, window, &to) != 0)
+            SDL_BlitScaled(source, nullptr, window, &to);
+    }
+    SDL_UpdateWindowSurface(k.window);
+}
+
+}  // namespace
+
 void flip_screen() {
     auto& k = kit();
     if (!k.renderer) return;
     k.frames_presented++;
-    if (!k.presenter) return;   // headless: the surface is the picture
-    if (k.surface) {
-        SDL_RenderFlush(k.renderer);
-        SDL_UpdateTexture(k.back, nullptr, k.surface->pixels, k.surface->pitch);
-    } else {
-        SDL_SetRenderTarget(k.presenter, nullptr);
+    if (k.surface) {   // headless the surface is the picture; in a window it goes to the window
+        if (k.window) present_to_window_surface(k);
+        return;
     }
+    SDL_SetRenderTarget(k.presenter, nullptr);
     SDL_SetRenderDrawBlendMode(k.presenter, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(k.presenter, 0, 0, 0, 255);
     SDL_RenderClear(k.presenter);   // the bars beside a kept aspect
     platform::set_texture_state(k.back, k.back_state, SDL_BLENDMODE_NONE, 255);
     SDL_RenderCopy(k.presenter, k.back, nullptr, nullptr);
     SDL_RenderPresent(k.presenter);
-    if (!k.surface) SDL_SetRenderTarget(k.renderer, k.back);
-    k.draw_blend = -1;   // the presenter may be the drawing renderer
+    SDL_SetRenderTarget(k.renderer, k.back);
+    k.draw_blend = -1;   // the presenter is the drawing renderer
     k.draw_color = -1;
 }
 

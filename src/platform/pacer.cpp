@@ -1,9 +1,12 @@
-// Time: the millisecond clock and the frame wait. Real runs sleep toward a deadline on the
-// high-resolution counter; headless runs advance a virtual clock one frame per wait.
+// Time: the millisecond clock and the frame wait. Real runs sleep to a deadline on the
+// high-resolution counter in one absolute sleep; headless runs advance a virtual clock one
+// frame per wait.
 #include "platform/pacer.h"
 
-#include <sched.h>
 #include <time.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 
 #include "platform/media.h"
 #include "platform/platform_internal.h"
@@ -41,11 +44,35 @@ Clock& clk() {
     return c;
 }
 
-void sleep_ticks(uint64_t ticks, uint64_t freq) {
-    uint64_t ns = (uint64_t)((unsigned __int128)ticks * 1000000000u / freq);
-    timespec ts{(time_t)(ns / 1000000000u), (long)(ns % 1000000000u)};
-    nanosleep(&ts, nullptr);
+constexpr long kNsPerSecond = 1000000000;
+
+// The kernel may defer a sleeper's wake-up by the thread's timer slack (50 us by default) to
+// batch wake-ups; the frame wait wants its deadline, so the slack is cut to the minimum.
+void lower_timer_slack() {
+#ifdef __linux__
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+#endif
 }
+
+#ifndef __EMSCRIPTEN__
+// Sleeps until the counter reaches `deadline`: the ticks left are turned into an absolute time
+// on the monotonic clock and slept in one call, so no wake-up is spent polling. The counter and
+// the monotonic clock may run a hair apart, and a signal may end the sleep early: the loop then
+// sleeps what is left, never spins.
+void sleep_until(uint64_t deadline, uint64_t freq) {
+    for (;;) {
+        uint64_t now = SDL_GetPerformanceCounter();
+        if (now >= deadline) return;
+        timespec at{};
+        clock_gettime(CLOCK_MONOTONIC, &at);
+        uint64_t ns = (uint64_t)((unsigned __int128)(deadline - now) * kNsPerSecond / freq);
+        uint64_t total = (uint64_t)at.tv_nsec + ns;
+        at.tv_sec += (time_t)(total / kNsPerSecond);
+        at.tv_nsec = (long)(total % kNsPerSecond);
+        clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr);
+    }
+}
+#endif
 
 }  // namespace
 
@@ -57,6 +84,7 @@ void clock_reset() {
     c.freq = SDL_GetPerformanceFrequency();
     c.start = SDL_GetPerformanceCounter();
     c.pacer.freq = c.freq;
+    lower_timer_slack();
 }
 
 int virtual_frames() { return clk().virtual_frames; }
@@ -82,20 +110,9 @@ void wait_frame() {
     c.last_deadline = deadline;
 #ifdef __EMSCRIPTEN__
     web_wait_until(deadline, c.freq);   // a browser page must not block: the wait yields to it
-    return;
+#else
+    sleep_until(deadline, c.freq);
 #endif
-    uint64_t window = (uint64_t)(kYieldWindowMs * c.freq / 1000);
-    // Sleep most of the way, then yield the last fraction of a millisecond so the wake-up
-    // lands on the deadline; the whole frame is never spun.
-    for (;;) {
-        uint64_t now = SDL_GetPerformanceCounter();
-        if (now >= deadline) break;
-        uint64_t left = deadline - now;
-        if (left > window)
-            sleep_ticks(left - window, c.freq);
-        else
-            sched_yield();
-    }
 }
 
 uint64_t last_frame_deadline() { return clk().last_deadline; }

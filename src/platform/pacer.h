@@ -14,10 +14,6 @@ struct FramePacer {
     uint64_t next_deadline(uint64_t now);
 };
 
-// Time left below which the wait stops sleeping and yields: short enough to keep the process
-// nearly idle, long enough to absorb the scheduler's wake-up delay.
-constexpr double kYieldWindowMs = 0.35;
-
 // The counter value the last real frame wait aimed at, and the counter's ticks per second
 // (for measuring the pacer).
 uint64_t last_frame_deadline();

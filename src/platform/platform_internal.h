@@ -31,11 +31,13 @@ struct Kit {
     bool sdl_subsystems = false;   // SDL_Init was called (real window)
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;    // draws the picture
-    SDL_Renderer* presenter = nullptr;   // shows it in the window (the same one on a GPU)
+    SDL_Renderer* presenter = nullptr;   // shows it in the window: on a GPU only, the drawing one
     SDL_Texture* back = nullptr;   // the 640 x 480 picture in the window's renderer
     // The 640 x 480 picture in memory, drawn by SDL's software renderer (headless, or a window
     // without a GPU); null when a GPU draws.
     SDL_Surface* surface = nullptr;
+    // The picture converted to the window's pixel format, for a scaled window in software.
+    SDL_Surface* scaled_source = nullptr;
     bool fullscreen = false;
 
     // What the renderer's box and circle drawing was last set to (-1 = not known).
@@ -85,8 +87,12 @@ void clear_cell_cache();
 long cached_cell_pixels();
 
 // Renderer choice for a window: the GPU's renderer unless it runs on the CPU or the player chose
-// otherwise; then SDL's software renderer. Tells the player on stderr which one draws.
+// otherwise; else nullptr with *software set, and the picture in memory goes to the window's
+// surface. Tells the player on stderr which one draws.
 SDL_Renderer* create_window_renderer(SDL_Window* window, int preference, bool* software);
+// With the automatic choice, asks the GPU driver its name in a child process; called before
+// the video system starts (the child starts its own), answered in create_window_renderer.
+void start_gpu_probe(int preference);
 // True when an OpenGL driver of this name ("llvmpipe (LLVM 15.0.6, 256 bits)") draws on the CPU.
 bool is_software_gl(const std::string& gl_name);
 

@@ -242,8 +242,9 @@ int prune_kept_replays(const std::string& folder, int cap) {
     const std::vector<ReplayEntry> list = list_replays_in(folder);   // newest first
     int kept = 0, dropped = 0;
     for (const ReplayEntry& e : list) {
-        const bool best = e.has_header && e.play.best;
-        if (best) continue;   // best plays stay whatever the cap
+        // Best plays stay whatever the cap, and so does a replay the game did not keep itself
+        // (one without a header, put there by hand): the cap is for the plays it kept.
+        if (!e.has_header || e.play.best) continue;
         if (kept < cap) {
             kept++;
             continue;

@@ -78,7 +78,8 @@ ReplayEntry look_at_replay(const std::string& path);
 // Returns 1 kept (the path in *saved), 0 not kept by the player's choice, -1 failed.
 int keep_replay(const uint8_t* buffer, const ReplaySum& sum, const KeptPlay& play, int keep_mode, int cap,
                 std::string* saved);
-// The oldest non-best plays beyond `cap` go, replay before sum; sums left without their replay
+// The oldest non-best plays the game kept beyond `cap` go, replay before sum (a replay put in the
+// folder by hand, without the header, is never dropped); sums left without their replay
 // by a killed save go too. Returns how many plays were dropped.
 int prune_kept_replays(const std::string& folder, int cap);
 // Removes a replay and its sum (replay first, so a kill midway leaves no replay without a sum);

@@ -286,6 +286,16 @@ int ask(void (*backdrop)(), const char* first, const char* second, const char* y
     }
 }
 
+// "Delete it?", naming the play: its date, difficulty, stage and score.
+int ask_to_delete(void (*backdrop)(), const ReplayEntry& e) {
+    char date[20], which[80];
+    format_date(e, date);
+    const int32_t score = score_of(e);
+    std::snprintf(which, sizeof which, "%s  %s  SCORE %d", date, difficulty_name(e.play.difficulty & 3),
+                  int(score < 0 ? 0 : score));
+    return ask(backdrop, "DELETE THIS REPLAY AND ITS SUM FOR GOOD?", which, answers("DELETE", "KEEP IT").c_str());
+}
+
 enum Outcome { STAY = 0, QUIT = 1, PLAY = 2, DELETED = 3 };
 
 Outcome run_detail(const ReplayEntry& e, void (*backdrop)()) {
@@ -321,7 +331,7 @@ Outcome run_detail(const ReplayEntry& e, void (*backdrop)()) {
             }
             return PLAY;
         case DETAIL_DELETE: {
-            const int r = ask(backdrop, "DELETE THIS REPLAY AND ITS SUM FOR GOOD?", nullptr, answers("DELETE", "KEEP IT").c_str());
+            const int r = ask_to_delete(backdrop, e);
             while (key_down(KEY_DELETE))
                 if (!present(backdrop, [] {})) return QUIT;
             if (r < 0) return QUIT;
@@ -375,7 +385,7 @@ int run_replay_browser(void (*draw_backdrop)()) {
         const ReplayEntry& e = list[size_t(list_cursor)];
         Outcome o = STAY;
         if (delete_pressed) {
-            const int r = ask(draw_backdrop, "DELETE THIS REPLAY AND ITS SUM FOR GOOD?", nullptr, answers("DELETE", "KEEP IT").c_str());
+            const int r = ask_to_delete(draw_backdrop, e);
             if (r < 0) return 1;
             if (r == 1 && delete_kept_replay(e.path) == 0) o = DELETED;
             delete_held = true;

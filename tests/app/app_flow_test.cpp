@@ -223,7 +223,7 @@ TEST_F(AppStartUp, ReadsRecordsSetsValuesAndLatchesHeldKeys) {
     EXPECT_EQ(latch_down, 0);
     EXPECT_EQ(game.sound_on, 0);
     EXPECT_EQ(presented, 1);   // the loading picture, shown once
-    set_install_check_depth(INSTALL_CHECK_DECODE);
+    set_install_check_depth(INSTALL_CHECK_WHOLE);   // the game's own again
 }
 
 }  // namespace

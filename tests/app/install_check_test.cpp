@@ -17,6 +17,7 @@
 #include "core/game_session.h"
 #include "app/install_check.h"
 #include "core/images.h"
+#include "platform/crafted_images.h"
 #include "platform/media.h"
 
 namespace {
@@ -64,6 +65,10 @@ TEST_F(InstallCheck, EachSpoiltFileIsNamedAlone) {
     std::string jpeg = baked("OP1.dat");
     // Cut mid-picture with the end marker put back: libjpeg would grey out the rest quietly.
     std::string cut_jpeg = jpeg.substr(0, jpeg.size() / 2) + "\xFF\xD9";
+    // A picture of the same size without restart markers: its structure cannot be counted, so
+    // only its decode shows the cut.
+    const crafted::Bytes plain = crafted::jpeg_bytes(640, 480);
+    std::string cut_plain_jpeg = std::string(plain.begin(), plain.begin() + long(plain.size() / 2)) + "\xFF\xD9";
     std::string png = baked("jiki2.dat");
     std::string flipped_png = png;
     flipped_png[png.size() / 2] ^= 0x20;
@@ -90,7 +95,9 @@ TEST_F(InstallCheck, EachSpoiltFileIsNamedAlone) {
         {"a pipe", "face.dat", [&] { fs::remove(data / "face.dat"); mkfifo((data / "face.dat").c_str(), 0600); },
          INSTALL_CHECK_HEADERS, "not a data file"},
         {"a JPEG cut with its end marker put back", "OP1.dat", [&] { spoil("OP1.dat", cut_jpeg); },
-         INSTALL_CHECK_DECODE, "does not decode"},
+         INSTALL_CHECK_HEADERS, "damaged"},
+        {"a JPEG without restart markers, cut so", "OP1.dat", [&] { spoil("OP1.dat", cut_plain_jpeg); },
+         INSTALL_CHECK_WHOLE, "does not decode"},
         {"a missing effect", "hit.wav", [&] { fs::remove(data / "hit.wav"); }, INSTALL_CHECK_HEADERS, "missing"},
         {"a truncated effect", "shot.wav", [&] { spoil("shot.wav", baked("shot.wav").substr(0, 100)); },
          INSTALL_CHECK_HEADERS, "damaged"},
@@ -99,16 +106,17 @@ TEST_F(InstallCheck, EachSpoiltFileIsNamedAlone) {
         {"a track with a flipped bit", "title.ogg", [&] { spoil("title.ogg", flipped_ogg); }, INSTALL_CHECK_HEADERS,
          "damaged"},
     };
-    // The baked data passes; the full decode runs once (it is slow under the sanitizers), for
-    // the one fault only it can see, and so also shows every other picture decodes.
+    // The baked data passes, and every picture of it decodes (the full decode runs once: it is
+    // slow under the sanitizers). Every fault below is found without it.
     EXPECT_EQ(check_install(INSTALL_CHECK_HEADERS), std::vector<std::string>{});
+    EXPECT_EQ(check_install(INSTALL_CHECK_DECODE), std::vector<std::string>{});
     ASSERT_EQ(game.sound_on, 1);
     for (const Row& r : rows) {
         r.spoil_it();
         // Sounds are looked at only when the row spoils one: it keeps the sanitized run short.
         bool sound = r.file.find(".wav") != std::string::npos || r.file.find(".ogg") != std::string::npos;
         game.sound_on = sound ? 1 : 0;
-        for (InstallCheckDepth depth : {INSTALL_CHECK_HEADERS, INSTALL_CHECK_DECODE}) {
+        for (InstallCheckDepth depth : {INSTALL_CHECK_HEADERS, INSTALL_CHECK_WHOLE, INSTALL_CHECK_DECODE}) {
             if (depth > r.depth) continue;
             std::vector<std::string> problems = check_install(depth);
             if (depth < r.depth) {
@@ -141,7 +149,7 @@ TEST_F(InstallCheck, GameAndRunnerStopWithExitOne) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(start_up(), 1);
     std::string said = testing::internal::GetCapturedStderr();
-    set_install_check_depth(INSTALL_CHECK_DECODE);
+    set_install_check_depth(INSTALL_CHECK_WHOLE);
     EXPECT_NE(said.find((data / "jiki2.dat").string() + ": missing"), std::string::npos) << said;
     EXPECT_NE(said.find("./scripts/play.sh"), std::string::npos) << said;
 

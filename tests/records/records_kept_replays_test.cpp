@@ -133,10 +133,17 @@ TEST_F(KeptReplays, ThePlayersChoiceDecidesWhatIsKept) {
 }
 
 TEST_F(KeptReplays, NewestFirstAndTheCapNeverDropsABestPlay) {
-    // Two old best plays, then six ordinary ones, with room for three.
+    // A replay put there by hand long ago, two old best plays, then six ordinary ones, with room
+    // for three.
+    std::filesystem::create_directory("replays");
+    write_file("replays/from-a-friend.dat", std::string(kReplaySize, '0'));
+    std::filesystem::last_write_time("replays/from-a-friend.dat",
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 365));
     ASSERT_EQ(keep(10, 100, true, KEEP_ALWAYS, 3), 1);
     ASSERT_EQ(keep(20, 200, true, KEEP_ALWAYS, 3), 1);
     for (int i = 0; i < 6; i++) ASSERT_EQ(keep(30 + i, 300 + i, false, KEEP_ALWAYS, 3), 1);
+    EXPECT_TRUE(exists("replays/from-a-friend.dat")) << "the cap is for the plays the game kept";
+    std::filesystem::remove("replays/from-a-friend.dat");
     EXPECT_EQ(kept_scores(), (std::vector<int32_t>{35, 34, 33, 20, 10}));
     // Every kept replay is whole and has its own sum; the dropped ones left nothing behind.
     int files = 0;

@@ -397,6 +397,41 @@ TEST_F(Runner, VerifyFolderJudgesEveryReplay) {
     EXPECT_EQ(field(line_of(none, "verify_summary"), "replays"), "0");
 }
 
+// A verifier on a server needs no sound: with every sound file gone from the data, replays still
+// verify, alone and several in one run. A batch names each replay as it was given and judges it
+// as a run of its own would (the play before it leaves nothing behind).
+TEST_F(Runner, VerifiesWithoutSoundFilesAloneAndInABatch) {
+    const std::string data = dir + "/data";
+    std::filesystem::create_directory(data);
+    for (const auto& e : std::filesystem::directory_iterator(ZENTRIGON_DATA_DIR)) {
+        const std::string ext = e.path().extension().string();
+        if (ext != ".ogg" && ext != ".wav") std::filesystem::create_symlink(e.path(), data + "/" + e.path().filename().string());
+    }
+    ASSERT_EQ(run_runner(dir, "--input auto --no-draw --frames 900 --record a.dat").status, 0);
+    ASSERT_EQ(run_runner(dir, "--input fire --no-draw --frames 700 --record b.dat").status, 0);
+    EXPECT_EQ(run_runner(dir, "--data data --input fire --no-draw --frames 10").status, 1) << "a play needs its sounds";
+    RunResult a = run_runner(dir, "--data data --verify a.dat");
+    RunResult b = run_runner(dir, "--data data --verify b.dat");
+    ASSERT_EQ(a.status, 0);
+    ASSERT_EQ(b.status, 0);
+    RunResult batch = run_runner(dir, "--data data --verify a.dat --verify b.dat --verify missing.dat");
+    EXPECT_EQ(batch.status, 1) << "one of them is not there";
+    ASSERT_EQ(batch.lines.size(), 4u);
+    struct Row { const RunResult* alone; const char* file; };
+    const Row rows[] = {{&a, "a.dat"}, {&b, "b.dat"}};
+    for (size_t i = 0; i < 2; i++) {
+        const std::string& line = batch.lines[i];
+        EXPECT_EQ(field(line, "file"), std::string("\"") + rows[i].file + "\"");
+        EXPECT_EQ(field(line, "ok"), "true") << line;
+        for (const char* f : {"frames", "score", "checksum"})
+            EXPECT_EQ(field(line, f), field(line_of(*rows[i].alone, "verify"), f)) << rows[i].file << " " << f;
+    }
+    EXPECT_EQ(field(batch.lines[2], "file"), "\"missing.dat\"");
+    const std::string summary = line_of(batch, "verify_summary");
+    EXPECT_EQ(field(summary, "ok"), "2");
+    EXPECT_EQ(field(summary, "bad"), "1");
+}
+
 // Bit 7 is not a button: a live play hashes its byte as the replay does.
 TEST_F(Runner, HighBitInputHashesLikeItsReplay) {
     write_bytes(dir + "/input.dat", std::string(2000, char(0xB0)));   // bit 7, fire and special
