@@ -3,6 +3,7 @@
 #include "audio.h"
 
 #include <cstdio>
+#include <thread>
 
 #include "audio_parts.h"
 
@@ -24,13 +25,18 @@ bool check(const SoundReport& r) {
 }  // namespace
 
 bool bake_audio(const std::string& data_dir) {
-    const std::vector<SoundReport> fx = bake_effects(data_dir);
+    // The effects are made beside the music, so the short jobs fill the cores while the long
+    // tracks render.
+    std::vector<SoundReport> fx;
+    std::thread effects([&] { fx = bake_effects(data_dir); });
     const std::vector<SoundReport> music = bake_music(data_dir);
+    effects.join();
     int bad = 0;
     bool written = true;
     size_t bytes = 0;
     std::printf("%-18s %7s %6s %6s %9s %5s\n", "sound", "seconds", "peak", "rms", "bytes", "loop");
-    for (const auto* list : {&fx, &music})
+    const std::vector<SoundReport>* lists[] = {&fx, &music};
+    for (const std::vector<SoundReport>* list : lists)
         for (const SoundReport& r : *list) {
             if (!check(r)) ++bad;
             written = written && r.ok;

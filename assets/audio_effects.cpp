@@ -5,6 +5,7 @@
 
 #include "audio_parts.h"
 #include "audio_synth.h"
+#include "parallel.h"
 
 namespace {
 
@@ -501,8 +502,10 @@ static_assert(sizeof kEffects / sizeof kEffects[0] == 33, "one row per effect of
 }  // namespace
 
 std::vector<SoundReport> bake_effects(const std::string& data_dir) {
-    std::vector<SoundReport> out;
-    for (const EffectRow& row : kEffects) {
+    constexpr size_t kCount = sizeof kEffects / sizeof kEffects[0];
+    std::vector<SoundReport> out(kCount);
+    run_on_every_core(kCount, [&](size_t i) {
+        const EffectRow& row = kEffects[i];
         Buf b = row.make();
         // mastered dense: a soft clip lifts the body of every effect toward its peak, so
         // hits and blasts carry over the music at the catalogue's volumes
@@ -524,7 +527,7 @@ std::vector<SoundReport> bake_effects(const std::string& data_dir) {
         r.rms = l.rms;
         r.ok = synth::write_wav(data_dir + "/" + row.file, b, 1, kRate);
         r.bytes = 44 + b.size() * 2;
-        out.push_back(r);
-    }
+        out[i] = r;
+    });
     return out;
 }

@@ -2,13 +2,12 @@
 // one composition per track. Loops are rendered on a ring: whatever rings past the loop point
 // is folded back onto the head, so the end flows into the start without a click.
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdio>
-#include <thread>
 
 #include "audio_parts.h"
 #include "audio_synth.h"
+#include "parallel.h"
 
 namespace {
 
@@ -794,19 +793,12 @@ std::vector<SoundReport> bake_music(const std::string& data_dir) {
     for (const PiecePlan& p : piece_plans()) songs.push_back(compose_piece(p));
     for (auto f : fixed) songs.push_back(f());
 
-    // the longest first, so the two threads finish together; each track has its own report slot,
-    // so the output does not depend on which thread took it
+    // the longest first, so the cores finish together; each track has its own report slot
     std::vector<size_t> order(songs.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t a, size_t b) { return songs[a].bars * 60.0 / songs[a].bpm > songs[b].bars * 60.0 / songs[b].bpm; });
     std::vector<SoundReport> reports(songs.size());
-    std::atomic<size_t> next{0};
-    auto worker = [&] {
-        for (size_t i = next++; i < order.size(); i = next++) reports[order[i]] = bake_track(songs[order[i]], data_dir);
-    };
-    std::thread helper(worker);
-    worker();
-    helper.join();
+    run_on_every_core(order.size(), [&](size_t i) { reports[order[i]] = bake_track(songs[order[i]], data_dir); });
     return reports;
 }

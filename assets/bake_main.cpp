@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 // jpeglib needs size_t and FILE declared first
@@ -16,6 +15,7 @@
 
 #include "audio.h"
 #include "paint.h"
+#include "parallel.h"
 
 namespace {
 
@@ -171,16 +171,11 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(dir, ec);
     const auto t0 = std::chrono::steady_clock::now();
 
-    // Two painters share the sheets; the largest come first in the queue order below.
-    std::atomic<int> next{0};
+    // Every core paints; the largest sheets come first in the table's order.
     std::atomic<bool> failed{false};
-    auto worker = [&] {
-        for (int i = next++; i < kSheetCount; i = next++)
-            if (!bake_sheet(kSheets[i], dir)) failed = true;
-    };
-    std::thread helper(worker);
-    worker();
-    helper.join();
+    run_on_every_core(kSheetCount, [&](size_t i) {
+        if (!bake_sheet(kSheets[i], dir)) failed = true;
+    });
     const auto t1 = std::chrono::steady_clock::now();
     std::printf("painted %d sheets in %.1f s\n", kSheetCount, std::chrono::duration<double>(t1 - t0).count());
 

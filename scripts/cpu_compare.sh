@@ -38,23 +38,8 @@ while [ $# -gt 0 ]; do
         *) sed -n '2,13p' "$0" >&2; exit 2 ;;
     esac
 done
-for tool in Xvfb xdotool xwininfo import; do
-    command -v "$tool" > /dev/null || { echo "cpu_compare: $tool is missing" >&2; exit 1; }
-done
-[ -x "$game" ] || { echo "cpu_compare: no game at $game (build it first)" >&2; exit 1; }
-
 . "$here/scripts/xvfb_game.sh"
-work="$(mktemp -d)"
-xvfb_pid=""
-app_pid=""
-finish() {
-    [ -n "$app_pid" ] && stop "$app_pid"
-    [ -n "$xvfb_pid" ] && stop "$xvfb_pid"
-    rm -rf "$work"
-}
-trap finish EXIT
-
-start_xvfb "$display" "$work/xvfb.log" || { echo "cpu_compare: Xvfb did not start" >&2; exit 1; }
+open_bench cpu_compare "$game" "$display" import
 
 # CPU time (user + system) of a process in clock ticks, all its threads together.
 cpu_ticks() {

@@ -26,24 +26,8 @@ while [ $# -gt 0 ]; do
         *) sed -n '2,11p' "$0" >&2; exit 2 ;;
     esac
 done
-for tool in Xvfb xdotool xwininfo import python3; do
-    command -v "$tool" > /dev/null || { echo "input_latency: $tool is missing" >&2; exit 1; }
-done
-[ -x "$game" ] || { echo "input_latency: no game at $game (build it first)" >&2; exit 1; }
-
 . "$here/scripts/xvfb_game.sh"
-work="$(mktemp -d)"
-xvfb_pid=""
-app_pid=""
-finish() {
-    [ -n "$app_pid" ] && stop "$app_pid"
-    [ -n "$xvfb_pid" ] && stop "$xvfb_pid"
-    rm -rf "$work"
-}
-trap finish EXIT
-
-start_xvfb "$display" "$work/xvfb.log" || { echo "input_latency: Xvfb did not start" >&2; exit 1; }
-cd "$work"
+open_bench input_latency "$game" "$display" import python3
 echo "renderer = $renderer" > options.txt
 start_game_to_title "$game" || { echo "input_latency: the game did not reach the title" >&2; exit 1; }
 sleep 1

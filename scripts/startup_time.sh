@@ -24,23 +24,8 @@ while [ $# -gt 0 ]; do
         *) sed -n '2,10p' "$0" >&2; exit 2 ;;
     esac
 done
-for tool in Xvfb xdotool xwininfo import; do
-    command -v "$tool" > /dev/null || { echo "startup_time: $tool is missing" >&2; exit 1; }
-done
-[ -x "$game" ] || { echo "startup_time: no game at $game (build it first)" >&2; exit 1; }
-
 . "$here/scripts/xvfb_game.sh"
-work="$(mktemp -d)"
-xvfb_pid=""
-app_pid=""
-finish() {
-    [ -n "$app_pid" ] && stop "$app_pid"
-    [ -n "$xvfb_pid" ] && stop "$xvfb_pid"
-    rm -rf "$work"
-}
-trap finish EXIT
-start_xvfb "$display" "$work/xvfb.log" || { echo "startup_time: Xvfb did not start" >&2; exit 1; }
-cd "$work"
+open_bench startup_time "$game" "$display" import
 printf 'renderer = %s\nfullscreen = off\n' "$renderer" > options.txt
 now() { date +%s.%N; }
 since() { awk -v a="$1" -v b="$(now)" 'BEGIN { printf "%.3f", b - a }'; }

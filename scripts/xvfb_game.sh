@@ -1,5 +1,5 @@
 # Shared by the scripts that drive the real game in a virtual X server (cpu_compare.sh,
-# input_latency.sh): source it. Sets nothing up by itself.
+# input_latency.sh, startup_time.sh): source it, then call open_bench.
 
 # Ends a process we started: asked first, made to after two seconds (a game may take SIGTERM
 # as a request it can ignore).
@@ -57,4 +57,27 @@ start_game_to_title() {
     for _ in $(seq 60); do on_title && return 0; press z; sleep 2; done
     echo "the title never showed" >&2
     return 1
+}
+
+# The common start of those scripts: $1 names the script in its messages, $2 is the game, $3 the
+# display, the rest the tools it needs. Checks the tools and the game, makes a scratch folder
+# ($work, removed at exit with the game and the X server), starts Xvfb and goes into $work.
+open_bench() {
+    local name="$1" game="$2" display="$3" tool
+    shift 3
+    for tool in Xvfb xdotool xwininfo "$@"; do
+        command -v "$tool" > /dev/null || { echo "$name: $tool is missing" >&2; exit 1; }
+    done
+    [ -x "$game" ] || { echo "$name: no game at $game (build it first)" >&2; exit 1; }
+    work="$(mktemp -d)"
+    xvfb_pid=""
+    app_pid=""
+    trap close_bench EXIT
+    start_xvfb "$display" "$work/xvfb.log" || { echo "$name: Xvfb did not start" >&2; exit 1; }
+    cd "$work"
+}
+close_bench() {
+    [ -n "$app_pid" ] && stop "$app_pid"
+    [ -n "$xvfb_pid" ] && stop "$xvfb_pid"
+    rm -rf "$work"
 }
