@@ -25,26 +25,46 @@ while [ $# -gt 0 ]; do
     *) echo "usage: $0 [--port N] [--build-only | --test [--pace]]" >&2; exit 2 ;;
   esac
 done
-jobs=$(nproc)
+jobs=${ZENTRIGON_JOBS:-$(nproc)}
 sudo_cmd=""
 [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
 export DEBIAN_FRONTEND=noninteractive
 
 step() { echo "== $*"; }
 
+# A build left running in the background is stopped with the script, however the script ends.
+background=()
+kill_tree() {
+  local child
+  for child in $(ps -o pid= --ppid "$1" 2>/dev/null); do kill_tree "$child"; done
+  kill "$1" 2>/dev/null || true
+}
+stop_background() {
+  local pid
+  for pid in "${background[@]}"; do kill_tree "$pid"; done
+}
+trap stop_background EXIT
+trap 'exit 130' INT TERM HUP
+
 # ---- Debian packages: the native tool chain (for the baker), emscripten, Chromium for the test.
 install_packages() {
   "$root/scripts/install-deps.sh"
   local missing=()
-  for p in emscripten dpkg-dev python3 chromium chromium-driver; do
+  for p in emscripten dpkg-dev python3 chromium; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
+  # The test's driver comes from npm; Debian's nodejs ships without it (a Node from elsewhere
+  # may bring its own npm, which then stays).
+  [ "$mode" = test ] && ! command -v npm >/dev/null && missing+=(npm)
   if [ ${#missing[@]} -gt 0 ]; then
     step "installing ${missing[*]}"
-    $sudo_cmd apt-get update -qq
-    $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    apt_get update -qq
+    apt_get install -y -qq --no-install-recommends "${missing[@]}"
   fi
 }
+
+# Waits for another apt run (a second build on this machine) instead of failing at once.
+apt_get() { $sudo_cmd apt-get -o DPkg::Lock::Timeout=600 "$@"; }
 
 # ---- Emscripten: Debian's 3.1.6 needs Debian's node modules on NODE_PATH and a writable cache
 # (the shipped one is frozen). Configure checks that run a test program (libjpeg-turbo's type
@@ -60,25 +80,55 @@ set_up_emscripten() {
   fi
 }
 
-# ---- Library sources from Debian (a deb-src line is added when apt has none).
+# ---- Library sources from Debian, at the versions Debian 12 ships (the desktop build links the
+# same ones, security updates included; zlib's only one mends minizip, which is not built),
+# with Debian's own patches applied. A deb-src list is added when apt does not know these versions.
+sources=(libsdl2=2.26.5+dfsg-1 libsdl2-mixer=2.6.2+dfsg-2 zlib=1:1.2.13.dfsg-1
+         libpng1.6=1.6.39-2+deb12u6 libjpeg-turbo=1:2.1.5-2)
+
+sources_known() {
+  local pin
+  for pin in "${sources[@]}"; do
+    # grep reads to the end: with -q it would stop early and fail the pipe (pipefail)
+    apt-cache showsrc "${pin%%=*}" 2>/dev/null | grep -x "Version: ${pin#*=}" >/dev/null || return 1
+  done
+}
+
 fetch_sources() {
-  local src="$web/src"
-  mkdir -p "$src"
-  if [ -f "$src/.fetched" ]; then return; fi
-  if ! grep -rqs '^\(deb-src\|Types:.*deb-src\)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
-    step "adding a deb-src line for apt"
+  local src="$web/src" stamp="$web/src/.fetched"
+  if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "${sources[*]}" ]; then return; fi
+  if ! sources_known; then
+    step "adding a deb-src list for apt"
     local suite
     suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
-    printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: %s %s-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
-      "$suite" "$suite" | $sudo_cmd tee /etc/apt/sources.list.d/zentrigon-src.sources >/dev/null
-    $sudo_cmd apt-get update -qq
+    printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: %s %s-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n\nTypes: deb-src\nURIs: http://deb.debian.org/debian-security\nSuites: %s-security\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+      "$suite" "$suite" "$suite" | $sudo_cmd tee /etc/apt/sources.list.d/zentrigon-src.sources >/dev/null
+    apt_get update -qq
   fi
-  step "fetching the library sources"
-  (cd "$src" && apt-get source --download-only -qq libsdl2 libsdl2-mixer zlib libpng1.6 libjpeg-turbo 2>&1 |
-     grep -v '^W: Download is performed unsandboxed' || true)
-  (cd "$src" && find . -mindepth 1 -maxdepth 1 -type d -exec rm -rf {} + &&
-     for d in *.dsc; do dpkg-source --no-check --skip-patches -x "$d" >/dev/null; done)
-  touch "$src/.fetched"
+  step "fetching the library sources (${sources[*]})"
+  # Everything lands in a fresh folder that replaces the old one only once every package has
+  # unpacked, so a run stopped halfway fetches again next time.
+  local fresh="$web/src.partial"
+  rm -rf "$fresh"
+  mkdir -p "$fresh"
+  if ! (cd "$fresh" && apt-get source --download-only -qq "${sources[@]}" 2>&1 |
+          grep -v '^W: Download is performed unsandboxed'; exit "${PIPESTATUS[0]}"); then
+    echo "fetching the library sources failed; a pinned version may have left the archive" >&2
+    echo "('apt-cache showsrc NAME' lists the current ones; the pins are at the top of $0)" >&2
+    exit 1
+  fi
+  local pin name dsc
+  for pin in "${sources[@]}"; do
+    name=${pin%%=*}
+    dsc=$(ls "$fresh/${name}_"*.dsc 2>/dev/null | head -n1)
+    [ -n "$dsc" ] || { echo "no source package for $name was fetched" >&2; exit 1; }
+    (cd "$fresh" && dpkg-source --no-check -x "$(basename "$dsc")" >/dev/null) ||
+      { echo "unpacking $dsc failed" >&2; exit 1; }
+  done
+  # New sources build the libraries anew.
+  rm -rf "$src" "$web/sysroot" "$web/lib-build"
+  mv "$fresh" "$src"
+  echo "${sources[*]}" >"$stamp"
 }
 
 src_dir() { ls -d "$web/src/$1"-*/ | head -n1; }
@@ -112,17 +162,20 @@ build_zlib() {
   b="$web/lib-build/zlib"
   rm -rf "$b"
   mkdir -p "$b" "$web/sysroot/include" "$web/sysroot/lib"
+  # The sources are compiled from a copy beside the configured zconf.h: zlib.h includes
+  # "zconf.h" from its own folder first, where the source tree's unconfigured one would be.
+  cp "$dir"/*.c "$dir"/*.h "$b/"
   # As zlib's own configure does on a system with unistd.h and stdarg.h.
   sed -e '/^#ifdef HAVE_UNISTD_H.* may be/s/def HAVE_UNISTD_H\(.*\) may be/ 1\1 was/' \
       -e '/^#ifdef HAVE_STDARG_H.* may be/s/def HAVE_STDARG_H\(.*\) may be/ 1\1 was/' "$dir/zconf.h.in" >"$b/zconf.h"
   local objects=()
   for f in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate inftrees trees \
            uncompr zutil; do
-    emcc -O2 -I"$b" -c "$dir/$f.c" -o "$b/$f.o"
+    emcc -O2 -I"$b" -c "$b/$f.c" -o "$b/$f.o"
     objects+=("$b/$f.o")
   done
   emar rcs "$web/sysroot/lib/libz.a" "${objects[@]}"
-  cp "$dir/zlib.h" "$b/zconf.h" "$web/sysroot/include/"
+  cp "$b/zlib.h" "$b/zconf.h" "$web/sysroot/include/"
   touch "$stamp"
 }
 
@@ -130,12 +183,14 @@ build_libraries() {
   # SDL2's configuration alone takes minutes; it runs beside the three image libraries.
   build_library sdl2 "$(src_dir libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF &
   local sdl_job=$!
+  background+=("$sdl_job")
   build_zlib
   build_library libpng "$(src_dir libpng1.6)" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
     -DPNG_EXECUTABLES=OFF -DZLIB_ROOT="$web/sysroot"
   build_library libjpeg "$(src_dir libjpeg-turbo)" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF \
     -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF
   wait "$sdl_job" || exit 1
+  background=()
   build_library sdl2_mixer "$(src_dir libsdl2-mixer)" -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_FLAC=OFF \
     -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_CMD=OFF \
     -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2_DIR="$web/sysroot/lib/cmake/SDL2"
@@ -155,17 +210,22 @@ build_game() {
   cmake --build "$web/game" -j "$jobs"
 }
 
-# The headless Chromium test drives the page with playwright-core (from npm, once) and replays
-# the browser's play in the native runner.
+# The headless Chromium test drives the page with playwright-core from npm (installed once;
+# 1.61 is the last version that runs on Debian 12's Node 18) and replays the browser's play in
+# the native runner.
+driver=playwright-core@1.61.1
 run_test() {
-  local modules="$web/node/node_modules"
-  if [ ! -d "$modules/playwright-core" ]; then
-    step "installing playwright-core from npm (once)"
-    npm install --silent --no-audit --no-fund --prefix "$web/node" playwright-core@1.66.0
+  local node_dir="$web/node/$driver"
+  if [ ! -f "$node_dir/.installed" ]; then
+    step "installing $driver from npm (once)"
+    rm -rf "$node_dir"
+    npm install --silent --no-audit --no-fund --prefix "$node_dir" "$driver"
+    touch "$node_dir/.installed"
   fi
   cmake --build "$web/native" -j "$jobs" --target zentrigon-run
   step "testing the page in headless Chromium"
-  NODE_PATH="$modules" node "$root/web/test/browser_test.js" "${pace[@]}" "$web/site" "$web/test-out" "$web/native/zentrigon-run"
+  NODE_PATH="$node_dir/node_modules" node "$root/web/test/browser_test.js" "${pace[@]}" "$web/site" \
+    "$web/test-out" "$web/native/zentrigon-run"
 }
 
 serve() {

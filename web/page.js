@@ -1,40 +1,84 @@
-// The page around the game: loading bar, canvas scaling, full screen and frame statistics.
+// The page around the game: scaling, full screen, the loading indicator, the records notice,
+// the music fetched behind the first picture, and frame statistics. Other parts of the page
+// (touch.js, ...) reach it through window.ZentrigonPage.
 'use strict';
 
-(function () {
+// ---- Scaling (no page state: the test and touch.js use it too) ----------------------------
+var ZentrigonScale = {
+  kWidth: 640,
+  kHeight: 480,
+
+  // The canvas's CSS size for a picture fitted into width x height CSS pixels on a screen of
+  // `ratio` device pixels a CSS pixel, aspect kept. The size is a whole number of device
+  // pixels; `whole` takes the biggest whole number of device pixels to a game pixel (when at
+  // least one fits). `crisp` says each game pixel covers the same whole number of device pixels.
+  fit: function (width, height, ratio, whole) {
+    var w = this.kWidth, h = this.kHeight;
+    var k = Math.min(width * ratio / w, height * ratio / h);   // device pixels a game pixel
+    if (whole && k >= 1) k = Math.floor(k);
+    k = Math.max(k, 0.25);
+    var device = Math.max(1, Math.floor(w * k + 1e-6));
+    var deviceH = Math.round(device * h / w);
+    return {width: device / ratio, height: deviceH / ratio, crisp: device % w === 0};
+  },
+};
+
+var ZentrigonPage = (function () {
   var canvas = document.getElementById('canvas');
   var screenBox = document.getElementById('screen');
   var loading = document.getElementById('loading');
   var loadingText = document.getElementById('loading-text');
   var barFill = document.getElementById('bar-fill');
   var side = document.getElementById('side');
-  var kWidth = 640, kHeight = 480, kGap = 16, kPadding = 8;
+  var recordsNote = document.getElementById('records-note');
+  var wholeSteps = document.getElementById('whole-steps');
+  var kGap = 16, kPadding = 8;
+  var startedAt = performance.now();
+  var running = [];   // called once the game shows its first picture
 
-  // The biggest whole-number scale that fits; below 1 the picture shrinks smoothly instead.
-  function scaleFor(width, height) {
-    var k = Math.min(width / kWidth, height / kHeight);
-    return k >= 1 ? Math.floor(k) : Math.max(k, 0.25);
+  // ---- Layout: the picture as large as the window allows, the side panel beside it when that
+  // leaves the picture at least full size, else below it.
+  function available() {
+    var ww = document.documentElement.clientWidth, wh = window.innerHeight;
+    if (document.fullscreenElement === screenBox || document.body.classList.contains('touch'))
+      return {width: screenBox.clientWidth || ww, height: screenBox.clientHeight || wh};
+    var height = wh - 2 * kPadding;
+    var beside = ww - 2 * kPadding - side.offsetWidth - kGap;
+    if (beside >= ZentrigonScale.kWidth && height >= ZentrigonScale.kHeight) return {width: beside, height: height};
+    return {width: ww - 2 * kPadding, height: Math.max(height, 120)};
   }
 
   function fit() {
-    var k;
-    if (document.fullscreenElement === screenBox) {
-      k = scaleFor(window.innerWidth, window.innerHeight);
-    } else {
-      var height = window.innerHeight - 2 * kPadding;
-      var beside = window.innerWidth - 2 * kPadding - side.offsetWidth - kGap;
-      var below = window.innerWidth - 2 * kPadding;
-      // The controls stay beside the picture when that costs no scale step.
-      k = scaleFor(beside, height);
-      if (k < 1) k = scaleFor(below, height);
-    }
-    canvas.style.width = Math.round(kWidth * k) + 'px';
-    canvas.style.height = Math.round(kHeight * k) + 'px';
-    canvas.classList.toggle('whole', k === Math.floor(k));
+    var room = available();
+    var size = ZentrigonScale.fit(room.width, room.height, window.devicePixelRatio || 1, wholeSteps.checked);
+    canvas.style.width = size.width + 'px';
+    canvas.style.height = size.height + 'px';
+    canvas.classList.toggle('whole', size.crisp);
   }
 
+  wholeSteps.checked = (function () {
+    try { return localStorage.getItem('zentrigon-whole-steps') === '1'; } catch (e) { return false; }
+  })();
+  wholeSteps.addEventListener('change', function () {
+    try { localStorage.setItem('zentrigon-whole-steps', wholeSteps.checked ? '1' : '0'); } catch (e) { /* kept for this visit */ }
+    fit();
+    canvas.focus();
+  });
+  window.addEventListener('resize', fit);
+  // A new devicePixelRatio (the page zoomed, the window moved to another screen) fires no resize
+  // everywhere; a media query on the current ratio does.
+  (function watchRatio() {
+    var query = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+    query.addEventListener('change', function once() {
+      query.removeEventListener('change', once);
+      fit();
+      watchRatio();
+    });
+  })();
+
+  // ---- Full screen: the picture's frame, through the page (the game's option and F11 too).
   function toggleFullscreen() {
-    if (document.fullscreenElement) document.exitFullscreen();
+    if (document.fullscreenElement) document.exitFullscreen().catch(function () {});
     else if (screenBox.requestFullscreen) screenBox.requestFullscreen().catch(function () {});
   }
 
@@ -54,30 +98,73 @@
     canvas.focus();
   });
   document.addEventListener('fullscreenchange', fit);
-  window.addEventListener('resize', fit);
   canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
-  fit();
 
-  // The data download reports "... (loaded/total)"; an empty status means the game runs.
+  // ---- Loading: the download's share, then "Starting…" until the first picture.
   function setStatus(text) {
     if (!text) {
-      loading.classList.add('done');
-      fit();
+      if (!loading.classList.contains('done')) {
+        loading.classList.add('starting');
+        loadingText.textContent = 'Starting…';
+      }
       return;
     }
     var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text);
     if (m) {
       var done = Number(m[1]) / Number(m[2]);
       barFill.style.width = Math.round(done * 100) + '%';
-      loadingText.textContent = 'Loading… ' + Math.round(done * 100) + '%';
+      loadingText.textContent = 'Loading… ' + Math.round(done * 100) + '% of ' +
+                                (Number(m[2]) / 1048576).toFixed(1) + ' MB';
     } else {
       loadingText.textContent = text.replace(/\.\.\.$/, '…');
     }
   }
 
-  // Mean frame interval, its 99th percentile, the longest one, how many intervals missed a 60 Hz
-  // refresh (over 25 ms), and the mean and longest time the game worked on a frame (ms), between
-  // two frame counts (default: the last minute).
+  function firstFrame() {
+    window.Module.firstFrameMs = performance.now() - startedAt;
+    loading.classList.remove('starting');
+    loading.classList.add('done');
+    fit();
+    running.forEach(function (f) { f(); });
+    running = null;
+  }
+
+  function whenRunning(f) {
+    if (running) running.push(f); else f();
+  }
+
+  // ---- The music: its own package, fetched once the game runs so the title comes sooner.
+  function fetchMusic() {
+    var script = document.createElement('script');
+    script.src = 'music.js';
+    script.onerror = function () { console.warn('ZENTRIGON: the music could not be fetched'); };
+    document.body.appendChild(script);
+  }
+
+  function runDependencies(left) {
+    // music.js holds one run dependency while its package loads; none left means it is in.
+    if (left === 0 && musicRequested && !musicIn && window.Module._zentrigon_music_arrived) {
+      musicIn = true;
+      window.Module.musicInMs = performance.now() - startedAt;
+      window.Module._zentrigon_music_arrived();
+    }
+  }
+  var musicRequested = false, musicIn = false;
+  whenRunning(function () {
+    musicRequested = true;
+    fetchMusic();
+  });
+
+  // ---- The records notice: said when this tab keeps no records, with the reason.
+  function showRecords(state) {
+    if (!state.notice) return;
+    recordsNote.textContent = state.notice;
+    recordsNote.classList.add('warning');
+  }
+
+  // ---- Frame statistics: mean frame interval, its 99th percentile, the longest one, how many
+  // intervals missed a 60 Hz refresh (over 25 ms), and the mean and longest time the game worked
+  // on a frame (ms), between two frame counts (default: the last minute).
   function frameStats(from, to) {
     var f = window.Module.zentrigonFrames;
     if (!f || f.count < 2) return null;
@@ -127,7 +214,16 @@
     printErr: function (text) { console.warn(text); },
     toggleFullscreen: toggleFullscreen,
     frameStats: frameStats,
-    onAbort: function () { loadingText.textContent = 'The game stopped: see the browser console.'; loading.classList.remove('done'); },
+    onFirstFrame: firstFrame,
+    onRecordsNotice: showRecords,
+    monitorRunDependencies: runDependencies,
+    onAbort: function () {
+      loadingText.textContent = 'The game stopped: see the browser console.';
+      loading.classList.remove('done', 'starting');
+    },
   };
+  fit();
   setStatus('Loading…');
+
+  return {canvas: canvas, screen: screenBox, fit: fit, whenRunning: whenRunning, toggleFullscreen: toggleFullscreen};
 })();

@@ -28,7 +28,6 @@ void (*play_stage)(int stage) = start_stage;
 
 namespace {
 
-constexpr int kPlayStartSound = 6;
 constexpr int32_t kReplayStart = 32;   // the first recorded byte is the one after this
 constexpr int32_t kBeforeBoss = 10;
 
@@ -79,7 +78,6 @@ void reset_session_for_play() {
     std::copy(std::begin(game.reached_stage), std::end(game.reached_stage), fresh.reached_stage);
     fresh.select_rank = game.select_rank;
     fresh.select_partner = game.select_partner;
-    fresh.select_stage = game.select_stage;
     fresh.quit_requested = game.quit_requested;
     fresh.escape_flag = game.escape_flag;
     fresh.window_closed = game.window_closed;
@@ -95,7 +93,7 @@ void reset_session_for_play() {
 void start_play() {
     reset_session_for_play();
     seed_random(1);
-    play_se(kPlayStartSound);
+    play_se(SE_BAK3);
     clear_list(&player_list);
     reset_player_for_play();
     game.total_score = 0;

@@ -166,6 +166,10 @@ std::vector<std::string> check_install(InstallCheckDepth depth) {
     }
     if (game.sound_on > 0) {
         for (int i = 0; sound_file(i); i++) {
+#ifdef __EMSCRIPTEN__
+            // The page fetches the music once the game runs; a track not there yet is not heard.
+            if (std::strstr(sound_file(i), ".ogg")) continue;
+#endif
             std::string problem = sound_problem(sound_file(i));
             if (!problem.empty()) problems.push_back(std::string(data_path(sound_file(i))) + ": " + problem);
         }

@@ -17,9 +17,6 @@
 
 namespace {
 
-// The stage bosses' full energy, stages 1..6 (the stage start lowers stage 1 on EASY).
-constexpr int32_t kBossHpMax[kStageCount + 1] = {0, 50000, 60000, 45000, 60000, 80000, 150000};
-
 // Until the player picks full screen or a window among the options, the game asks at every start.
 void ask_screen_mode() {
 #ifdef __EMSCRIPTEN__
@@ -74,7 +71,6 @@ int start_up() {
     clear_frame_table(FT_BOSS);
     clear_frame_table(FT_ENEMY);
     clear_frame_table(FT_BOSS_PART);
-    for (int s = 1; s <= kStageCount; s++) game.boss_hp_max[s] = kBossHpMax[s];
     load_sheet_group(SHEET_COMMON, 0);
     load_records();
     load_score_table();

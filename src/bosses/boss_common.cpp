@@ -105,7 +105,7 @@ void begin_form_change(GameObject* b) {
     b->scale = 98;
     b->layer_kind[0] = 0;
     b->anim_frame = 1;
-    play_se(kSeFormChange);
+    play_se(SE_BAKU5);
 }
 
 void boss_explosion_burst(int32_t cx, int32_t cy) {
@@ -127,7 +127,7 @@ bool stage_boss_dying(GameObject* b, const BossDeathShape& shape) {
     if (b->state_timer == kDeathFlashFrame) {
         for (int i = 0; i < shape.flashes; ++i)
             spawn_flash(kFlashHeading, &flash_list, b->x + px(shape.flash_dx[i]), b->y, kFlashType);
-        play_se(kSeBossBlast);
+        play_se(SE_BAK3);
         rumble_for(RUMBLE_BOSS_DOWN);
     }
     if (b->state_timer > kDeathLastFrame) {

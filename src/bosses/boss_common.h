@@ -4,11 +4,7 @@
 #pragma once
 #include <cstdint>
 #include "core/game_object.h"
-
-// Sound effects the bosses play through the gate.
-constexpr int kSeBossKill = 5;       // a record destroyed
-constexpr int kSeBossBlast = 6;      // the big blast of a dying boss, a cover blown off
-constexpr int kSeFormChange = 17;    // a boss breaking into its next form
+#include "core/sound.h"   // the effects the bosses play
 
 // Boss state numbers beyond the common ones: sinking after death, and "gone" for the parent rule.
 constexpr int32_t STATE_SINKING = 4;

@@ -231,8 +231,6 @@ void run_boss_behaviour(GameObject* b, int32_t stage) {
     if (b->type == kTwiceOnWreckStages && (stage == 4 || stage == 5)) row.behaviour(b);
 }
 
-bool boss_has_behaviour(uint32_t type, int32_t stage) { return boss_row(type, stage).behaviour != nullptr; }
-
 int32_t boss_margin(uint32_t type, int32_t stage) { return boss_row(type, stage).margin; }
 
 void update_boss_list() {

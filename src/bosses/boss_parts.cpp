@@ -121,8 +121,6 @@ void run_part_behaviour(GameObject* p, int32_t stage) {
     if (PartBehaviour behaviour = part_row(p->type, stage)) behaviour(p);
 }
 
-bool part_has_behaviour(uint32_t type, int32_t stage) { return part_row(type, stage) != nullptr; }
-
 // The plain follower: a piece of the owner's picture that only rides along.
 void follow_parent(GameObject* p) {
     if (p->state == STATE_NEW) init_part(p, 100);

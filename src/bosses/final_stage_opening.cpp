@@ -17,9 +17,6 @@
 
 namespace {
 
-constexpr int kSeShipHit = 2;       // an allied ship is hit
-constexpr int kSeStreak = 4;        // a missile streak flashes past
-
 constexpr int32_t kScenicScale = 98;   // below 99: drawn, but neither a target nor solid
 
 // Set-up constants of a scenic type. Boxes are half sizes in pixels; 0 is no box.
@@ -190,7 +187,7 @@ void ally_cruise(GameObject* b, const AllyRow& row) {
         spawn_boss(&boss_list, kStreakType, b->x + kStreakLead, b->y, s);
     if (countdown >= strike) return;
     explode(b, 40, row.hit_kind, 2);
-    play_se(kSeShipHit);
+    play_se(SE_BAK1);
     if (row.dives) {
         b->work[ALLY_PHASE] = ALLY_DIVING;
         return;
@@ -351,7 +348,7 @@ void missile_streak(GameObject* b) {
         scenic_set_up(b, kStreak);
         b->scale = s;
         b->speed = s * 280 / 100;
-        play_se(kSeStreak);
+        play_se(SE_TEKITAMA2);
         return;
     }
     if (!scenic_acting(b) || !boss_started(b)) return;

@@ -61,7 +61,7 @@ void become_second_form(GameObject* b) {
 void steer_to_station(GameObject* b, const StationRow& r, bool mirror_y, int32_t every) {
     const int32_t tx = std::clamp(player.x + px(r.offset_x), px(r.tx_min), px(r.tx_max));
     const int32_t ty = std::clamp(mirror_y ? -player.y : player.y, -px(r.ty_limit), px(r.ty_limit));
-    const int32_t d = pixel_distance(tx, ty, b->x, b->y);
+    const int32_t d = pixel_distance_truncating_points(tx, ty, b->x, b->y);
     if (b->ticks % every == 0) boss_speed_toward(b, d / r.speed_divisor + r.speed_add);
     b->angle2 = turn_toward(r.turn, angle_to(tx, ty, b->x, b->y), b->angle2);
 }

@@ -172,7 +172,7 @@ void midboss3_b_steer(GameObject* b, const StationRow& r) {
     if (b->work[6] == CHARGE) {
         b->speed = std::min(b->speed + 1, kChargeTopSpeed);
         b->angle2 = turn_toward(kChargeTurn, angle_to(cx, cy, b->x, b->y), b->angle2);
-        if (pixel_distance(cx, cy, b->x, b->y) <= kChargeReach) b->work[6] = BRAKE_CHARGE;
+        if (pixel_distance_truncating_points(cx, cy, b->x, b->y) <= kChargeReach) b->work[6] = BRAKE_CHARGE;
     } else {
         b->speed -= 2;
         if (b->speed <= 0) {

@@ -18,8 +18,6 @@ namespace {
 // ---- The body ----------------------------------------------------------------------------
 enum Boss1Phase : int32_t { RISING = 0, HOVERING = 1, SWOOPING = 2, THROWING = 3, RETURNING = 4 };
 
-constexpr int32_t kBossHp = 50000;
-constexpr int32_t kBossHpEasy = 35000;
 constexpr int32_t kHoverDepth = px(120);       // base y where it hovers (below centre)
 constexpr int32_t kSwoopDepth = px(200);       // base y where it throws the claw
 constexpr int32_t kRiseSpeed = 15;
@@ -75,7 +73,7 @@ int32_t bay_layer_frame(int32_t r) {
 void boss1_set_up(GameObject* b) {
     stage_boss_arrives();
     for (const Mount& m : kBoss1Parts) spawn_boss_part(&boss_part_list, m.type, m.dx, m.dy, 512, b);
-    b->hp = b->score = game.difficulty == EASY ? kBossHpEasy : kBossHp;
+    b->hp = b->score = boss_full_energy(1, game.difficulty);
     b->state = STATE_ACTIVE;
     b->delay = 0;
     b->aux_x = 8;
@@ -554,7 +552,7 @@ void boss1_cover(GameObject* p) {
         spawn_explosion(&effect_list, p->x, p->y, 70, 0, 4);
         boss->layer_kind[2] = 1;
         p->anim_frame = 1;
-        play_se(kSeBossBlast);
+        play_se(SE_BAK3);
     }
     if (p->state == STATE_ACTIVE) {
         if (!boss_started(p)) return;

@@ -24,7 +24,6 @@ enum Boss2Phase : int32_t { ENTERING = 0, FIGHTING = 1, DIVING = 2 };
 // Body fields.
 enum Boss2Work { PHASE = 0, PARTS_ON = 2, HEIGHT = 3, FORM = 6 };
 
-constexpr int32_t kBoss2Hp = 60000;            // on every difficulty
 constexpr int32_t kLastForm = 4;
 constexpr int32_t kEntrySpeed = 30;
 constexpr int32_t kEntryHeading = 680;         // up and to the left
@@ -53,7 +52,7 @@ struct FormRow {
 
 constexpr FormRow kForms[kLastForm + 1] = {
     {},
-    {kBoss2Hp + 1, 1, {{1, 17, -20, 512}}, {102, 11, 13, 0}, {38, 39, 9, -13}, false, px(200)},
+    {kBossFullEnergy[2] + 1, 1, {{1, 17, -20, 512}}, {102, 11, 13, 0}, {38, 39, 9, -13}, false, px(200)},
     {45000, 3, {{2, 88, 0, 0}, {3, -90, 1, 512}, {4, 35, 39, 0}}, {114, 8, 6, 4}, {44, 31, 11, 0}, true, 0},
     {37500, 1, {{7, 4, 15, 512}}, {78, 23, 6, 0}, {0, 0, 0, 0}, false, px(300)},
     {22500, 1, {{8, -8, 37, 512}}, {14, 93, 0, 40}, {51, 21, 7, 4}, false, px(300)},
@@ -93,7 +92,7 @@ void boss2_set_up(GameObject* b) {
     stage_boss_arrives();
     const Mount& gun = kForms[1].parts[0];
     spawn_boss_part(&boss_part_list, gun.type, gun.dx, gun.dy, gun.angle, b);
-    b->hp = b->score = kBoss2Hp;
+    b->hp = b->score = kBossFullEnergy[2];
     b->state = STATE_ACTIVE;
     b->delay = 0;
     b->aux_x = 8;
@@ -155,7 +154,7 @@ void boss2_chase(GameObject* b) {
         if (form == 1 && b->work[HEIGHT] == 2) ty += kHeightShift;
         ty = std::clamp(ty, -kChaseYLimit, kChaseYLimit);
     }
-    int32_t want = pixel_distance(tx, ty, b->x, b->y) / kSpeedPerDistance + kSpeedBase;
+    int32_t want = pixel_distance_truncating_points(tx, ty, b->x, b->y) / kSpeedPerDistance + kSpeedBase;
     // the boss hurries for each interceptor that is gone (their gates run down), but only
     // once the rear gun has stopped holding the last gate
     if (form == 2 && game.spawn_gate[3] == 0)

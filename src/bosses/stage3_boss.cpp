@@ -20,7 +20,6 @@ enum Boss3Phase : int32_t { ARRIVING = 0, TOURING = 1 };
 // Body fields.
 enum Boss3Work { PHASE = 0, BAY_OPEN_FRAMES = 4, BAY_ATTACK = 5, STATION = 6 };
 
-constexpr int32_t kBossHp = 45000;
 constexpr int32_t kArrivalSpeed = 20;
 constexpr int32_t kArrivalHeading = 256;
 constexpr int32_t kTurnStep = 8;
@@ -85,7 +84,7 @@ int32_t station_of(const GameObject* boss) { return boss ? boss->work[STATION] :
 void boss3_set_up(GameObject* b) {
     stage_boss_arrives();
     for (const Mount& m : kBoss3Parts) spawn_boss_part(&boss_part_list, m.type, m.dx, m.dy, 512, b);
-    b->hp = b->score = kBossHp;
+    b->hp = b->score = kBossFullEnergy[3];
     b->state = STATE_ACTIVE;
     b->delay = 0;
     b->aux_x = 8;

@@ -24,7 +24,6 @@ enum Boss4Work { PHASE = 0, PARTS_ON = 2, RATE = 3, SELECTOR = 4, SPECIAL = 5, F
 // Charge stages of the drill form: out to the left, braking, back to the right, braking.
 enum ChargeStage : int32_t { CHARGE_OUT = 0, CHARGE_OUT_BRAKE = 1, CHARGE_BACK = 2, CHARGE_BACK_BRAKE = 3 };
 
-constexpr int32_t kBossHp = 60000;
 constexpr int32_t kEntrySpeed = 30;
 constexpr int32_t kEntryHeading = 680;
 constexpr int32_t kBrakeLine = px(280);          // entering, it brakes once this far right or less
@@ -110,7 +109,6 @@ constexpr int32_t kChargeNear = 20;              // pixels
 constexpr int32_t kChargeLeftEdge = -286719;
 constexpr int32_t kChargeTopBottom = 266239;
 constexpr int32_t kChargeTurnBack = 184319;
-constexpr int kSeDrill = 12;
 
 int32_t& charge_stage(GameObject* b) { return b->layer_frame[3]; }
 int32_t& cannon_cycle(GameObject* b) { return b->layer_frame[2]; }
@@ -120,7 +118,7 @@ bool every(const GameObject* r, int32_t period) { return r->ticks % period == 0;
 void boss4_set_up(GameObject* b) {
     stage_boss_arrives();
     spawn_boss_part(&boss_part_list, kForms[1].part_type, kForms[1].part_dx, kForms[1].part_dy, 512, b);
-    b->hp = b->score = kBossHp;
+    b->hp = b->score = kBossFullEnergy[4];
     b->state = STATE_ACTIVE;
     b->delay = 0;
     b->aux_x = 8;
@@ -205,14 +203,14 @@ int32_t fight_target_speed(const GameObject* b, int32_t tx, int32_t ty) {
         return 0;   // it brakes for a capsule drop, the cannon or the end of a charge run
     }
     const FormRow& row = kForms[b->work[FORM]];
-    return pixel_distance(tx, ty, b->x, b->y) / row.speed_div + row.speed_base;
+    return pixel_distance_truncating_points(tx, ty, b->x, b->y) / row.speed_div + row.speed_base;
 }
 
 void charge_stage_step(GameObject* b) {
     int32_t& stage = charge_stage(b);
     switch (stage) {
     case CHARGE_OUT: {
-        const bool near = pixel_distance(b->layer_dx[2], b->layer_dy[2], b->x, b->y) < kChargeNear;
+        const bool near = pixel_distance_truncating_points(b->layer_dx[2], b->layer_dy[2], b->x, b->y) < kChargeNear;
         // a run that misses the point still turns at the screen's edges
         if (near || b->x < kChargeLeftEdge || b->y < -kChargeTopBottom || b->y > kChargeTopBottom)
             stage = CHARGE_OUT_BRAKE;
@@ -359,7 +357,7 @@ void drill_charge(GameObject* b) {
     }
     s += 1;
     if (s == kSpecialFire) {
-        play_se(kSeDrill);
+        play_se(SE_BOSS_DRILL);
         b->angle2 = 512;
         b->layer_dx[2] = kChargeX;
         b->layer_dy[2] = b->y;

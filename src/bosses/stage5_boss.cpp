@@ -28,7 +28,6 @@ constexpr int kReadyLayer = 2;      // layer_angle: 1 once it has come up far en
 constexpr int kTurretLayer = 2;     // layer_frame: the turret counter, 2 with all three turrets on
 constexpr int kNoseLayer = 3;       // layer_frame: frames spent at the nose station
 
-constexpr int32_t kBossHp = 80000;  // the same on every difficulty
 constexpr int32_t kArrivalSpeed = 20;
 constexpr int32_t kArrivalHeading = 768;   // straight up
 constexpr int32_t kReadyDepth = px(210);   // turrets and launcher wait until it is above this
@@ -115,7 +114,7 @@ void boss5_set_up(GameObject* b) {
             t->vy = m.dy;
         }
     }
-    b->hp = b->score = kBossHp;
+    b->hp = b->score = kBossFullEnergy[5];
     b->state = STATE_ACTIVE;
     b->delay = 0;
     b->aux_x = 8;
@@ -151,7 +150,7 @@ void boss5_steer(GameObject* b) {
                                      : std::clamp(px(row.y), -kStationDepthLimit, kStationDepthLimit);
     if (station == NOSE_STATION) nose_frames(b) += 1;
     else nose_frames(b) = 0;
-    const int32_t wanted = pixel_distance(tx, ty, b->x, b->y) / kSpeedDivisor + kSpeedBase;
+    const int32_t wanted = pixel_distance_truncating_points(tx, ty, b->x, b->y) / kSpeedDivisor + kSpeedBase;
     if (b->ticks % 2 == 0) boss_speed_toward(b, wanted);
     b->angle2 = turn_toward(kTurn, angle_to(tx, ty, b->x, b->y), b->angle2);
 }
@@ -268,7 +267,7 @@ bool boss5_dying(GameObject* b) {
     if (b->state_timer == kDeathFlashFrame) {
         for (int i = 0; i < 2; ++i)
             spawn_flash(kFlashHeading, &flash_list, b->x + kFlashAt[i][0], b->y + kFlashAt[i][1], kFlashType);
-        play_se(kSeBossBlast);
+        play_se(SE_BAK3);
     }
     if (b->state_timer > kDeathLastFrame) {
         big_blast(b->x + px(kBridgeBlast.dx), b->y + px(kBridgeBlast.dy));

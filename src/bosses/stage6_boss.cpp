@@ -24,7 +24,6 @@ enum Boss6Phase : int32_t { ENTERING = 0, FIGHTING = 1, KNOCKED_BACK = 2 };
 // Body fields.
 enum Boss6Work { PHASE = 0, FIGHT_FRAMES = 1, CORE_ON = 2, GUN_HEAT = 3, VOLLEY = 4, FORM = 6 };
 
-constexpr int32_t kBossHp = 150000;
 constexpr int32_t kBodyRadius = 125;
 constexpr int32_t kEntrySpeed = 30;
 constexpr int32_t kFirstHeading = 680;
@@ -56,7 +55,7 @@ struct FormRow {
 constexpr int kLastForm = 4;
 constexpr FormRow kForms[kLastForm + 1] = {
     {0, 0, 0, 0},                 // unused
-    {kBossHp + 1, 0, 75, 1},      // from the arrival
+    {kBossFullEnergy[6] + 1, 0, 75, 1},      // from the arrival
     {112500, 90, 75, 2},
     {75000, 180, 40, 3},
     {37500, 270, 40, 4},
@@ -93,33 +92,10 @@ constexpr int32_t kDestroyedBlastRadius = 480;  // the whole wall goes with it
 struct Blast { int32_t size; uint32_t type; int32_t sparks; };
 constexpr Blast kDeathBlasts[3] = {{100, 8, 6}, {70, 9, 4}, {40, 9, 2}};
 
-// Integer square root (floor), without floating point.
-int32_t int_sqrt(int64_t v) {
-    if (v <= 0) return 0;
-    uint64_t n = static_cast<uint64_t>(v), r = 0, bit = uint64_t{1} << 62;
-    while (bit > n) bit >>= 2;
-    while (bit != 0) {
-        if (n >= r + bit) {
-            n -= r + bit;
-            r = (r >> 1) + bit;
-        } else {
-            r >>= 1;
-        }
-        bit >>= 2;
-    }
-    return static_cast<int32_t>(r);
-}
-
-// Distance in whole pixels between two sub-pixel points.
-int32_t pixel_distance(int32_t ax, int32_t ay, int32_t bx, int32_t by) {
-    const int64_t dx = (int64_t{ax} - bx) / kSubPixel, dy = (int64_t{ay} - by) / kSubPixel;
-    return int_sqrt(dx * dx + dy * dy);
-}
-
 void boss6_set_up(GameObject* b) {
     stage_boss_arrives();
     b->state = STATE_ACTIVE;
-    b->hp = b->score = kBossHp;
+    b->hp = b->score = kBossFullEnergy[6];
     b->delay = 0;
     b->aux_x = 8;
     b->vx = b->vy = b->aux_y = 0;
@@ -148,7 +124,7 @@ void boss6_form_check(GameObject* b) {
     b->work[CORE_ON] = 0;
     b->speed = kKnockBackSpeed;
     game.shot_clear_timer = kShotClearFrames;
-    play_se(kSeFormChange);
+    play_se(SE_BAKU5);
 }
 
 void boss6_spawn_core(GameObject* b) {
@@ -173,12 +149,12 @@ void boss6_chase(GameObject* b) {
     int32_t tx = std::clamp(player.x + ahead, kTargetMinX, kTargetMaxX);
     int32_t ty = std::clamp(player.y, -kTargetReachY, kTargetReachY);
     game.boss_scratch = 0;
-    if (pixel_distance(tx, ty, game.drill_beam_x, game.drill_beam_y) <= kBeamScareRadius) {
+    if (pixel_distance_truncating_difference(tx, ty, game.drill_beam_x, game.drill_beam_y) <= kBeamScareRadius) {
         game.boss_scratch = 1;
         ty += ty < 0 ? kBeamDodge : -kBeamDodge;
         tx += tx < 0 ? kBeamDodge : -kBeamDodge;
     }
-    const int32_t d = pixel_distance(tx, ty, b->x, b->y);
+    const int32_t d = pixel_distance_truncating_difference(tx, ty, b->x, b->y);
     const int32_t target_speed = game.boss_scratch ? (d / 40) * 4 + 8 : d / 40 + 2;
     if (b->ticks % 2 == 0) boss_speed_toward(b, target_speed);
     b->angle2 = turn_toward(kTurn, angle_to(tx, ty, b->x, b->y), b->angle2);
@@ -269,7 +245,7 @@ void boss6_dying(GameObject* b) {
     game.boss_phase = 0;
     if (b->state_timer == kDeathFlashFrame) {
         spawn_flash(256, &flash_list, b->x, b->y, 2);
-        play_se(kSeBossBlast);
+        play_se(SE_BAK3);
     }
     if (b->state_timer % kDeathBlastEvery == 1) death_blasts(b);
     if (b->state_timer > kDeathLastFrame) {

@@ -9,15 +9,12 @@
 
 namespace {
 
-constexpr int kSeKill = 5;
-constexpr int kSeBigBlast = 17;
-
 // State 1 waits out `delay`; returns true once the effect has started.
 bool effect_started(GameObject* e) {
     if (e->state != STATE_NEW) return true;
     e->delay -= 1;
     if (e->delay >= 0) return false;
-    if (e->type == 2 || e->type == 4 || e->type == 8) play_se(kSeBigBlast);
+    if (e->type == 2 || e->type == 4 || e->type == 8) play_se(SE_BAKU5);
     e->state = STATE_ACTIVE;
     return true;
 }
@@ -61,7 +58,7 @@ ScorePopup* add_popup(NodeList<ScorePopup>* list, int32_t x, int32_t y, int32_t 
 void update_effects() { walk_list(&effect_list, update_effect); }
 
 void award_kill(NodeList<ScorePopup>* popups, GameObject* rec) {
-    play_se(kSeKill);
+    play_se(SE_BAK2);
     rec->state = STATE_DYING;
     rec->state_timer = 0;
     // Once the stage boss fight begins, kills no longer score.
@@ -74,7 +71,7 @@ void award_kill(NodeList<ScorePopup>* popups, GameObject* rec) {
 
 void explode_at_offset(GameObject* rec, ObjectList* effects) {
     spawn_explosion(effects, rec->x + rec->aux_x * kSubPixel, rec->y + rec->aux_y * kSubPixel, 40, 0, 2);
-    play_se(kSeKill);
+    play_se(SE_BAK2);
 }
 
 // A popup shows for 50 frames, then fades through two colours and goes at frame 61.

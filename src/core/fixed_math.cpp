@@ -109,14 +109,6 @@ bool on_screen(const Box& b) {
     return std::abs(b.cx) <= b.hw + game.half_width && std::abs(b.cy) <= b.hh + game.half_height;
 }
 
-int32_t isqrt(int64_t v) {
-    if (v <= 0) return 0;
-    int64_t r = static_cast<int64_t>(std::sqrt(static_cast<double>(v)));
-    while (r * r > v) --r;
-    while ((r + 1) * (r + 1) <= v) ++r;
-    return static_cast<int32_t>(r);
-}
-
 // The ship's aura watches how near the closest enemy shot came this frame.
 void note_shot_distance(int64_t d2) {
     // isqrt(d2) < n exactly when d2 < n * n: the root is taken only for a new nearest shot.
@@ -232,4 +224,33 @@ int box_hit_on_screen(int32_t margin_x, int32_t cx, int32_t cy, int32_t px, int3
     return -margin_x - game.half_width <= cx && cx <= margin_x + game.half_width &&
            -margin_y - game.half_height <= cy && cy <= margin_y + game.half_height &&
            cx - reach_x < px && px < cx + reach_x && cy - reach_y < py && py < cy + reach_y;
+}
+
+int32_t isqrt(int64_t v) {
+    if (v <= 0) return 0;
+    // Bit by bit, from the highest even power of two down: exact, and no floating point.
+    uint64_t n = static_cast<uint64_t>(v), r = 0, bit = uint64_t{1} << 62;
+    while (bit > n) bit >>= 2;
+    while (bit != 0) {
+        if (n >= r + bit) {
+            n -= r + bit;
+            r = (r >> 1) + bit;
+        } else {
+            r >>= 1;
+        }
+        bit >>= 2;
+    }
+    return static_cast<int32_t>(r);
+}
+
+// Both roundings are kept on purpose: each family of recorded plays depends on its own.
+int32_t pixel_distance_truncating_points(int32_t ax, int32_t ay, int32_t bx, int32_t by) {
+    const int64_t dx = ax / kSubPixel - bx / kSubPixel;
+    const int64_t dy = ay / kSubPixel - by / kSubPixel;
+    return isqrt(dx * dx + dy * dy);
+}
+
+int32_t pixel_distance_truncating_difference(int32_t ax, int32_t ay, int32_t bx, int32_t by) {
+    const int64_t dx = (int64_t{ax} - bx) / kSubPixel, dy = (int64_t{ay} - by) / kSubPixel;
+    return isqrt(dx * dx + dy * dy);
 }

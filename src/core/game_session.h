@@ -1,6 +1,7 @@
 // Game-wide values: one static record alive for the whole run.
 // Each area owns the members of its section; add members to your own section only.
 #pragma once
+#include <array>
 #include <cstdint>
 
 #include "platform/input_bits.h"   // the frame's input byte
@@ -13,6 +14,15 @@ enum PartnerKind : int32_t { PARTNER_NONE = 0, PARTNER_ROCKET = 1, PARTNER_NEEDL
 
 constexpr int kStageCount = 6;
 
+// The stage bosses' full energy, stages 1..6 (the same on every difficulty but the first
+// boss's on EASY). Each boss starts with it and the energy bar measures against it.
+constexpr std::array<int32_t, kStageCount + 1> kBossFullEnergy = {0, 50000, 60000, 45000, 60000, 80000, 150000};
+constexpr int32_t kFirstBossFullEnergyEasy = 35000;
+constexpr int32_t boss_full_energy(int stage, int32_t difficulty) {
+    if (stage == 1 && difficulty == EASY) return kFirstBossFullEnergyEasy;
+    return stage >= 1 && stage <= kStageCount ? kBossFullEnergy[stage] : 0;
+}
+
 struct GameSession {
     // ---- game flow ----
     int32_t difficulty = NORMAL;
@@ -23,7 +33,6 @@ struct GameSession {
     int32_t reached_stage[4] = {};
     int32_t select_rank = 0;
     int32_t select_partner = 0;
-    int32_t select_stage = 1;
     int32_t rank = 0;
     int32_t result = RESULT_PLAYING;
     int32_t stage_over = 0;
@@ -40,7 +49,6 @@ struct GameSession {
     int32_t half_height = 240;
     int32_t camera_y = 0;
     int32_t invulnerable_cheat = 0;   // test switch of the runner: damage_player does nothing
-    int32_t paused = 0;
     int32_t sub_screen = 0;           // the title's open menu: 0 main, 1 difficulty, 2 stage select
     int16_t talk_count[5] = {};       // dialogues per docked partner (index PartnerKind); never saved
 
@@ -75,7 +83,7 @@ struct GameSession {
 
     // ---- stage ----
     int32_t boss_time = 0;
-    int32_t boss_hp_max[kStageCount + 1] = {0, 50000, 60000, 45000, 60000, 80000, 150000};
+    std::array<int32_t, kStageCount + 1> boss_hp_max = kBossFullEnergy;   // the stage start sets stage 1's by difficulty
     int32_t boss_hp = 0;
     int32_t boss1_x = -614400;
     int32_t clear_counter = 0;

@@ -92,6 +92,10 @@ std::string prompt_label_for(int action, int style) {
 std::string prompt_label(int action) { return prompt_label_for(action, input_style()); }
 
 std::string prompt_hint_for(int action, const char* what, int style) {
+#ifdef __EMSCRIPTEN__
+    // A browser page cannot close itself: there Escape goes back to the title.
+    if (action == PROMPT_QUIT) what = "TITLE";
+#endif
     return prompt_label_for(action, style) + ": " + (what ? what : "");
 }
 

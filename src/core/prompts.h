@@ -24,7 +24,7 @@ enum PromptAction {
     PROMPT_BACK,      // back out of a menu: the special key or Space, the special button
     PROMPT_OPTIONS,   // open the options from the title's main menu or the pause
     PROMPT_GIVE_UP,   // abandon the play from the pause: Space, or the pad's give-up button
-    PROMPT_QUIT,      // leave the program (Escape; the keyboard's alone)
+    PROMPT_QUIT,      // leave the program (Escape; the keyboard's alone); in a browser, back to the title
     PROMPT_ACTION_COUNT
 };
 

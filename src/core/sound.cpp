@@ -15,7 +15,7 @@
 #include "core/images.h"
 #include "platform/media.h"
 
-int32_t se_handle[34], se_cooldown[34], se_wait[34];
+int32_t se_handle[SE_COUNT], se_cooldown[SE_COUNT], se_wait[SE_COUNT];
 int32_t music_slot[4] = {-1, -1, -1, -1}, music_mode[4], music_current = -1;
 
 namespace {
@@ -26,8 +26,8 @@ struct EffectRow {
     int cooldown;   // frames before the effect may start again
 };
 
-// Effects 1..33 (row 0 unused).
-constexpr EffectRow kEffects[kSoundEffectCount + 1] = {
+// Effects 1..33 (row 0, SE_NONE, unused), indexed by SoundEffect.
+constexpr EffectRow kEffects[SE_COUNT] = {
     {nullptr, 0, 0},
     {"data/hit.wav", 8700, 1},           {"data/bak1.wav", 8600, 1},
     {"data/tekitama.wav", 8300, 1},      {"data/tekitama2.wav", 8500, 1},
@@ -47,7 +47,7 @@ constexpr EffectRow kEffects[kSoundEffectCount + 1] = {
     {"data/decide.wav", 8300, 1},        {"data/gogohcome.wav", 8300, 1},
     {"data/gogohdeath.wav", 8300, 1},
 };
-static_assert(sizeof kEffects / sizeof kEffects[0] == 34);
+static_assert(sizeof kEffects / sizeof kEffects[0] == SE_COUNT);
 
 struct Track {
     const char* file;   // nullptr = the slot stays empty
@@ -84,6 +84,7 @@ static_assert(sizeof kMusicSets / sizeof kMusicSets[0] == MUSIC_DEMO + 1);
 
 bool sound_enabled() { return game.sound_on > 0; }
 
+int g_music_set = 0;   // the set load_music_set last put in place
 int g_music_level = kVolumeLevels;
 int g_effects_level = kVolumeLevels;
 
@@ -168,7 +169,8 @@ void release_sound_catalogue() {
 
 // The gate: an effect starts again only after its cool-down, so twenty enemies dying in one
 // frame make one sound.
-void play_se(int n) {
+void play_se(SoundEffect effect) {
+    const int n = effect;
     if (n < 1 || n > kSoundEffectCount) return;
     if (!sound_enabled() || se_wait[n] != 0) return;
     if (g_effects_level > 0) play_sound(se_handle[n], PLAY_ONCE, 1);
@@ -188,7 +190,9 @@ void load_music_set(int set) {
         music_mode[i] = MUSIC_ONCE;
     }
     music_current = -1;
+    g_music_set = 0;
     if (set < 1 || set > MUSIC_DEMO) return;
+    g_music_set = set;
     const MusicSetRow& row = kMusicSets[set];
     for (int i = 0; i < 4; i++) {
         music_mode[i] = row.slot[i].mode;
@@ -196,6 +200,19 @@ void load_music_set(int set) {
         if (!row.slot[i].file || !sound_enabled()) continue;
         music_slot[i] = load_data_sound(row.slot[i].file);
         set_sound_volume(level_volume(10000, g_music_level), music_slot[i]);
+    }
+}
+
+void load_late_music() {
+    if (g_music_set == 0 || !sound_enabled()) return;
+    const MusicSetRow& row = kMusicSets[g_music_set];
+    for (int i = 0; i < 4; i++) {
+        if (!row.slot[i].file || music_slot[i] >= 0) continue;
+        music_slot[i] = load_data_sound(row.slot[i].file);
+        set_sound_volume(level_volume(10000, g_music_level), music_slot[i]);
+        // A track played once has had its moment; a loop joins in where the game is.
+        if (i == music_current && music_mode[i] == MUSIC_LOOP && g_music_level > 0)
+            play_sound(music_slot[i], PLAY_LOOP, 1);
     }
 }
 
@@ -248,5 +265,3 @@ void set_music_level(int level) {
         play_sound(handle, PLAY_LOOP, 1);
 }
 
-int music_level() { return g_music_level; }
-int effects_level() { return g_effects_level; }

@@ -70,8 +70,6 @@ void enemy_ride_scroll(GameObject* e) {
     if (!game.scroll_stopped) e->x -= game.scroll_speed;
 }
 
-int32_t enemy_turn(int32_t heading, int32_t target, int32_t step) { return turn_toward(step, target, heading); }
-
 int32_t aim_at_player(const GameObject* e) { return angle_to(player.x, player.y, e->x, e->y); }
 
 int32_t aim_at_player_from(int32_t x, int32_t y) { return angle_to(player.x, player.y, x, y); }
@@ -80,30 +78,7 @@ int32_t lean_toward_player(const GameObject* e, int32_t divisor) {
     return (wrap_angle(aim_at_player(e)) - 512) / divisor + 512;
 }
 
-int32_t isqrt(int64_t v) {
-    if (v <= 0) return 0;
-    int64_t r = 0;
-    int64_t bit = int64_t{1} << 62;
-    while (bit > v) bit >>= 2;
-    while (bit != 0) {
-        if (v >= r + bit) {
-            v -= r + bit;
-            r = (r >> 1) + bit;
-        } else {
-            r >>= 1;
-        }
-        bit >>= 2;
-    }
-    return static_cast<int32_t>(r);
-}
-
-int32_t pixel_distance(int32_t ax, int32_t ay, int32_t bx, int32_t by) {
-    const int64_t dx = ax / 1024 - bx / 1024;
-    const int64_t dy = ay / 1024 - by / 1024;
-    return isqrt(dx * dx + dy * dy);
-}
-
-int32_t player_distance(const GameObject* e) { return pixel_distance(player.x, player.y, e->x, e->y); }
+int32_t player_distance(const GameObject* e) { return pixel_distance_truncating_points(player.x, player.y, e->x, e->y); }
 
 int32_t muzzle_x(const GameObject* e, int32_t angle, int32_t off_x, int32_t off_y) {
     return rotate_x(angle, off_y, off_x, e->x);

@@ -42,8 +42,6 @@ void enemy_tick(GameObject* e);
 void enemy_move_along(GameObject* e, int32_t heading);
 // Scroll-bound enemies ride on the ground: x -= scroll speed unless the scroll has stopped.
 void enemy_ride_scroll(GameObject* e);
-// Steering: heading turned toward target by at most step.
-int32_t enemy_turn(int32_t heading, int32_t target, int32_t step);
 
 // ---- Aiming at the ship -----------------------------------------------------------------
 // Angle from the enemy (or from a point) to the ship's position.
@@ -54,11 +52,6 @@ int32_t aim_at_player_from(int32_t x, int32_t y);
 int32_t lean_toward_player(const GameObject* e, int32_t divisor);
 // Whole-pixel distance to the ship: truncated square root of dx^2 + dy^2 in pixels.
 int32_t player_distance(const GameObject* e);
-// Whole-pixel distance between two points, each coordinate truncated to pixels before
-// subtracting.
-int32_t pixel_distance(int32_t ax, int32_t ay, int32_t bx, int32_t by);
-// Truncated integer square root.
-int32_t isqrt(int64_t v);
 
 // ---- Muzzles ----------------------------------------------------------------------------
 // A muzzle given as a body-frame offset (pixels, at facing 512) turned by `angle`.
@@ -77,7 +70,5 @@ void enemy_cycle_frames(GameObject* e, int32_t k, int32_t first, int32_t last);
 // ---- The list's per-row values ----------------------------------------------------------
 // The margin beyond the screen (pixels) where an enemy of this type on this stage is culled.
 int32_t enemy_offscreen_margin(uint32_t type, int32_t stage);
-// Runs the behaviour that (type, stage) names; a pair with no behaviour is left as spawned.
-void run_enemy_behaviour(GameObject* e, int32_t stage);
 // True when (type, stage) names a behaviour.
 bool enemy_has_behaviour(uint32_t type, int32_t stage);

@@ -181,11 +181,6 @@ bool enemy_has_behaviour(uint32_t type, int32_t stage) { return enemy_row(type, 
 
 int32_t enemy_offscreen_margin(uint32_t type, int32_t stage) { return enemy_row(type, stage).offscreen_margin; }
 
-void run_enemy_behaviour(GameObject* e, int32_t stage) {
-    const EnemyRow row = enemy_row(e->type, stage);
-    if (row.behaviour) row.behaviour(e);
-}
-
 void update_enemies() {
     for (GameObject* e = enemy_list.head; e;) {
         // 1. behaviour

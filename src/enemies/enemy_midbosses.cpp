@@ -64,7 +64,7 @@ void gunship_fly(GameObject* e, const GunshipForm& form) {
     case STATION: {
         const int32_t sx = limit(player.x + px(form.station_dx), -px(80), px(320));
         const int32_t sy = limit(player.y, -px(form.station_y_limit), px(form.station_y_limit));
-        const int32_t d = pixel_distance(sx, sy, e->x, e->y);
+        const int32_t d = pixel_distance_truncating_points(sx, sy, e->x, e->y);
         if (per(e, 3)) step_speed_toward(e, d / form.speed_divisor + form.speed_add, 1);
         e->angle2 = turn_toward(8, angle_to(sx, sy, e->x, e->y), e->angle2);
         if (form.aims_gun) e->angle = turn_toward(4, aim_at_player(e), e->angle);
@@ -223,7 +223,7 @@ void twin_charge(GameObject* e) {
     if (c < kChargeStart) return;
     switch (state) {
     case DASH_OUT:
-        if (pixel_distance(e->layer_dx[3], e->layer_dy[3], e->x, e->y) < 20 || e->x < -px(300) ||
+        if (pixel_distance_truncating_points(e->layer_dx[3], e->layer_dy[3], e->x, e->y) < 20 || e->x < -px(300) ||
             e->y <= -px(260) || e->y >= px(260))
             state = STOP_OUT;
         break;
@@ -254,7 +254,7 @@ void twin_keep_station(GameObject* e, const TwinRow& row) {
     int32_t wanted_speed;
     if (c < kChargeStart) {
         wanted_heading = angle_to(sx, sy, e->x, e->y);
-        wanted_speed = c < 1 ? pixel_distance(sx, sy, e->x, e->y) / 20 + 10 : 0;
+        wanted_speed = c < 1 ? pixel_distance_truncating_points(sx, sy, e->x, e->y) / 20 + 10 : 0;
     } else {
         const int32_t state = e->layer_frame[3];
         const bool back = state == DASH_BACK || state == STOP_BACK;

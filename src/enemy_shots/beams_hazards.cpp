@@ -11,18 +11,18 @@
 
 namespace {
 
-constexpr int T = SHOT_SE_TEKITAMA;
+constexpr SoundEffect T = SE_TEKITAMA;
 
-constexpr ShotSetup kEmitter{6, 6, 8, 0, 0, SHOT_SE_NONE, 0};
-constexpr ShotSetup kAimingLine{5, 5, 8, 0, 0, SHOT_SE_NONE, 0};   // never applied: never hit-tested
-constexpr ShotSetup kBeam{5, 5, 10, 0, 0, SHOT_SE_NONE, 0};
+constexpr ShotSetup kEmitter{6, 6, 8, 0, 0, SE_NONE, 0};
+constexpr ShotSetup kAimingLine{5, 5, 8, 0, 0, SE_NONE, 0};   // never applied: never hit-tested
+constexpr ShotSetup kBeam{5, 5, 10, 0, 0, SE_NONE, 0};
 constexpr ShotSetup kWideBar{40, 4, 10, 23, 8, T, 0};
-constexpr ShotSetup kSmokePuff{14, 14, 10, 15, 15, SHOT_SE_NONE, 1};
-constexpr ShotSetup kSmokeTrail{3, 3, 8, 9, 9, SHOT_SE_NONE, 1};
-constexpr ShotSetup kLargeBeamBall{30, 30, 10, 0, 0, SHOT_SE_BOSS_LASER, 1};
-constexpr ShotSetup kColumnBeam{30, 30, 10, 0, 0, SHOT_SE_BOSS_LASER, 1};
-constexpr ShotSetup kRowBeam{30, 30, 10, 0, 0, SHOT_SE_BOSS_LASER, 1};
-constexpr ShotSetup kRowMarker{30, 30, 0, 0, 0, SHOT_SE_NONE, 1};
+constexpr ShotSetup kSmokePuff{14, 14, 10, 15, 15, SE_NONE, 1};
+constexpr ShotSetup kSmokeTrail{3, 3, 8, 9, 9, SE_NONE, 1};
+constexpr ShotSetup kLargeBeamBall{30, 30, 10, 0, 0, SE_BOSS_LASER, 1};
+constexpr ShotSetup kColumnBeam{30, 30, 10, 0, 0, SE_BOSS_LASER, 1};
+constexpr ShotSetup kRowBeam{30, 30, 10, 0, 0, SE_BOSS_LASER, 1};
+constexpr ShotSetup kRowMarker{30, 30, 0, 0, 0, SE_NONE, 1};
 
 // Growing members: base half sizes scaled by work[6] percent, recomputed every update.
 struct GrowingShot {
@@ -32,9 +32,9 @@ struct GrowingShot {
 };
 constexpr GrowingShot kGrowingBall{{2, 2, 8, 0, 0, T, 0}, 20, 20, 10, 10, 100};
 constexpr GrowingShot kGrowingShot{{1, 1, 8, 0, 0, T, 0}, 10, 10, 10, 10, 100};
-constexpr GrowingShot kGrowingBar{{1, 12, 10, 0, 0, SHOT_SE_TEKITAMA2, 1}, 8, 64, 20, 4, 150};
-constexpr GrowingShot kGrowingBeam{{9, 0, 10, 0, 0, SHOT_SE_TEKITAMA2, 1}, 92, 7, 10, 4, 100};
-constexpr GrowingShot kBeamFlash{{0, 0, 10, 0, 0, SHOT_SE_NONE, 1}, 40, 40, 0, 0, 0};
+constexpr GrowingShot kGrowingBar{{1, 12, 10, 0, 0, SE_TEKITAMA2, 1}, 8, 64, 20, 4, 150};
+constexpr GrowingShot kGrowingBeam{{9, 0, 10, 0, 0, SE_TEKITAMA2, 1}, 92, 7, 10, 4, 100};
+constexpr GrowingShot kBeamFlash{{0, 0, 10, 0, 0, SE_NONE, 1}, 40, 40, 0, 0, 0};
 
 constexpr int32_t kEmitterLineFrames = 40;    // the harmless aiming line
 constexpr int32_t kEmitterLastBeam = 59;
@@ -91,7 +91,7 @@ void tethered_beam_emitter(GameObject* s) {
         if (s->ticks < kEmitterLineFrames) {
             spawn_shot_free(s->angle, kBeamSpeed, &enemy_shot_list, s->x, s->y, 10, 1);
         } else if (s->ticks == kEmitterLineFrames) {
-            play_se(SHOT_SE_LASER);
+            play_se(SE_LASER);
         } else if (s->ticks <= kEmitterLastBeam) {
             spawn_shot_free(s->angle, kBeamSpeed, &enemy_shot_list, s->x, s->y, 11, 1);
         } else if (s->ticks >= kEmitterEnd) {

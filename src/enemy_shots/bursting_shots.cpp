@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int T = SHOT_SE_TEKITAMA;
+constexpr SoundEffect T = SE_TEKITAMA;
 
 constexpr ShotSetup kSplittingMine{10, 10, 6, 16, 16, T, 0};
 constexpr ShotSetup kTurningMine{12, 12, 10, 0, 0, T, 0};
@@ -18,7 +18,7 @@ constexpr ShotSetup kRisingMortar{5, 5, 6, 0, 0, T, 0};
 constexpr ShotSetup kBrakingShell{4, 4, 8, 0, 0, T, 0};
 constexpr ShotSetup kSpinningMine{6, 6, 8, 0, 0, T, 1};
 constexpr ShotSetup kLobbedShell{3, 3, 6, 8, 8, T, 0};
-constexpr ShotSetup kFanLauncher{5, 5, 10, 0, 0, SHOT_SE_GUN, 0};
+constexpr ShotSetup kFanLauncher{5, 5, 10, 0, 0, SE_GUN, 0};
 constexpr ShotSetup kTripleFirePod{4, 4, 8, 0, 0, T, 0};
 constexpr ShotSetup kDelayedRefire{3, 3, 6, 8, 8, T, 0};
 

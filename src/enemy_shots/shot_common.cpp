@@ -14,7 +14,7 @@ bool shot_set_up(GameObject* s, const ShotSetup& row) {
     s->layer_kind[0] = row.piercing;
     if (s->delay >= 0) return false;
     s->state = STATE_ACTIVE;
-    if (row.sound != SHOT_SE_NONE) play_se(row.sound);
+    if (row.sound != SE_NONE) play_se(row.sound);
     return true;
 }
 

@@ -3,16 +3,7 @@
 #pragma once
 #include <cstdint>
 #include "core/game_object.h"
-
-// Sound effects of the catalogue that shots play when they start flying.
-enum ShotSound : int {
-    SHOT_SE_NONE = 0,
-    SHOT_SE_TEKITAMA = 3,      // "data/tekitama.wav", most shots
-    SHOT_SE_TEKITAMA2 = 4,     // "data/tekitama2.wav"
-    SHOT_SE_BOSS_LASER = 11,   // "data/boss_laser.wav"
-    SHOT_SE_GUN = 13,          // "data/gun.wav"
-    SHOT_SE_LASER = 15,        // "data/laser.wav", the emitter's beam
-};
+#include "core/sound.h"
 
 // A shot type's set-up constants: hit box half sizes (pixels; equal = a circle), damage,
 // drawing half sizes (0, 0 = centred and rotated), spawn sound, piercing.
@@ -20,7 +11,7 @@ struct ShotSetup {
     int32_t box_hw, box_hh;
     int32_t dmg;
     int32_t draw_w, draw_h;
-    int sound;
+    SoundEffect sound;
     int32_t piercing;
 };
 

@@ -33,14 +33,14 @@ struct StraightShot {
     int32_t step;
 };
 
-constexpr int T = SHOT_SE_TEKITAMA;
+constexpr SoundEffect T = SE_TEKITAMA;
 
 //                                   box    dmg draw    sound              anim  k  motion        step
 constexpr StraightShot kAcceleratingRound{{3, 3, 8, 8, 8, T, 0}, ANIM_A, 4, ACCELERATING, 1};
 constexpr StraightShot kPlainSmall{{3, 3, 8, 0, 0, T, 0}, ANIM_A, 4, PLAIN, 0};
 constexpr StraightShot kPlainMedium{{4, 4, 8, 0, 0, T, 0}, ANIM_A, 4, PLAIN, 0};
 constexpr StraightShot kPlainLargeUpright{{5, 5, 8, 8, 8, T, 0}, ANIM_A, 4, UPRIGHT, 0};
-constexpr StraightShot kPlainHeavy{{5, 5, 10, 0, 0, SHOT_SE_GUN, 0}, ANIM_A, 4, PLAIN, 0};
+constexpr StraightShot kPlainHeavy{{5, 5, 10, 0, 0, SE_GUN, 0}, ANIM_A, 4, PLAIN, 0};
 constexpr StraightShot kDrifting{{3, 3, 8, 8, 7, T, 0}, ANIM_A, 4, DRIFTING, 0};
 constexpr StraightShot kFastAccelerating{{6, 6, 8, 8, 8, T, 0}, ANIM_B, 2, ACCELERATING, 2};
 constexpr StraightShot kAcceleratingLarge{{14, 14, 10, 15, 15, T, 0}, CELLS_0_TO_3, 3, ACCELERATING, 3};
@@ -53,10 +53,10 @@ constexpr StraightShot kAcceleratingLight{{3, 3, 4, 8, 8, T, 0}, ANIM_A, 4, ACCE
 constexpr StraightShot kPlainLight30{{3, 3, 4, 0, 0, T, 0}, ANIM_A, 4, PLAIN, 0};
 constexpr StraightShot kPlainLight31{{4, 4, 4, 0, 0, T, 0}, ANIM_A, 4, PLAIN, 0};
 constexpr StraightShot kPlainLightUpright{{5, 5, 4, 8, 8, T, 0}, ANIM_A, 4, UPRIGHT, 0};
-constexpr StraightShot kSpinningDisc{{12, 12, 8, 0, 0, SHOT_SE_TEKITAMA2, 0}, CELLS_2_TO_3, 3, SPINNING, 0};
+constexpr StraightShot kSpinningDisc{{12, 12, 8, 0, 0, SE_TEKITAMA2, 0}, CELLS_2_TO_3, 3, SPINNING, 0};
 constexpr StraightShot kPlainLight35{{3, 3, 6, 0, 0, T, 0}, ANIM_A, 4, PLAIN, 0};
 constexpr StraightShot kPlain36{{5, 5, 6, 0, 0, T, 0}, ANIM_A, 2, PLAIN, 0};
-constexpr StraightShot kPlain37{{4, 4, 6, 0, 0, SHOT_SE_GUN, 0}, ANIM_A, 4, PLAIN, 0};
+constexpr StraightShot kPlain37{{4, 4, 6, 0, 0, SE_GUN, 0}, ANIM_A, 4, PLAIN, 0};
 constexpr StraightShot kAcceleratingMedium{{6, 6, 8, 8, 8, T, 0}, ANIM_A, 4, ACCELERATING, 1};
 
 void animate(GameObject* s, const StraightShot& row) {

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int T = SHOT_SE_TEKITAMA;
+constexpr SoundEffect T = SE_TEKITAMA;
 
 // Braking shots: they brake from speed 60 to a stop, then turn to the ship and start again
 // as their successor type.
@@ -48,13 +48,13 @@ constexpr int32_t kShortBurstFrames = 6;
 constexpr ShotSetup kPausingDart{3, 3, 6, 0, 0, T, 0};
 constexpr ShotSetup kBrakingTurnLeft{3, 3, 8, 0, 0, T, 0};
 constexpr ShotSetup kCurving{3, 3, 8, 0, 0, T, 0};
-constexpr ShotSetup kHomingMissile{3, 3, 8, 9, 9, SHOT_SE_TEKITAMA2, 1};
+constexpr ShotSetup kHomingMissile{3, 3, 8, 9, 9, SE_TEKITAMA2, 1};
 constexpr ShotSetup kStopAndGo{5, 5, 8, 0, 0, T, 0};
 constexpr ShotSetup kHomingLarge{14, 14, 10, 15, 15, T, 1};
 constexpr ShotSetup kReturningWheel{70, 70, 10, 0, 0, T, 0};
 constexpr ShotSetup kWaitingHomer{6, 6, 8, 0, 0, T, 0};
 constexpr ShotSetup kSwerving{5, 5, 5, 0, 0, T, 0};
-constexpr ShotSetup kSideStepper{5, 5, 10, 0, 0, SHOT_SE_GUN, 0};
+constexpr ShotSetup kSideStepper{5, 5, 10, 0, 0, SE_GUN, 0};
 
 void drop_smoke(GameObject* s, uint32_t type, int32_t speed) {
     spawn_shot_free(s->angle, speed, &enemy_shot_list, s->x, s->y, type, 1);

@@ -4,6 +4,7 @@
 #include "platform/media.h"
 
 #include "platform/platform_internal.h"
+#include "platform/web_page.h"
 
 using platform::kit;
 
@@ -22,6 +23,11 @@ void resize_window() {
 }  // namespace
 
 void set_fullscreen(int on) {
+#ifdef __EMSCRIPTEN__
+    // The page's own full screen, as its button and F11 ask for it.
+    if (web_is_fullscreen() != (on != 0)) web_toggle_fullscreen();
+    return;
+#endif
     auto& k = kit();
     if (!k.up) {
         k.windowed = !on;   // before kit_init: the window opens this way
@@ -33,6 +39,9 @@ void set_fullscreen(int on) {
 }
 
 int is_fullscreen() {
+#ifdef __EMSCRIPTEN__
+    return web_is_fullscreen();
+#endif
     auto& k = kit();
     return k.up ? (k.fullscreen ? 1 : 0) : (k.windowed ? 0 : 1);
 }

@@ -39,6 +39,7 @@ struct Events {
     int input_style = STYLE_KEYBOARD;
     int controller_style = STYLE_OTHER_PAD;
     int rumble_strength = 0, rumble_ms = 0, rumble_count = 0;
+    int touch_bits = 0;       // the browser page's touch controls, held like a pad's
 };
 
 // A controller button as the game counts it: SDL's button + 1, so that 0 means none.
@@ -420,7 +421,7 @@ int joypad_state(int which) {
     }
     if (!platform::kit().up) return 0;
     int bits = 0;
-    if (which & 4096) bits |= keyboard_bits();
+    if (which & 4096) bits |= keyboard_bits() | ev().touch_bits;
     if ((which & 4095) == 1) bits |= all_pad_bits();
     return bits;
 }
@@ -476,6 +477,15 @@ void inject_window_close() { ev().closed = true; }
 void inject_focus_loss() {
     if (pad_settings().focus_pause) ask_pause(PAUSE_FOCUS_LOST);
 }
+
+namespace platform {
+
+void set_touch_input(int bits, int pause_pressed) {
+    ev().touch_bits = bits & 63;   // the four directions, fire and special
+    if (pause_pressed) ev().pause = true;
+}
+
+}  // namespace platform
 
 // ---- Key and button choices ------------------------------------------------------------
 

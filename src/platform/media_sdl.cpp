@@ -10,6 +10,7 @@
 
 #include "platform/image_decode.h"
 #include "platform/platform_internal.h"
+#include "platform/web_page.h"
 
 namespace platform {
 
@@ -68,8 +69,6 @@ void set_headless(int on) {
     if (!kit().up) kit().headless = on != 0;
 }
 
-int is_headless() { return kit().headless ? 1 : 0; }
-
 namespace {
 
 // SDL's software renderer drawing into a 640 x 480 picture in memory: headless, and in a window
@@ -92,7 +91,14 @@ int init_window() {
     k.sdl_subsystems = true;
     // Scale smoothly when the window is not a whole multiple of 640 x 480.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+#ifdef __EMSCRIPTEN__
+    // A page's canvas keeps the picture's own 640 x 480 pixels and the page scales it for the
+    // screen's density: SDL's software drawing would fill only the window's size of a canvas
+    // enlarged for it.
+    Uint32 flags = 0;
+#else
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
     if (k.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (!k.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     k.fullscreen = !k.windowed;
@@ -174,6 +180,10 @@ int set_screen_mode(int width, int height, int bits, int hz) {
 }
 
 void platform::toggle_fullscreen() {
+#ifdef __EMSCRIPTEN__
+    web_toggle_fullscreen();   // the page's full screen, never SDL's own
+    return;
+#endif
     auto& k = kit();
     if (!k.window) return;
     bool want = !k.fullscreen;

@@ -116,4 +116,3 @@ void wait_frame() {
 }
 
 uint64_t last_frame_deadline() { return clk().last_deadline; }
-uint64_t frame_counter_frequency() { return clk().freq; }

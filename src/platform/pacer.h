@@ -14,7 +14,5 @@ struct FramePacer {
     uint64_t next_deadline(uint64_t now);
 };
 
-// The counter value the last real frame wait aimed at, and the counter's ticks per second
-// (for measuring the pacer).
+// The counter value the last real frame wait aimed at (for measuring the pacer).
 uint64_t last_frame_deadline();
-uint64_t frame_counter_frequency();

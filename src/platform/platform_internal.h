@@ -112,6 +112,9 @@ void events_close();
 bool start_controllers();
 // Unplugs every virtual pad still attached (the kit is going down).
 void close_virtual_pads();
+// The browser page's touch controls: the directions, fire and special they hold (input bits,
+// read with the keyboard's), and a press of their pause button.
+void set_touch_input(int bits, int pause_pressed);
 
 // Pacing: the virtual clock (headless) and the real one.
 void clock_reset();

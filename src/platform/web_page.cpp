@@ -6,59 +6,28 @@
 #include <emscripten.h>
 #include <sys/stat.h>
 
+#include "platform/platform_internal.h"
+
 namespace {
 
 constexpr const char* kRecordsFolder = "/records";
 
-// Loads the store into the folder, and wraps the file system's rename: every save ends by
-// renaming its finished temporary file over the record, which is the moment to copy the folder
-// back. Copies never overlap; a save during one is copied right after it. `saves` counts the
-// finished copies (the page and its test read it).
-EM_JS(void, start_loading_records, (const char* folder), {
-    var dir = UTF8ToString(folder);
-    try { FS.mkdir(dir); } catch (e) {}
-    FS.mount(IDBFS, {}, dir);
-    var state = {loaded: false, busy: false, again: false, saves: 0};
-    Module.zentrigonRecords = state;
-    function copy_back() {
-        if (state.busy) { state.again = true; return; }
-        state.busy = true;
-        FS.syncfs(false, function(err) {
-            if (err) console.warn('ZENTRIGON: records not kept', err);
-            else state.saves++;
-            state.busy = false;
-            if (state.again) { state.again = false; copy_back(); }
-        });
-    }
-    var rename = FS.rename;
-    FS.rename = function(from, to) {
-        rename(from, to);
-        if (to.indexOf(dir + '/') === 0) copy_back();
-    };
-    // A replay deleted from the list is deleted from the store too.
-    var unlink = FS.unlink;
-    FS.unlink = function(path) {
-        unlink(path);
-        if (path.indexOf(dir + '/') === 0) copy_back();
-    };
-    // The page's "open a replay file": a replay ("*.dat", a replay's size at most) or its sum
-    // ("*.dat.sum") joins the kept replays, under its own name (no folder part); false otherwise.
-    Module.zentrigonAddReplay = function(name, bytes) {
-        var sum = name.endsWith('.dat.sum');
-        if (!(sum || name.endsWith('.dat')) || name[0] === '.' || name.length > 120) return false;
-        for (var i = 0; i < name.length; i++)
-            if ('abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._-'.indexOf(name[i]) < 0) return false;
-        if (bytes.length > (sum ? 1048576 : 216000)) return false;
-        try { FS.mkdir(dir + '/replays'); } catch (e) {}
-        var temp = dir + '/replays/.' + name + '.page-tmp';
-        FS.writeFile(temp, bytes);
-        FS.rename(temp, dir + '/replays/' + name);
-        return true;
-    };
-    FS.syncfs(true, function(err) {
-        if (err) console.warn('ZENTRIGON: records not read', err);
-        state.loaded = true;
-    });
+// The records folder and its store are kept by ZentrigonRecords (records_store.js, part of
+// the page's script): it fills the folder from the store and writes back what each frame saved.
+EM_JS(void, start_loading_records, (), {
+    Module.zentrigonRecords = ZentrigonRecords.state;
+    ZentrigonRecords.start();
+});
+
+EM_JS(void, copy_frame_saves, (), { ZentrigonRecords.frameEnd(); });
+
+EM_JS(void, records_notice_text, (char* out, int size), {
+    stringToUTF8(ZentrigonRecords.state.gameNotice, out, size);
+});
+
+// The page's indicator stays up until the first picture is shown, then the music is fetched.
+EM_JS(void, tell_page_first_frame, (), {
+    if (Module.onFirstFrame) Module.onFirstFrame();
 });
 
 // For the page's frame statistics, the last 65536 frames: when each ended (ms, the page's
@@ -82,11 +51,11 @@ EM_ASYNC_JS(void, wait_for_animation_frame, (), {
 
 // Asks a scratch WebGL context of the page for its driver's own name.
 EM_JS(void, ask_gl_driver_name, (char* out, int size), {
-    var name = '';
+    var name = "";
     try {
         var gl = document.createElement('canvas').getContext('webgl');
         var info = gl && gl.getExtension('WEBGL_debug_renderer_info');
-        if (info) name = String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL) || '');
+        if (info) name = String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL) || "");
         var lose = gl && gl.getExtension('WEBGL_lose_context');
         if (lose) lose.loseContext();
     } catch (e) {}
@@ -115,7 +84,7 @@ const char* web_open_records_folder() {
     // This runtime starts with every permission masked, which would leave each record written
     // through a private temporary file unreadable; a new file gets the usual 0644 instead.
     umask(022);
-    start_loading_records(kRecordsFolder);
+    start_loading_records();
     while (!EM_ASM_INT({ return Module.zentrigonRecords.loaded ? 1 : 0; })) emscripten_sleep(10);
     return kRecordsFolder;
 }
@@ -129,11 +98,23 @@ void web_wait_until(uint64_t deadline, uint64_t freq) {
     // the display, so frames come out evenly spaced. Half a frame early counts as on time, which
     // keeps one frame per refresh at 60 Hz and the deadlines' 60 a second on a faster display.
     note_frame_work();
+    copy_frame_saves();
     const uint64_t early = freq / 120;
     do {
         wait_for_animation_frame();
     } while (SDL_GetPerformanceCounter() + early < deadline);
     note_frame_time();
+    static bool first_frame_told = false;
+    if (!first_frame_told) {
+        first_frame_told = true;
+        tell_page_first_frame();
+    }
+}
+
+std::string web_records_notice() {
+    char text[128] = "";
+    records_notice_text(text, (int)sizeof text);
+    return text;
 }
 
 int web_sound_started() {
@@ -153,5 +134,16 @@ std::string web_gl_driver_name() {
 void web_offer_download(const char* path) { download_file(path, 0); }
 
 void web_offer_copy(const char* path) { download_file(path, 1); }
+
+int web_is_fullscreen() { return EM_ASM_INT({ return document.fullscreenElement ? 1 : 0; }); }
+
+void web_toggle_fullscreen() {
+    EM_ASM({ if (Module.toggleFullscreen) Module.toggleFullscreen(); });
+}
+
+// The page's touch controls (touch.js) call this whenever what they hold changes.
+extern "C" EMSCRIPTEN_KEEPALIVE void zentrigon_touch(int bits, int pause_pressed) {
+    platform::set_touch_input(bits, pause_pressed);
+}
 
 #endif

@@ -24,7 +24,7 @@ struct Stream {
     int32_t period;
     int32_t type, angle;
     int32_t dx, dy;      // sub-pixels from the ship
-    int sound;
+    SoundEffect sound;
 };
 
 constexpr int32_t kShotRow = 44;   // the single charged shot (punch, rocket and drill charges)
@@ -118,7 +118,7 @@ void run_special() {
 }
 
 // A single charged shot from row 44; the release ends once it is out.
-void fire_single_charge(int32_t type, int sound) {
+void fire_single_charge(int32_t type, SoundEffect sound) {
     if (!fire_shot(kShotRow, type, 0, player.x + 25600, player.y)) return;   // row busy: it runs out
     play_se(sound);
     player.work[RELEASE] = 0;

@@ -22,7 +22,6 @@ constexpr DemoSection kSections[5] = {
 };
 constexpr int32_t kDemoEnd = 1250;
 constexpr int32_t kCueAt = 711;   // the fourth picture's first frame on screen
-constexpr int kSeCue = 32;
 constexpr int32_t kQuietFrames = 16;   // no press is taken near a section's start or the skip target
 
 int section_of(int32_t u) {
@@ -62,7 +61,7 @@ void run_demo() {
         // A press in the first picture only closes that picture; later ones close the demo.
         int32_t skip_target = k == 0 ? sec.end : kDemoEnd;
         draw_image(0, 0, pictures[k]);
-        if (u == kCueAt) play_se(kSeCue);
+        if (u == kCueAt) play_se(SE_GOGOH_COME);
         t++;
         u++;
         draw_section_bars(u, sec);

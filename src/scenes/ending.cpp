@@ -20,7 +20,6 @@ constexpr int32_t kPictureFrom = 180;
 constexpr int32_t kLastPictureFrom = 1100;
 constexpr int32_t kEndingEnd = 1300;
 constexpr int32_t kNoSkipFrames = 30;
-constexpr int kSeSkip = 30;
 
 }  // namespace
 
@@ -54,7 +53,7 @@ void run_ending() {
         if (!(bits & IN_A)) latch_a = 0;
         // A press before the skip is allowed is not used up: held on, it skips at frame 31.
         if (t > kNoSkipFrames && fresh_press(bits, IN_A, latch_a)) {
-            play_se(kSeSkip);
+            play_se(SE_PUNCH);
             break;
         }
     }

@@ -25,7 +25,6 @@ const char* const kLogoFile = "data/OP3_val01.dat";
 constexpr int32_t kOpeningEnd = 1500;
 constexpr int32_t kLogoHoldFrom = 1400;   // the logo stops growing ...
 constexpr int32_t kLogoFlyFrom = 1460;    // ... then flies at the viewer
-constexpr int kSeSkip = 30;
 
 int section_at(int32_t t) {
     for (int i = 2; i > 0; i--)
@@ -82,7 +81,7 @@ void run_opening() {
             break;
         }
         if (fresh_press_a(read_menu_input())) {
-            play_se(kSeSkip);
+            play_se(SE_PUNCH);
             break;
         }
     }

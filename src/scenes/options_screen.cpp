@@ -33,7 +33,9 @@ constexpr Item kItems[] = {
     {ITEM_MUSIC, 0, "MUSIC VOLUME"},
     {ITEM_EFFECTS, 0, "EFFECTS VOLUME"},
     {ITEM_FULLSCREEN, 0, "FULL SCREEN"},
+#ifndef __EMSCRIPTEN__   // a page has no window to size: it scales the picture to the browser's
     {ITEM_WINDOW, 0, "WINDOW SIZE"},
+#endif
     {ITEM_MARKER, 0, "HIT MARKER"},
     {ITEM_KEY, BIND_FIRE, "FIRE KEY"},
     {ITEM_KEY, BIND_SPECIAL, "SPECIAL KEY"},
@@ -52,8 +54,6 @@ constexpr Item kItems[] = {
 };
 constexpr int kItemCount = sizeof kItems / sizeof kItems[0];
 
-constexpr int kSeMove = 7;
-constexpr int kSeDecide = 31;
 constexpr int kTop = 62, kRowStep = 19;   // nineteen rows above the message and the hints
 // By KeepReplays: which finished plays go to the list of replays.
 const char* const kKeepReplayWords[3] = {"EVERY PLAY", "BEST PLAYS ONLY", "NONE"};
@@ -130,13 +130,13 @@ void step_value(const Item& item, int step) {
         options.rumble = !options.rumble;
         changed();
         rumble_pads(60, 150);   // the pad in hand shows what it means
-        play_se(kSeMove);
+        play_se(SE_CURSOR);
         return;
     default:
         return;
     }
     changed();
-    play_se(kSeMove);   // heard at the new effects volume
+    play_se(SE_CURSOR);   // heard at the new effects volume
 }
 
 void start_waiting(OptionsScreen& s, int what) {
@@ -153,7 +153,7 @@ void finish_waiting(OptionsScreen& s, int ok, const char* refused) {
     s.settling = true;
     if (ok) {
         changed();
-        play_se(kSeDecide);
+        play_se(SE_DECIDE);
         say(s, nullptr);
     } else {
         say(s, refused);
@@ -250,7 +250,7 @@ void choose(OptionsScreen& s) {
     case ITEM_DEFAULTS:
         default_keys_and_buttons(options);
         changed();
-        play_se(kSeDecide);
+        play_se(SE_DECIDE);
         say(s, "KEYS AND BUTTONS AS AT FIRST");
         break;
     case ITEM_NAME:
@@ -284,11 +284,11 @@ void handle_input(OptionsScreen& s, int bits) {
     }
     if (fresh_press(bits, IN_UP, latch_up)) {
         s.cursor = (s.cursor + kItemCount - 1) % kItemCount;
-        play_se(kSeMove);
+        play_se(SE_CURSOR);
     }
     if (fresh_press(bits, IN_DOWN, latch_down)) {
         s.cursor = (s.cursor + 1) % kItemCount;
-        play_se(kSeMove);
+        play_se(SE_CURSOR);
     }
     if (fresh_press(bits, IN_LEFT, latch_left)) step_value(kItems[s.cursor], -1);
     if (fresh_press(bits, IN_RIGHT, latch_right)) step_value(kItems[s.cursor], 1);

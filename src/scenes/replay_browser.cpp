@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr int kSeMove = 7;
-constexpr int kSeDecide = 31;
 constexpr int kRows = 12;                 // lines shown at once
 constexpr int kTop = 96, kRowStep = 24;
 // Columns: date, difficulty, partner at the end, stage reached, score, length, marks.
@@ -279,7 +277,7 @@ int ask(void (*backdrop)(), const char* first, const char* second, const char* y
         });
         if (!alive) return -1;
         if (yes || no) {
-            play_se(kSeDecide);
+            play_se(SE_DECIDE);
             latch_a = 1;
             return yes ? 1 : 0;
         }
@@ -305,8 +303,8 @@ Outcome run_detail(const ReplayEntry& e, void (*backdrop)()) {
     for (;;) {
         const int bits = read_menu_input();
         release_latches(bits);
-        if (fresh_press(bits, IN_LEFT, latch_left) && item > 0) item--, play_se(kSeMove);
-        if (fresh_press(bits, IN_RIGHT, latch_right) && item < kDetailCount - 1) item++, play_se(kSeMove);
+        if (fresh_press(bits, IN_LEFT, latch_left) && item > 0) item--, play_se(SE_CURSOR);
+        if (fresh_press(bits, IN_RIGHT, latch_right) && item < kDetailCount - 1) item++, play_se(SE_CURSOR);
         const bool space = key_down(KEY_SPACE) != 0;
         const bool back = menu_pressed(bits, IN_B) || (space && !space_held);
         space_held = space;
@@ -315,7 +313,7 @@ Outcome run_detail(const ReplayEntry& e, void (*backdrop)()) {
         if (!present(backdrop, [&] { draw_detail(e, item); })) return QUIT;
         if (back) return STAY;
         if (!chosen && !delete_key) continue;
-        play_se(kSeDecide);
+        play_se(SE_DECIDE);
         if (delete_key) item = detail_row(DETAIL_DELETE);
         switch (kDetailRows[item].item) {
         case DETAIL_PLAY:
@@ -364,8 +362,8 @@ int run_replay_browser(void (*draw_backdrop)()) {
         list_cursor = std::clamp(list_cursor, 0, std::max(0, count - 1));
         const int bits = read_menu_input();
         release_latches(bits);
-        if (count > 0 && fresh_press(bits, IN_UP, latch_up)) list_cursor = (list_cursor + count - 1) % count, play_se(kSeMove);
-        if (count > 0 && fresh_press(bits, IN_DOWN, latch_down)) list_cursor = (list_cursor + 1) % count, play_se(kSeMove);
+        if (count > 0 && fresh_press(bits, IN_UP, latch_up)) list_cursor = (list_cursor + count - 1) % count, play_se(SE_CURSOR);
+        if (count > 0 && fresh_press(bits, IN_DOWN, latch_down)) list_cursor = (list_cursor + 1) % count, play_se(SE_CURSOR);
         // Left and right turn a page.
         if (fresh_press(bits, IN_LEFT, latch_left)) list_cursor = std::max(0, list_cursor - kRows);
         if (fresh_press(bits, IN_RIGHT, latch_right)) list_cursor = std::min(std::max(0, count - 1), list_cursor + kRows);
@@ -381,7 +379,7 @@ int run_replay_browser(void (*draw_backdrop)()) {
         if (!present(draw_backdrop, [&] { draw_list(list, list_cursor, first); })) return 1;
         if (back) break;
         if (count == 0 || (!open && !delete_pressed)) continue;
-        play_se(kSeDecide);
+        play_se(SE_DECIDE);
         const ReplayEntry& e = list[size_t(list_cursor)];
         Outcome o = STAY;
         if (delete_pressed) {

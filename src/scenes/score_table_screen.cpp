@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int kSeMove = 7;
 constexpr int kTop = 110, kRowStep = 26;
 // Columns: place, score, stage, partner, date.
 constexpr int kPlaceX = 64, kScoreX = 112, kStageX = 260, kPartnerX = 340, kDateX = 450;
@@ -63,11 +62,11 @@ int run_score_table_screen(int difficulty, void (*draw_backdrop)()) {
         release_latches(bits);
         if (fresh_press(bits, IN_LEFT, latch_left)) {
             difficulty = (difficulty + 3) % 4;
-            play_se(kSeMove);
+            play_se(SE_CURSOR);
         }
         if (fresh_press(bits, IN_RIGHT, latch_right)) {
             difficulty = (difficulty + 1) % 4;
-            play_se(kSeMove);
+            play_se(SE_CURSOR);
         }
         const bool space = key_down(KEY_SPACE) != 0;
         const bool back = fresh_press(bits, IN_A, latch_a) || menu_pressed(bits, IN_B) || (space && !space_held);

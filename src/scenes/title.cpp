@@ -32,8 +32,6 @@ enum MainItem { ITEM_NEW_GAME, ITEM_STAGE_SELECT, ITEM_REPLAY, ITEM_REPLAY_LIST,
 enum SelectRow { ROW_STAGE = 0, ROW_RANK = 1, ROW_PARTNER = 2, ROW_BACK = 3 };
 
 constexpr int kLogoFrames = 70;          // the menus wake once the logo is built
-constexpr int kSeMove = 7;
-constexpr int kSeDecide = 31;
 constexpr int kMaxSelectRank = 100;
 constexpr int kMaxPartner = PARTNER_DRILL;
 
@@ -60,15 +58,21 @@ constexpr MainMenuRow kMainMenu[] = {
 constexpr int kMainItems = sizeof kMainMenu / sizeof kMainMenu[0];
 
 // The rows on offer, in order: the list of kept plays only where records are kept (a run that
-// keeps none, as the runner's without a records folder, has the rules' four items alone).
+// keeps none, as the runner's without a records folder, has the rules' four items alone), and
+// no EXIT in a browser, whose page cannot close itself.
 struct ShownRows {
     const MainMenuRow* rows[kMainItems];
     int count = 0;
 };
 ShownRows shown_main_rows() {
     ShownRows shown;
-    for (const MainMenuRow& row : kMainMenu)
-        if (row.item != ITEM_REPLAY_LIST || records_enabled()) shown.rows[shown.count++] = &row;
+    for (const MainMenuRow& row : kMainMenu) {
+        if (row.item == ITEM_REPLAY_LIST && !records_enabled()) continue;
+#ifdef __EMSCRIPTEN__
+        if (row.item == ITEM_EXIT) continue;
+#endif
+        shown.rows[shown.count++] = &row;
+    }
     return shown;
 }
 
@@ -97,17 +101,17 @@ void quit_from_title(TitleState& s) {
 void move_cursor(TitleState& s, int bits, int rows = 4) {
     if (fresh_press(bits, IN_UP, latch_up)) {
         s.cursor = (s.cursor + rows - 1) % rows;
-        play_se(kSeMove);
+        play_se(SE_CURSOR);
     }
     if (fresh_press(bits, IN_DOWN, latch_down)) {
         s.cursor = (s.cursor + 1) % rows;
-        play_se(kSeMove);
+        play_se(SE_CURSOR);
     }
 }
 
 bool confirm(int bits) {
     if (!fresh_press(bits, IN_A, latch_a)) return false;
-    play_se(kSeDecide);
+    play_se(SE_DECIDE);
     return true;
 }
 
@@ -151,7 +155,7 @@ void step_beside_replay(TitleState& s, const ShownRows& shown, int bits) {
         if ((s.cursor == i && fresh_press(bits, IN_RIGHT, latch_right)) ||
             (s.cursor == i + 1 && fresh_press(bits, IN_LEFT, latch_left))) {
             s.cursor = s.cursor == i ? i + 1 : i;
-            play_se(kSeMove);
+            play_se(SE_CURSOR);
         }
     }
 }
@@ -196,7 +200,7 @@ void open_options(TitleState& s, int bits) {
     const bool o_pressed = o && !s.o_held;
     s.o_held = o;
     if (!menu_pressed(bits, IN_B) && !o_pressed) return;
-    play_se(kSeDecide);
+    play_se(SE_DECIDE);
     if (run_options_screen(draw_title_backdrop)) quit_from_title(s);
     s.o_held = true;
 }
@@ -283,7 +287,7 @@ void show_records_notice(TitleState& s) {
 // Right on the difficulty menu opens the table of the ten best plays.
 void open_score_table(TitleState& s, int bits) {
     if (!fresh_press(bits, IN_RIGHT, latch_right)) return;
-    play_se(kSeDecide);
+    play_se(SE_DECIDE);
     if (run_score_table_screen(s.cursor, draw_title_backdrop)) quit_from_title(s);
 }
 
@@ -344,11 +348,11 @@ void stage_select(TitleState& s, int bits) {
     case ROW_STAGE:
         if (fresh_press(bits, IN_LEFT, latch_left)) {
             s.stage_choice = (s.stage_choice + n - 1) % n;
-            play_se(kSeMove);
+            play_se(SE_CURSOR);
         }
         if (fresh_press(bits, IN_RIGHT, latch_right)) {
             s.stage_choice = (s.stage_choice + 1) % n;
-            play_se(kSeMove);
+            play_se(SE_CURSOR);
         }
         break;
     case ROW_RANK:   // moves every frame it is held, silently
@@ -358,11 +362,11 @@ void stage_select(TitleState& s, int bits) {
     case ROW_PARTNER:
         if (fresh_press(bits, IN_LEFT, latch_left) && game.select_partner > 0) {
             game.select_partner--;
-            play_se(kSeMove);
+            play_se(SE_CURSOR);
         }
         if (fresh_press(bits, IN_RIGHT, latch_right) && game.select_partner < kMaxPartner) {
             game.select_partner++;
-            play_se(kSeMove);
+            play_se(SE_CURSOR);
         }
         break;
     default:
@@ -402,6 +406,9 @@ void title_frame(TitleState& s) {
 #ifdef __EMSCRIPTEN__
     // Browsers hold sound back until the player presses a key or clicks.
     if (!web_sound_started()) draw_text(320 - 18 * 30 / 2, 12, "PRESS A KEY OR CLICK FOR SOUND");
+    // Records that this tab does not keep are said where the player looks first.
+    const std::string records_notice = web_records_notice();
+    if (!records_notice.empty()) draw_compact_text_centred(40, records_notice.c_str());
 #endif
     if (!menus_awake) return;   // no input while the logo builds
     int bits = read_menu_input();

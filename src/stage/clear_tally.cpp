@@ -25,7 +25,6 @@ constexpr int32_t kShipRepairPool = 20;
 constexpr int32_t kPartnerRepairPool = 15;
 constexpr int32_t kShipHpMax = 90;
 constexpr int32_t kPartnerHpMax = 36;
-constexpr int kSeHit = 1;
 constexpr int kMusicTallySlot = 3;
 constexpr int32_t kDifficultyFactor[4] = {5000, 10000, 15000, 20000};
 constexpr int kPartnerLineY[5] = {0, 210, 270, 330, 390};
@@ -61,13 +60,13 @@ void repair_step() {
     game.partner_repair_pool -= 1;
     if (game.ship_repair_pool > 0 && player.hp < kShipHpMax) {
         player.hp += 1;
-        play_se(kSeHit);
+        play_se(SE_HIT);
     }
     if (game.partner_repair_pool > 0) {
         for (int k = PARTNER_ROCKET; k <= PARTNER_DRILL; ++k) {
             if (game.partner_hp[k] >= 1 && game.partner_hp[k] < kPartnerHpMax) {
                 game.partner_hp[k] += 1;
-                play_se(kSeHit);
+                play_se(SE_HIT);
             }
         }
     }
@@ -144,7 +143,7 @@ void update_clear_tally() {
     if (c == kTallyAward) award_bonuses();
     if (c == kTallyTimeLine || c == kTallyEnergyLine ||
         (c >= kTallyPartnerLine && c <= kTallyPartnerLine + 30 && c % 10 == 0))
-        play_se(kSeHit);
+        play_se(SE_HIT);
     repair_step();
     game.clear_counter += 1;
 }

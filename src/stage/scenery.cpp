@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int kSeWreckSinks = 16;        // "data/baku4.wav"
 constexpr int32_t kWreckReach = 92160;   // 90 pixels either side of the stage-1 boss
 constexpr int32_t kWreckFloor = 307200;  // 300 pixels below centre: the wreck has sunk
 constexpr int32_t kGone = -614400;       // far off the left edge, so the margin test removes it
@@ -137,7 +136,7 @@ int32_t waiting_wreck(SceneryPiece* p) {
     }
     if (game.boss1_x - kWreckReach < p->x && p->x < game.boss1_x + kWreckReach) {
         p->kind = 20;
-        play_se(kSeWreckSinks);
+        play_se(SE_BAKU4);
     }
     move_left(p, 2 * game.scroll_speed);
     return 360;

@@ -29,8 +29,6 @@ void (*play_frame_hook)() = nullptr;
 namespace {
 
 constexpr int32_t kBossTimeStart = 10000;
-constexpr int32_t kStageOneBossHpEasy = 35000;
-constexpr int32_t kStageOneBossHp = 50000;
 constexpr int32_t kNoRing = 10000;
 constexpr int32_t kRingGrowth = 16;
 constexpr int32_t kRingMaxRadius = 800;
@@ -232,7 +230,7 @@ void give_up_play() {
 
 void reset_stage_values(int stage) {
     game.stage = stage;
-    game.boss_hp_max[1] = game.difficulty == EASY ? kStageOneBossHpEasy : kStageOneBossHp;
+    game.boss_hp_max[1] = boss_full_energy(1, game.difficulty);
     game.boss_time = kBossTimeStart;
     game.boss_hp = 0;
 

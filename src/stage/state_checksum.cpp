@@ -1,6 +1,9 @@
 // State checksum: FNV-1a over every value that decides the game's future.
 #include "stage/state_checksum.h"
 
+#include <array>
+#include <cstddef>
+
 #include "core/checksum.h"
 #include "core/game_session.h"
 #include "core/game_object.h"
@@ -12,6 +15,12 @@ namespace {
 template <typename T, int N>
 uint32_t add_array(uint32_t h, const T (&a)[N]) {
     for (int i = 0; i < N; ++i) h = fnv_add(h, a[i]);
+    return h;
+}
+
+template <typename T, std::size_t N>
+uint32_t add_array(uint32_t h, const std::array<T, N>& a) {
+    for (const T& v : a) h = fnv_add(h, v);
     return h;
 }
 
@@ -45,7 +54,7 @@ uint32_t add_session(uint32_t h) {
     h = fnv_add(h, g.half_height);
     h = fnv_add(h, g.camera_y);
     h = fnv_add(h, g.invulnerable_cheat);
-    h = fnv_add(h, g.paused);
+    h = fnv_add(h, 0);   // where a pause flag once was: kept, so checksums stay as recorded
     // The title's menu position stays where the player left it through a play it started and
     // never steers one: left out, so a replay saved from the title verifies from a bare start.
     // The talk counters are game-wide (they choose dialogue lines between stages, never a rule

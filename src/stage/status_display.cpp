@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int kSeDocking = 14;        // "data/gattai.wav"
 constexpr int kPanelRow = 449;
 constexpr int kTitleFrames = 150;     // the title card covers the scene this long
 constexpr int kBarGap = 16;           // the title's black bars stand 16 pixels apart
@@ -192,7 +191,7 @@ void step_docking_cutin() {
     if (t <= 150) {
         if (t == 150) {
             game.white_flash = 255;
-            play_se(kSeDocking);
+            play_se(SE_DOCKING);
         }
         fade_white_flash();
     }

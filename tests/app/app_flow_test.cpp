@@ -30,7 +30,9 @@ TEST_F(AppFlow, PlayStartValues) {
         game.total_score = 999;
         game.replay_pos = 5000;
         game.boss_phase = 0;
+        game.boss_hp_max[6] = 1;   // as an earlier play or a test could leave it
         start_play();
+        EXPECT_EQ(game.boss_hp_max[6], 150000) << r.what;
         EXPECT_EQ(game.no_shots, r.no_shots) << r.what;
         EXPECT_EQ(game.rank, r.expect_rank) << r.what;
         EXPECT_EQ(game.docked_partner, r.expect_partner) << r.what;
@@ -210,14 +212,11 @@ TEST_F(AppStartUp, ReadsRecordsSetsValuesAndLatchesHeldKeys) {
     set_data_dir(ZENTRIGON_DATA_DIR);   // start-up checks the install first
     set_install_check_depth(INSTALL_CHECK_HEADERS);
     game.difficulty = HARD;
-    game.boss_hp_max[6] = 1;
     set_injected_input(IN_A | IN_UP, 0);   // held while the program starts
     ASSERT_EQ(start_up(), 0);
     EXPECT_EQ(game.hiscore[SUPER_HARD], 4321);
     EXPECT_EQ(game.reached_stage[NORMAL], 5);
     EXPECT_EQ(game.difficulty, NORMAL);
-    EXPECT_EQ(game.boss_hp_max[1], 50000);
-    EXPECT_EQ(game.boss_hp_max[6], 150000);
     EXPECT_EQ(latch_a, 1);
     EXPECT_EQ(latch_up, 1);
     EXPECT_EQ(latch_down, 0);

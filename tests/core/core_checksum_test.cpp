@@ -38,7 +38,6 @@ static std::vector<bool> member_bytes() {
     const struct { size_t at, size; } menu_and_talk[] = {
         {offsetof(GameSession, select_rank), sizeof(GameSession::select_rank)},
         {offsetof(GameSession, select_partner), sizeof(GameSession::select_partner)},
-        {offsetof(GameSession, select_stage), sizeof(GameSession::select_stage)},
         {offsetof(GameSession, talk_count), sizeof(GameSession::talk_count)},
     };
     for (const auto& m : menu_and_talk)

@@ -86,6 +86,29 @@ TEST(CoreAngles, TurnToward) {
     for (const auto& r : rows) EXPECT_EQ(turn_toward(r.step, r.target, r.current), r.out) << r.note;
 }
 
+TEST(CoreRoots, IsqrtTruncates) {
+    const struct { int64_t v; int32_t root; } rows[] = {
+        {-5, 0}, {0, 0}, {1, 1}, {3, 1}, {4, 2}, {24, 4}, {25, 5},
+        {int64_t{46340} * 46340, 46340}, {int64_t{46341} * 46341 - 1, 46340},   // around 2^31
+        {(int64_t{1} << 62) - 1, 2147483647},   // the largest root an int32_t holds
+    };
+    for (const auto& r : rows) EXPECT_EQ(isqrt(r.v), r.root) << r.v;
+}
+
+// The two pixel distances part where sub-pixels straddle a pixel edge; both are kept.
+TEST(CoreRoots, PixelDistancesRoundTwoWays) {
+    const struct { int32_t ax, ay, bx, by, points, difference; const char* what; } rows[] = {
+        {1500, 0, 600, 0, 1, 0, "1.46 px and 0.59 px: one pixel apart, but less than one pixel between"},
+        {3 * 1024, 4 * 1024, 0, 0, 5, 5, "whole pixels agree"},
+        {-1500, 0, 0, 0, 1, 1, "truncation toward zero on both sides"},
+        {-600, 0, 600, 0, 0, 1, "either side of zero: same pixel, but more than one pixel between"},
+    };
+    for (const auto& r : rows) {
+        EXPECT_EQ(pixel_distance_truncating_points(r.ax, r.ay, r.bx, r.by), r.points) << r.what;
+        EXPECT_EQ(pixel_distance_truncating_difference(r.ax, r.ay, r.bx, r.by), r.difference) << r.what;
+    }
+}
+
 TEST_F(CoreMath, RotateOffsets) {
     EXPECT_EQ(rotate_x(512, 0, 10, 0), 10160);
     EXPECT_EQ(rotate_y(512, 5, 0, 0), 5080);

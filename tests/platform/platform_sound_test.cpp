@@ -24,7 +24,7 @@ protected:
     void SetUp() override {
         HeadlessKit::SetUp();
         game.sound_on = 1;
-        for (int n = 0; n < 34; n++) se_handle[n] = se_cooldown[n] = se_wait[n] = 0;
+        for (int n = 0; n < SE_COUNT; n++) se_handle[n] = se_cooldown[n] = se_wait[n] = 0;
         for (int i = 0; i < 4; i++) music_slot[i] = -1, music_mode[i] = 0;
         music_current = -1;
         set_data_dir(dir.path.c_str());
@@ -106,34 +106,48 @@ TEST_F(PlatformSound, GateLetsAnEffectRestartOnlyAfterItsCooldown) {
         {{1, 8, 9}, {1, 9}},
     };
     // A blip shorter than a frame, so "playing right after the request" means it started.
-    se_handle[11] = sound_file("boss_laser.wav", wav_bytes(5));
-    se_cooldown[11] = 8;
+    se_handle[SE_BOSS_LASER] = sound_file("boss_laser.wav", wav_bytes(5));
+    se_cooldown[SE_BOSS_LASER] = 8;
     for (const auto& c : cases) {
-        se_wait[11] = 0;
+        se_wait[SE_BOSS_LASER] = 0;
         std::vector<int> sounded;
         for (int frame = 1; frame <= 12; frame++) {
-            if (std::find(c.asked.begin(), c.asked.end(), frame) != c.asked.end()) play_se(11);
-            if (sound_playing(se_handle[11])) sounded.push_back(frame);
+            if (std::find(c.asked.begin(), c.asked.end(), frame) != c.asked.end()) play_se(SE_BOSS_LASER);
+            if (sound_playing(se_handle[SE_BOSS_LASER])) sounded.push_back(frame);
             next_frame();
         }
         EXPECT_EQ(sounded, c.sounded);
     }
-    play_se(0);    // out of the catalogue: nothing
-    play_se(34);
+    play_se(SE_NONE);    // out of the catalogue: nothing
+    play_se(SE_COUNT);
+}
+
+// Each effect is named after its file: the catalogue's order and the names cannot drift apart.
+TEST(SoundCatalogue, EffectsAreNamedAfterTheirFiles) {
+    const struct {
+        SoundEffect effect;
+        const char* file;
+    } rows[] = {
+        {SE_HIT, "data/hit.wav"},         {SE_BAK3, "data/bak3.wav"},     {SE_CURSOR, "data/cursol.wav"},
+        {SE_DOCKING, "data/gattai.wav"},  {SE_BAKU5, "data/baku5.wav"},   {SE_ROCKET_SHT, "data/RocketSht.wav"},
+        {SE_DRILL_BOM, "data/drillBom.wav"}, {SE_PUNCH, "data/RocketPanchi.wav"}, {SE_DECIDE, "data/decide.wav"},
+        {SE_GOGOH_DEATH, "data/gogohdeath.wav"},
+    };
+    for (const auto& r : rows) EXPECT_STREQ(::sound_file(r.effect - 1), r.file) << r.effect;   // files from effect 1 on
 }
 
 TEST_F(PlatformSound, CatalogueLoadsFromTheDataFolder) {
     write_bytes(dir.file("hit.wav"), wav_bytes(50));
     write_bytes(dir.file("boss_laser.wav"), wav_bytes(50));
     load_sound_catalogue();
-    EXPECT_GT(se_handle[1], 0);
-    EXPECT_GT(se_handle[11], 0);
-    EXPECT_EQ(se_handle[2], -1) << "missing file";
-    EXPECT_EQ(se_cooldown[11], 8);
-    EXPECT_EQ(se_cooldown[27], 8);
-    EXPECT_EQ(se_cooldown[24], 4);
-    EXPECT_EQ(se_cooldown[1], 1);
-    play_se(2);   // a failed load is ignored
+    EXPECT_GT(se_handle[SE_HIT], 0);
+    EXPECT_GT(se_handle[SE_BOSS_LASER], 0);
+    EXPECT_EQ(se_handle[SE_BAK1], -1) << "missing file";
+    EXPECT_EQ(se_cooldown[SE_BOSS_LASER], 8);
+    EXPECT_EQ(se_cooldown[SE_DRILL_SHT], 8);
+    EXPECT_EQ(se_cooldown[SE_THUNDER_SHT], 4);
+    EXPECT_EQ(se_cooldown[SE_HIT], 1);
+    play_se(SE_BAK1);   // a failed load is ignored
 }
 
 // With sound off nothing is loaded and every request is ignored.
@@ -142,16 +156,16 @@ TEST_F(PlatformSound, SoundOffLoadsAndPlaysNothing) {
     write_bytes(dir.file("hit.wav"), wav_bytes(50));
     write_bytes(dir.file("stage1.ogg"), ogg_bytes(5000));
     load_sound_catalogue();
-    EXPECT_EQ(se_handle[1], 0);
+    EXPECT_EQ(se_handle[SE_HIT], 0);
     load_music_set(MUSIC_STAGE1);
     for (int i = 0; i < 4; i++) EXPECT_EQ(music_slot[i], -1);
     play_music(0);
     EXPECT_EQ(music_current, -1);
-    se_handle[1] = load_sound(dir.file("hit.wav").c_str());
-    se_cooldown[1] = 1;
-    play_se(1);
-    EXPECT_EQ(sound_playing(se_handle[1]), 0);
-    EXPECT_EQ(se_wait[1], 0);
+    se_handle[SE_HIT] = load_sound(dir.file("hit.wav").c_str());
+    se_cooldown[SE_HIT] = 1;
+    play_se(SE_HIT);
+    EXPECT_EQ(sound_playing(se_handle[SE_HIT]), 0);
+    EXPECT_EQ(se_wait[SE_HIT], 0);
 }
 
 // The boss warning plays to its end over repeated requests, then the boss theme takes over and
@@ -237,19 +251,19 @@ TEST_F(PlatformSound, SoundSettingFile) {
 // The player's volume levels: 0 plays nothing, yet the gate and the music slots keep their
 // bookkeeping, and music turned up again picks up its looping track.
 TEST_F(PlatformSound, VolumeZeroPlaysNothing) {
-    se_handle[1] = sound_file("hit.wav", wav_bytes(300));
-    se_cooldown[1] = 1;
+    se_handle[SE_HIT] = sound_file("hit.wav", wav_bytes(300));
+    se_cooldown[SE_HIT] = 1;
     music_slot[0] = sound_file("loop.ogg", ogg_bytes(2000));
     music_mode[0] = MUSIC_LOOP;
 
     set_effects_level(0);
-    play_se(1);
-    EXPECT_EQ(sound_playing(se_handle[1]), 0) << "an effect at volume 0 must not sound";
-    EXPECT_EQ(se_wait[1], 1) << "the gate still counts the request";
+    play_se(SE_HIT);
+    EXPECT_EQ(sound_playing(se_handle[SE_HIT]), 0) << "an effect at volume 0 must not sound";
+    EXPECT_EQ(se_wait[SE_HIT], 1) << "the gate still counts the request";
     next_frame();
     set_effects_level(10);
-    play_se(1);
-    EXPECT_EQ(sound_playing(se_handle[1]), 1);
+    play_se(SE_HIT);
+    EXPECT_EQ(sound_playing(se_handle[SE_HIT]), 1);
 
     set_music_level(0);
     play_music(0);
