@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "core/game_session.h"
+#include "core/regular_file.h"
 #include "core/images.h"
 #include "core/sheet_layout.h"
 #include "platform/image_decode.h"
@@ -30,10 +31,13 @@ uint32_t le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_
 // Reads a data file whole; "" on success, else what is wrong with it. Opened without waiting,
 // regular files only, so a pipe in the data folder cannot hang the start.
 std::string read_data_file(const char* path, std::vector<uint8_t>& out) {
-    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT ? "missing" : std::string("cannot be opened (") + std::strerror(errno) + ")";
+    FileOpening why;
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxDataFile) {
+    const int fd = open_regular_file(path, &why, &st);
+    if (fd < 0 && why == FILE_MISSING) return "missing";
+    if (fd < 0 && why == FILE_UNREADABLE) return std::string("cannot be opened (") + std::strerror(errno) + ")";
+    if (fd < 0) return "not a data file";
+    if (st.st_size > kMaxDataFile) {
         close(fd);
         return "not a data file";
     }

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "core/game_session.h"
+#include "core/regular_file.h"
 #include "core/images.h"
 #include "platform/media.h"
 
@@ -128,11 +129,11 @@ void read_sound_setting(const char* path) {
     if (g_sound_kept_off) return;
     // Opened without waiting and read only as a regular file: a pipe in its place cannot hang
     // the start.
-    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    FileOpening why;
+    const int fd = open_regular_file(path, &why);
     if (fd < 0) return;
-    struct stat st;
     char text[64] = {};
-    ssize_t n = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? read(fd, text, sizeof text - 1) : -1;
+    ssize_t n = read(fd, text, sizeof text - 1);
     close(fd);
     if (n < 0) return;
     text[n] = 0;

@@ -342,6 +342,28 @@ bool read_whole_file(const char* path, std::vector<uint8_t>& out) {
     return ok;
 }
 
+// The picture through libpng, which reports a failure by jumping back to the setjmp: nothing
+// of this function's own lives across that jump but what is set before it.
+bool write_png_body(png_structp png, png_infop info, FILE* f, const uint8_t* rgba, int w, int h, int pitch) {
+    std::vector<uint8_t> row((size_t)w * 3);
+    if (setjmp(png_jmpbuf(png)) != 0) return false;
+    png_init_io(png, f);
+    png_set_IHDR(png, info, (png_uint_32)w, (png_uint_32)h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < h; y++) {
+        const uint8_t* src = rgba + (size_t)y * pitch;
+        for (int x = 0; x < w; x++) {
+            row[x * 3 + 0] = src[x * 4 + 0];
+            row[x * 3 + 1] = src[x * 4 + 1];
+            row[x * 3 + 2] = src[x * 4 + 2];
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    return true;
+}
+
 int write_png_rgb(const char* path, const uint8_t* rgba, int w, int h, int pitch) {
     if (!path || !rgba || w <= 0 || h <= 0) return -1;
     // Written beside the target under a name of its own and renamed over it, so a failed write
@@ -360,27 +382,7 @@ int write_png_rgb(const char* path, const uint8_t* rgba, int w, int h, int pitch
     }
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, png_quiet_error, png_quiet_warning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
-    std::vector<uint8_t> row((size_t)w * 3);
-    volatile bool ok = false;   // survives a jump back from libpng
-    if (png && info) {
-        if (setjmp(png_jmpbuf(png)) == 0) {
-            png_init_io(png, f);
-            png_set_IHDR(png, info, (png_uint_32)w, (png_uint_32)h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                         PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-            png_write_info(png, info);
-            for (int y = 0; y < h; y++) {
-                const uint8_t* src = rgba + (size_t)y * pitch;
-                for (int x = 0; x < w; x++) {
-                    row[x * 3 + 0] = src[x * 4 + 0];
-                    row[x * 3 + 1] = src[x * 4 + 1];
-                    row[x * 3 + 2] = src[x * 4 + 2];
-                }
-                png_write_row(png, row.data());
-            }
-            png_write_end(png, nullptr);
-            ok = true;
-        }
-    }
+    bool ok = png && info && write_png_body(png, info, f, rgba, w, h, pitch);
     if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
     if (std::fclose(f) != 0) ok = false;
     if (ok && std::rename(tmp.c_str(), path) != 0) ok = false;

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "core/game_session.h"
+#include "core/regular_file.h"
 #include "records/records.h"
 
 namespace {
@@ -81,17 +82,12 @@ void set_tally_fire_script(const std::vector<int32_t>* changes) { tally_script =
 int read_regular_file(const char* path, long limit, std::vector<uint8_t>* out, const char** reason) {
     out->clear();
     // Opened without waiting, so a pipe in the file's place is refused instead of hanging.
-    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        const bool missing = errno == ENOENT;
-        *reason = missing ? "no such file" : "unreadable";
-        return missing ? -1 : -2;
-    }
+    FileOpening why;
     struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        *reason = "not a regular file";
-        return -2;
+    const int fd = open_regular_file(path, &why, &st);
+    if (fd < 0) {
+        *reason = why == FILE_MISSING ? "no such file" : why == FILE_NOT_REGULAR ? "not a regular file" : "unreadable";
+        return why == FILE_MISSING ? -1 : -2;
     }
     FILE* f = fdopen(fd, "rb");
     if (!f) {

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "core/game_session.h"
+#include "core/regular_file.h"
 #include "platform/folders.h"
 #include "records/record_folders.h"
 
@@ -192,20 +193,10 @@ std::string record_path(const char* name) {
 }
 
 int open_record(const char* path, RecordState* state) {
-    *state = RECORD_BAD;
     // Never waits: a pipe or a device in a record's place is refused, not read from.
-    int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        // A file where a folder of the path should be: there is no such record either.
-        if (errno == ENOENT || errno == ENOTDIR) *state = RECORD_MISSING;
-        return -1;
-    }
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        return -1;
-    }
-    *state = RECORD_OK;
+    FileOpening why;
+    const int fd = open_regular_file(path, &why);
+    *state = fd >= 0 ? RECORD_OK : why == FILE_MISSING ? RECORD_MISSING : RECORD_BAD;
     return fd;
 }
 
@@ -261,7 +252,7 @@ namespace {
 
 std::string bad_name(const char* path, int n) {
     std::string bad = std::string(path) + ".bad";
-    if (n > 0) bad += "." + std::to_string(n);
+    if (n > 0) bad += '.' + std::to_string(n);   // a char, not a literal: GCC 12 misreads the literal's copy
     return bad;
 }
 
@@ -347,11 +338,12 @@ bool stray_temporary(const std::string& name) {
 }
 
 void remove_if_abandoned(const std::string& path) {
-    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return;
+    FileOpening why;
     struct stat held, named;
+    const int fd = open_regular_file(path.c_str(), &why, &held, O_NOFOLLOW);
+    if (fd < 0) return;
     // The lock proves the writer is gone; the second look proves the name is still this file.
-    if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0 &&
         lstat(path.c_str(), &named) == 0 && named.st_ino == held.st_ino && named.st_dev == held.st_dev)
         unlink(path.c_str());
     close(fd);

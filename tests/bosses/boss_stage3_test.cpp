@@ -129,7 +129,7 @@ TEST_F(BossStage3, ToursTheFiveStationsEveryThreeHundredFrames) {
             const int32_t s = b->work[kStation];
             if (stations.empty() || stations.back() != s) {
                 stations.push_back(s);
-                if (stations.size() > 1) EXPECT_EQ(b->ticks % 300, 0) << "station " << s;
+                if (stations.size() > 1) { EXPECT_EQ(b->ticks % 300, 0) << "station " << s; }
             }
             // toward the end of each station it hangs about the station's point
             if (b->ticks % 300 == 299) {
@@ -278,7 +278,7 @@ TEST_F(BossStage3, CentreTurretSwingsAtStationTwoAndOtherwiseFiresLateInEachCycl
         hold(b, 3, px(200), 0);
         const int n = shots_of(kTurretShot);
         frame();
-        if (last_swing != 0) EXPECT_EQ(std::abs(turret->work[kSwing]), std::max(std::abs(last_swing) - 4, 0));
+        if (last_swing != 0) { EXPECT_EQ(std::abs(turret->work[kSwing]), std::max(std::abs(last_swing) - 4, 0)); }
         last_swing = turret->work[kSwing];
         const int fired = shots_of(kTurretShot) - n;
         if (fired == 0) continue;

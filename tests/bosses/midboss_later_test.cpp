@@ -29,13 +29,6 @@ std::multiset<uint32_t> part_types() {
     return types;
 }
 
-void stage_frame() {
-    update_boss_list();
-    update_boss_part_list();
-    update_enemies();
-    update_enemy_shots();
-    update_effects();
-}
 }  // namespace
 
 using BossMidLater = BossTest;

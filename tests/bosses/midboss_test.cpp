@@ -137,7 +137,7 @@ TEST_F(BossMid, HoldsTheScriptWhileItLives) {
         left = left || b->work[kPhase] == 3;
         frame();
         ++frames_alive;
-        if (count_type(boss_list, kFirstForm) > 0) ASSERT_EQ(game.script_hold, 20) << frames_alive;
+        if (count_type(boss_list, kFirstForm) > 0) { ASSERT_EQ(game.script_hold, 20) << frames_alive; }
     }
     EXPECT_TRUE(left) << "it gives up and flies off after its station time";
     EXPECT_GT(frames_alive, 1280);

@@ -55,7 +55,7 @@ TEST_F(CoreRank, TinyPeriodsAreAtLeastThree) {
                     EXPECT_EQ(fn(0), 3);
                     EXPECT_EQ(fn(-5), 3);
                     EXPECT_GE(fn(2), 3);
-                    if (d >= HARD) EXPECT_EQ(fn(2), 3) << "rank " << rank << " difficulty " << d << " stage " << stage;
+                    if (d >= HARD) { EXPECT_EQ(fn(2), 3) << "rank " << rank << " difficulty " << d << " stage " << stage; }
                 }
     game.rank = 0;
     game.difficulty = EASY;

@@ -57,7 +57,7 @@ TEST_F(EnemyFamilyFlier, HomingDartTurnLimitAndDash) {
     for (int f = 0; f < 300 && e->x > -px(400); ++f) {
         homing_dart(e);
         ASSERT_LE(angle_step(angle, e->angle), 5) << "frame " << f;
-        if (dashed) ASSERT_EQ(e->angle, angle) << "a dashing dart flies straight";
+        if (dashed) { ASSERT_EQ(e->angle, angle) << "a dashing dart flies straight"; }
         dashed = e->work[0] == 1;
         angle = e->angle;
     }

@@ -76,7 +76,7 @@ TEST_F(EnemyFamilySpawner, StreamSpawnerReleasesSixteenAndVanishes) {
     ASSERT_EQ(release_frames.size(), 16u);
     for (size_t i = 0; i < release_frames.size(); ++i) EXPECT_EQ(release_frames[i], 8 * static_cast<int>(i + 1));
     for (const GameObject* r = enemy_list.head; r; r = r->next)
-        if (r != e) EXPECT_EQ(r->angle, 768);
+        if (r != e) { EXPECT_EQ(r->angle, 768); }
     EXPECT_EQ(e->state, STATE_DEAD);
     EXPECT_EQ(count(effect_list), 0);
 }

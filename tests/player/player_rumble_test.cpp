@@ -48,7 +48,7 @@ TEST_F(PlayerRumble, AHitPulsesShortlyABossFallShakesLongNeverInAReplay) {
         else damage_player(10, &player, &effect_list);
         last_rumble(&strength, &ms, &after);
         EXPECT_EQ(after - before, c.pulses) << c.what;
-        if (c.pulses) EXPECT_EQ(ms, c.ms) << c.what;
+        if (c.pulses) { EXPECT_EQ(ms, c.ms) << c.what; }
     }
     // SDL passes a pulse on to the pad itself (it only lengthens one already running).
     EXPECT_GE(pads.rumbles(pad), 1);

@@ -171,14 +171,22 @@ TEST_F(RecordsSafety, ANewBestThatCannotBeSavedIsSaid) {
 
 // Permissions bind only a normal user: root reads anything, so this row needs one.
 TEST_F(RecordsSafety, UnreadableBestSurvivesAGameOver) {
-    if (geteuid() == 0) GTEST_SKIP() << "root reads any file; run as a normal user";
     write_file("score1.dat", "9999999\n");
     chmod("score1.dat", 0);
-    load_records();
-    EXPECT_EQ(game.hiscore[NORMAL], 0);
-    a_normal_game_over(100);
-    script([](int) { return Held{}; });
-    end_play();
+    // Root reads any file: the play then runs as a user without rights (nobody, owning the
+    // folder), for whom the record is unreadable, as it is for a player.
+    const bool as_root = geteuid() == 0;
+    EXPECT_TRUE(finishes_within(60, [this, as_root] {
+        constexpr uid_t kNobody = 65534;
+        if (as_root && (chown(".", kNobody, kNobody) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 ||
+                        setresuid(kNobody, kNobody, kNobody) != 0))
+            _exit(2);
+        load_records();
+        if (game.hiscore[NORMAL] != 0) _exit(3);   // read as no record
+        a_normal_game_over(100);
+        script([](int) { return Held{}; });
+        end_play();
+    }));
     chmod("score1.dat.bad", 0600);
     EXPECT_EQ(read_file("score1.dat.bad"), "9999999\n");
     EXPECT_EQ(read_file("score1.dat"), "100\n");

@@ -11,7 +11,7 @@ TEST_F(StageLoader, SameStageAfterAReleaseLoadsAgain) {
     if (have_data) set_data_dir(ZENTRIGON_DATA_DIR);
     load_stage_assets(1);
     EXPECT_EQ(game.loaded_stage, 1);
-    if (have_data) EXPECT_NE(frame(FT_FAR_TILE, 0), 0);
+    if (have_data) { EXPECT_NE(frame(FT_FAR_TILE, 0), 0); }
 
     // The title releases the set before every play.
     release_stage_assets();
@@ -20,6 +20,6 @@ TEST_F(StageLoader, SameStageAfterAReleaseLoadsAgain) {
 
     load_stage_assets(1);
     EXPECT_EQ(game.loaded_stage, 1);
-    if (have_data) EXPECT_NE(frame(FT_FAR_TILE, 0), 0) << "a second play of stage 1 must show its background";
+    if (have_data) { EXPECT_NE(frame(FT_FAR_TILE, 0), 0) << "a second play of stage 1 must show its background"; }
     release_stage_assets();
 }
