@@ -700,11 +700,14 @@ Song compose_piece(const PiecePlan& p) {
     Composer c(s, p.root, p.scale, p.seed);
     const auto A = c.phrase(p.density, 4);
     const auto B = c.phrase(std::min(2, p.density + 1), 2);
+    // a third theme only where the form asks for one, so the other pieces keep their notes
+    const bool has_c = std::string(p.form).find('C') != std::string::npos;
+    const auto C = has_c ? c.phrase(std::min(2, p.density + 1), 6) : A;
     for (int l = 0; l < letters; ++l) {
         const int bar = l * 4;
         const char kind = p.form[l];
-        const auto& prog = kind == 'B' ? p.prog_b : p.prog_a;
-        if (kind != 'i' && kind != 'b') c.crash(bar, 0.8f);
+        const auto& prog = kind == 'B' || kind == 'C' ? p.prog_b : p.prog_a;
+        if (kind != 'i' && kind != 'b' && kind != 'a') c.crash(bar, 0.8f);
         switch (kind) {
         case 'i':
             c.pad(bar, 4, prog);
@@ -725,6 +728,18 @@ Song compose_piece(const PiecePlan& p) {
             c.bass(bar, 4, prog, BS_HOLD);
             c.play_phrase(A, bar, prog, BELL, 0.8f);
             break;
+        case 'C':   // the third theme, brass behind it and the lead up high
+            c.drums(bar, 4, p.drums, true);
+            c.bass(bar, 4, prog, p.bass);
+            c.stabs(bar, 4, prog, 0.8f);
+            c.play_phrase(C, bar, prog, p.lead, 1.0f, 2, 11);
+            break;
+        case 'a':   // the first theme, quietly: light drums, a held bass, the soft lead
+            c.drums(bar, 4, DR_LIGHT, l == letters - 1 || p.form[l + 1] != 'a', 0.8f);
+            c.bass(bar, 4, prog, BS_HOLD);
+            c.pad(bar, 4, prog);
+            c.play_phrase(A, bar, prog, LEAD_SOFT, 0.9f);
+            break;
         }
     }
     // the last chord, held
@@ -739,8 +754,10 @@ Song compose_piece(const PiecePlan& p) {
 
 const std::vector<PiecePlan>& piece_plans() {
     static const std::vector<PiecePlan> plans = {
-        // the title: heroic, D major
-        {"title.ogg", 126, 50, kMajor, 1101, "iABAB", {0, 4, 5, 3}, {1, 4, 0, 4}, DR_ROCK, BS_OCTAVE, LEAD_SAW, 1},
+        // the title: heroic, D major. Long enough for the opening and three idle minutes on the
+        // title (it plays once), ending on the first theme and the tonic.
+        {"title.ogg", 126, 50, kMajor, 1101, "iABABbABCACiaBbABACACbABaBAA", {0, 4, 5, 3}, {1, 4, 0, 4}, DR_ROCK,
+         BS_OCTAVE, LEAD_SAW, 1},
         // the closing preview: reflective, Ab major, unhurried
         {"yokoku.ogg", 100, 56, kMajor, 1102, "ibAAB", {0, 5, 3, 4}, {5, 2, 3, 4}, DR_LIGHT, BS_WALK, LEAD_SOFT, 0},
         // the demo: the enemy machine on the march, C harmonic minor

@@ -242,10 +242,18 @@ void paint_status(const Cell& c) {
     cairo_t* cr = c.cr;
     const RGB cyan = rgb(185, 255, 255);
     switch (c.index) {
-    case 0:
-        plate(cr, c.w, c.h, cyan);
-        draw_text_fit(cr, "E", c.w / 2.0 - 5, c.h / 2.0, c.w - 6, hud_style(18));
+    case 0: {  // the "E" plate, then the frame the bar fills: (24, 8)..(114, 21) at full energy
+        constexpr double kPlate = 24;
+        plate(cr, kPlate, c.h, cyan);
+        draw_text_fit(cr, "E", kPlate / 2.0 - 5, c.h / 2.0, kPlate - 6, hud_style(18));
+        cairo_rectangle(cr, 22.5, 6.5, 94, 16);
+        set(cr, rgb(12, 26, 60), 0.7);
+        cairo_fill_preserve(cr);
+        set(cr, cyan);
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
         break;
+    }
     case 1:  // boss gauge frame: the bar fills (4, 14)..(94, 27)
         draw_text_at(cr, "BOSS", 4, 11, hud_style(10, rgb(255, 140, 120)));
         cairo_rectangle(cr, 2.5, 12.5, c.w - 5, 16);

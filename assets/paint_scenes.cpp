@@ -256,6 +256,11 @@ void paint_title(const Cell& c) {
         draw_text_fit(cr, "HI-SCORE", 2, c.h / 2.0, c.w - 4, style(16, rgb(255, 230, 120), ALIGN_LEFT, 1.5));
     } else if (i <= 17) {
         draw_text_fit(cr, kSelect[i - 14], 2, c.h / 2.0, c.w - 4, style(16, kCool, ALIGN_LEFT, 1.5));
+    } else if (i <= 19) {  // the main menu's later items, in the look of the first four
+        rounded_rect(cr, 0, 2, c.w, c.h - 4, 6);
+        set(cr, rgb(6, 14, 40), 0.7);
+        cairo_fill(cr);
+        draw_text_fit(cr, i == 18 ? "TRAINER" : "HOW TO PLAY", 6, c.h / 2.0, c.w - 12, style(22, kWhite, ALIGN_LEFT));
     }
 }
 

@@ -52,6 +52,7 @@ struct RunnerOptions {
     std::vector<uint8_t> input_bytes;
     bool flow = false;
     bool invulnerable = false;
+    bool trainer = false;      // a trainer play from --stage (default 1): the ship cannot die
     long max_frames = -1;
     std::vector<Screenshot> screenshots;
     std::string data_dir;
@@ -83,7 +84,7 @@ void usage() {
     std::fprintf(stderr,
                  "usage: zentrigon-run [--difficulty D] [--stage N] [--rank R] [--partner P]\n"
                  "                     [--replay FILE] [--record FILE] [--input idle|fire|auto|FILE]\n"
-                 "                     [--flow] [--invulnerable] [--frames N] [--screenshot N:PATH]\n"
+                 "                     [--flow] [--invulnerable] [--trainer] [--frames N] [--screenshot N:PATH]\n"
                  "                     [--data DIR] [--no-draw] [--verify FILE|DIR]... [--records DIR]\n"
                  "                     [--pad xbox|playstation|nintendo|other]... [--unplug N]\n"
                  "       zentrigon-run --submit URL REPLAY --name NAME [--wait S]\n");
@@ -123,6 +124,8 @@ bool parse_options(int argc, char** argv) {
             options.no_draw = true;
         } else if (arg == "--invulnerable") {
             options.invulnerable = true;
+        } else if (arg == "--trainer") {
+            options.trainer = true;
         } else if (!value(&v)) {
             return false;
         } else if (arg == "--difficulty") {
@@ -191,6 +194,9 @@ bool parse_options(int argc, char** argv) {
     }
     if (options.verify_targets.size() == 1) options.verify_file = options.verify_targets[0];
     if (!options.replay_file.empty() && options.stage > 0) return false;
+    // The trainer is a play of its own: not a replay's, a verification's or the menus'.
+    if (options.trainer && (!options.replay_file.empty() || !options.verify_file.empty() || options.flow))
+        return false;
     if (options.unplug_after >= 0 && options.pad_style < 0) return false;
     // An upload plays nothing: it takes only its name and how long to wait.
     if (!options.submit_url.empty() && (options.player_name.empty() || !options.verify_file.empty() ||
@@ -295,15 +301,19 @@ void fill_replay_buffer(const std::vector<uint8_t>& bytes) {
 // One play as the title would start it, without the scenes around it.
 void run_single_play(const std::vector<uint8_t>& replay_bytes) {
     game.difficulty = options.difficulty;
-    if (options.stage > 0) {
+    game.trainer = 0;
+    if (options.trainer) {
+        game.play_mode = PLAY_NORMAL;   // recorded like a normal play, but writes no record
+        game.trainer = 1;
+        game.stage = options.stage > 0 ? options.stage : 1;
+    } else if (options.stage > 0) {
         game.play_mode = PLAY_SELECT;
         game.stage = options.stage;
         game.select_rank = options.rank;
         game.select_partner = options.partner;
     } else if (!options.replay_file.empty() || !options.verify_file.empty()) {
-        game.play_mode = PLAY_REPLAY;
-        game.stage = 1;
         fill_replay_buffer(replay_bytes);
+        set_up_replay_play(options.difficulty);   // a trainer replay begins where its play did
     } else {
         game.play_mode = PLAY_NORMAL;
         game.stage = 1;
@@ -689,6 +699,7 @@ int start_run(bool verifying) {
         if (started < 0) std::fprintf(stderr, "zentrigon-run: the media platform could not start\n");
         return 1;
     }
+    skip_first_play_offer();   // a scripted run drives the menus itself
     if (options.pad_style >= 0) {
         pad = attach_virtual_pad(options.pad_style);
         if (pad < 0) {

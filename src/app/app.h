@@ -16,5 +16,8 @@ void end_play();
 // damaged (already reported on stderr and in a message box).
 int start_up();
 void shut_down();
+// Runs that drive the menus from a script are never held up by the first play's offer of the
+// pages on how to play (nothing is written for it).
+void skip_first_play_offer();
 // The stage runner of a play: start_stage; tests put a stand-in here.
 extern void (*play_stage)(int stage);

@@ -35,7 +35,7 @@ constexpr int32_t kBeforeBoss = 10;
 bool leaving_program() { return game.window_closed || game.escape_flag; }
 
 bool new_best_of_normal_play() {
-    return game.play_mode == PLAY_NORMAL &&
+    return game.play_mode == PLAY_NORMAL && !game.trainer &&
            (game.result == RESULT_GAME_OVER || game.result == RESULT_ALL_CLEAR) &&
            game.total_score > game.hiscore[game.difficulty];
 }
@@ -48,6 +48,7 @@ bool abandoned_play() { return game.result == RESULT_PLAYING && !leaving_program
 // recording of their own.
 void keep_finished_play(bool best) {
     if (game.play_mode != PLAY_NORMAL || leaving_program() || !records_enabled()) return;
+    if (game.trainer) return;   // a trainer play has its own file, apart from the kept plays
     ReplaySum sum = play_sum();
     if (abandoned_play()) {
         if (sum.frames < kKeepAbandonedAfter) return;
@@ -78,6 +79,10 @@ void reset_session_for_play() {
     std::copy(std::begin(game.reached_stage), std::end(game.reached_stage), fresh.reached_stage);
     fresh.select_rank = game.select_rank;
     fresh.select_partner = game.select_partner;
+    // A trainer play: as the title chose it for a play of its own, as its mark says for a replay.
+    fresh.trainer = game.play_mode == PLAY_REPLAY ? replay_start().trainer
+                    : game.play_mode == PLAY_NORMAL ? game.trainer != 0 : 0;
+    if (game.trainer_speed == 75 || game.trainer_speed == 50) fresh.trainer_speed = game.trainer_speed;
     fresh.quit_requested = game.quit_requested;
     fresh.escape_flag = game.escape_flag;
     fresh.window_closed = game.window_closed;
@@ -100,6 +105,7 @@ void start_play() {
     game.rank = 0;
     game.replay_pos = kReplayStart;
     game.boss_phase = kBeforeBoss;
+    if (game.play_mode == PLAY_NORMAL) mark_replay_start(game.trainer, game.stage, game.difficulty);
     // The enemy and boss timers are zeroed by every stage start.
     if (game.play_mode == PLAY_SELECT) {
         game.rank = game.select_rank * 2;
@@ -132,24 +138,27 @@ void run_play_stages() {
 
 void end_play() {
     clear_all_lists();
+    // A trainer play keeps its replay, whatever ended it, in its own file: never a best play's.
+    if (game.trainer && game.play_mode == PLAY_NORMAL && !game.window_closed) save_trainer_replay();
     if (leaving_program()) return;
+    const bool new_record = new_best_of_normal_play();
     {
         // One save at a time in the folder: this play's replay, sum, best and row go in together,
         // and the play joins the kept ones.
         RecordsLock lock;
         // A best play: it beat the best of its difficulty (another copy's better one may stand).
         bool best = false;
-        if (new_best_of_normal_play()) best = save_best_play() != 0;
+        if (new_record) best = save_best_play() != 0;
         record_play_in_score_table();   // the ten best of each difficulty, beside the one best
         keep_finished_play(best);
     }
     switch (game.result) {
     case RESULT_GAME_OVER:
-        run_score_screen();
+        run_score_screen(new_record);
         break;
     case RESULT_ALL_CLEAR:
         if (game.play_mode == PLAY_NORMAL) run_ending();
-        if (!leaving_program()) run_score_screen();
+        if (!leaving_program()) run_score_screen(new_record);
         break;
     default:   // abandoned with Space: nothing more
         break;
@@ -201,6 +210,8 @@ bool back_to_title() {
 }
 
 }  // namespace
+
+void skip_first_play_offer() { options.how_to_play_offered = 1; }
 
 void run_game() { run_game_after_replay(nullptr); }
 

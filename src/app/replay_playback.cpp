@@ -80,15 +80,13 @@ void prepare_steered_replay(SteeredReplay& r, const std::vector<uint8_t>& bytes,
 void steered_restart(SteeredReplay& r) {
     game = r.before;
     std::memcpy(replay_buffer, r.bytes.data(), size_t(kReplaySize));
-    game.difficulty = r.difficulty;
-    game.play_mode = PLAY_REPLAY;
-    game.stage = 1;
+    set_up_replay_play(r.difficulty);   // stage 1, or where a trainer play's replay began
     game.invulnerable_cheat = r.has_sum ? r.sum.invulnerable : 0;
     // The tally's presses as they were recorded; with no sum, none (never the devices: a jump
     // simulates without them, and every pass must play alike).
     set_tally_fire_script(r.has_sum ? &r.sum.tally_fire : &r.no_tally_presses);
     start_play();
-    r.stage = 1;
+    r.stage = game.stage;
     r.stage_running = false;
     r.over = false;
     r.first_desync = 0;

@@ -49,6 +49,9 @@ struct GameSession {
     int32_t half_height = 240;
     int32_t camera_y = 0;
     int32_t invulnerable_cheat = 0;   // test switch of the runner: damage_player does nothing
+    int32_t trainer = 0;              // a trainer play: the ship cannot die and nothing is recorded
+    int32_t trainer_hits = 0;         // hits the ship took in this trainer play
+    int32_t trainer_speed = 100;      // 100, 75 or 50 per cent: a trainer play's pace (timing only)
     int32_t sub_screen = 0;           // the title's open menu: 0 main, 1 difficulty, 2 stage select
     int16_t talk_count[5] = {};       // dialogues per docked partner (index PartnerKind); never saved
 

@@ -189,7 +189,7 @@ constexpr std::array<Block, 13> kStatusBlocks = {{
     {FT_STATUS, 1, 1, 98, 30},    // boss gauge frame
     {FT_STATUS, 3, 1, 76, 30},    // partner frame
     {FT_STATUS, 16, 1, 60, 62},   // lost partner
-    {FT_STATUS, 0, 1, 24, 30},    // energy label
+    {FT_STATUS, 0, 1, 120, 30},   // energy label and the frame of the bar's full 90 pixels
     {FT_STATUS, 4, 4, 22, 30},    // partner icons
     {FT_STATUS, 8, 2, 32, 30},    // special spent, ready
 }};
@@ -277,14 +277,15 @@ constexpr CellRule kTitleFixed[] = {
     {FT_TITLE, kTitleLoadingLeft, 1, 0, 23, 200, 65, 0, 0, 0},
     {FT_TITLE, kTitleLoadingRight, 1, 0, 89, 200, 65, 0, 0, 0},
 };
-constexpr std::array<Block, 7> kTitleBlocks = {{
-    {FT_TITLE, kTitleDifficulty, 4, 280, 50},
+constexpr std::array<Block, 8> kTitleBlocks = {{
+    {FT_TITLE, kTitleDifficulty, 4, 490, 50},   // wide enough for the name and best score drawn over it
     {FT_TITLE, kTitleDifficultyHead, 1, 300, 40},
     {FT_TITLE, kTitleLoadingSmall, 1, 264, 40},
     {FT_TITLE, kTitleMenuItem, 4, 160, 28},
     {FT_TITLE, kTitleCaption, 1, 190, 20},
     {FT_TITLE, kTitleBestScore, 1, 120, 20},
     {FT_TITLE, kTitleSelectLabel, 4, 64, 24},
+    {FT_TITLE, kTitleExtraItem, 2, 160, 28},
 }};
 constexpr auto kTitlePacked = pack_blocks(kTitleBlocks, 0, 160, 512);
 constexpr auto kTitleRules = join(

@@ -149,6 +149,7 @@ constexpr int kTitleDifficultyHead = 8; // the difficulty heading at (81, 64)
 constexpr int kTitleDifficulty = 9;     // + 0..3: the four difficulty cells
 constexpr int kTitleBestScore = 13;     // the best-score label
 constexpr int kTitleSelectLabel = 14;   // + 0..3: stage, rank, partner, back
+constexpr int kTitleExtraItem = 18;     // + 0..1: the main menu's trainer and how-to-play items
 
 // FT_LABEL (font sheet)
 constexpr int kLabelAllClear = 0;

@@ -31,6 +31,8 @@ void set_renderer_preference(int preference);
 // Headless mode: call before kit_init. No window, no audio device, a virtual clock that
 // advances one frame (1000/60 ms) at every frame wait, and input taken from set_injected_input.
 void set_headless(int on);
+// 1 in headless mode: no window, a virtual clock (a slowed pace has nothing to wait for).
+int is_headless();
 
 // ---- Images ---------------------------------------------------------------------------
 // Images are told apart by content (PNG or JPEG signature), never by the file name.

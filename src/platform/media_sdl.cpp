@@ -69,6 +69,8 @@ void set_headless(int on) {
     if (!kit().up) kit().headless = on != 0;
 }
 
+int is_headless() { return kit().headless ? 1 : 0; }
+
 namespace {
 
 // SDL's software renderer drawing into a 640 x 480 picture in memory: headless, and in a window

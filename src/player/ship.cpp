@@ -264,7 +264,9 @@ void damage_player(int32_t amount, GameObject* ship, ObjectList* effects) {
     if (game.invulnerable_cheat) return;
     GameObject& p = *ship;
     if (p.hp <= 0) return;
-    p.hp = std::max(p.hp - amount, 0);
+    // In the trainer a hit is counted and the energy stops at 1: the ship never falls.
+    if (game.trainer) game.trainer_hits += 1;
+    p.hp = std::max(p.hp - amount, game.trainer ? 1 : 0);
     int32_t& partner_hp = game.partner_hp[game.docked_partner];
     partner_hp = std::max(partner_hp - amount, 0);   // with no partner: the always-empty entry
     game.rank -= std::max((kShipHp - p.hp) / 4, 0);

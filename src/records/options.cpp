@@ -23,6 +23,7 @@ const char* const kMappingsFile = "gamecontrollerdb.txt";
 const char* const kKeyNames[BIND_COUNT] = {"key_fire", "key_special", "key_pause"};
 const char* const kButtonNames[BIND_COUNT] = {"button_fire", "button_special", "button_pause"};
 const char* const kRenderers[] = {"auto", "gpu", "software"};
+const char* const kMarkerSizes[] = {"off", "small", "medium", "large"};
 // By KeepReplays.
 const char* const kKeepReplays[3] = {"always", "best", "never"};
 
@@ -50,8 +51,8 @@ bool read_int(const std::string& v, int lo, int hi, int& out) {
 
 bool read_on_off(const std::string& v, int& out) {
     const std::string l = lower(v);
-    if (l == "on" || l == "1") out = 1;
-    else if (l == "off" || l == "0") out = 0;
+    if (l == "on" || l == "1" || l == "yes") out = 1;
+    else if (l == "off" || l == "0" || l == "no") out = 0;
     else return false;
     return true;
 }
@@ -77,7 +78,12 @@ void apply_line(const std::string& key, const std::string& value, Options& o) {
     } else if (key == "window_scale") {
         if (read_int(value, 1, 3, n)) o.window_scale = n;
     } else if (key == "hit_marker") {
-        if (read_on_off(value, n)) o.hit_marker = n;
+        // "on" from before the marker had sizes is the middle size
+        if (read_on_off(value, n)) o.hit_marker = n ? HIT_MARKER_MEDIUM : HIT_MARKER_OFF;
+        for (int m = 0; m < 4; m++)
+            if (lower(value) == kMarkerSizes[m]) o.hit_marker = m;
+    } else if (key == "how_to_play_offered") {
+        if (read_on_off(value, n)) o.how_to_play_offered = n;
     } else if (key == "board_address") {
         if (value.empty() || valid_board_address(value)) o.board_address = value;
     } else if (key == "player_name") {
@@ -167,7 +173,7 @@ std::string format_options(const Options& o) {
     out << "effects_volume = " << o.effects_volume << "\n";
     out << "fullscreen = " << (o.fullscreen == FULLSCREEN_ASK ? "ask" : on_off(o.fullscreen)) << "\n";
     out << "window_scale = " << o.window_scale << "\n";
-    out << "hit_marker = " << on_off(o.hit_marker) << "\n";
+    out << "hit_marker = " << kMarkerSizes[o.hit_marker >= 0 && o.hit_marker <= 3 ? o.hit_marker : HIT_MARKER_MEDIUM] << "\n";
     for (int a = 0; a < BIND_COUNT; a++) out << kKeyNames[a] << " = " << key_name(o.keys[a]) << "\n";
     for (int a = 0; a < BIND_COUNT; a++) out << kButtonNames[a] << " = " << button_name(o.buttons[a]) << "\n";
     out << "renderer = " << o.renderer << "\n";
@@ -178,6 +184,7 @@ std::string format_options(const Options& o) {
     out << "stick_dead_zone = " << o.stick_dead_zone << "\n";
     out << "pause_on_focus_loss = " << on_off(o.pause_on_focus_loss) << "\n";
     out << "rumble = " << on_off(o.rumble) << "\n";
+    out << "how_to_play_offered = " << (o.how_to_play_offered ? "yes" : "no") << "\n";
     return out.str();
 }
 

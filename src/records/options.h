@@ -8,13 +8,14 @@
 #include "records/replay_library.h"
 
 enum FullScreenChoice { FULLSCREEN_ASK = -1, FULLSCREEN_OFF = 0, FULLSCREEN_ON = 1 };
+enum HitMarkerSize { HIT_MARKER_OFF = 0, HIT_MARKER_SMALL = 1, HIT_MARKER_MEDIUM = 2, HIT_MARKER_LARGE = 3 };
 
 struct Options {
     int music_volume = 10;             // 0..10
     int effects_volume = 10;           // 0..10
     int fullscreen = FULLSCREEN_ASK;   // ask at start-up until the player picks one here
     int window_scale = 1;              // 1..3 times 640 x 480
-    int hit_marker = 1;                // the dot over the ship's hit circle
+    int hit_marker = HIT_MARKER_MEDIUM; // the dot over the ship's hit circle, or off
     int keys[BIND_COUNT] = {};         // platform key codes of fire, special, pause
     int buttons[BIND_COUNT] = {};      // platform controller buttons of fire, special, pause
     std::string renderer = "auto";     // auto | gpu | software
@@ -26,6 +27,7 @@ struct Options {
     int stick_dead_zone = 25;          // percent of the stick's throw that steers nothing (5..60)
     int pause_on_focus_loss = 1;       // the play pauses when the window loses the focus
     int rumble = 1;                    // pads that can shake do, on a hit and when a boss falls
+    int how_to_play_offered = 0;       // the first play has offered the pages on how to play
 };
 
 constexpr int kMinDeadZone = 5, kMaxDeadZone = 60, kDeadZoneStep = 5;

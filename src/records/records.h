@@ -128,6 +128,25 @@ const char* replay_file_name(int difficulty);
 int save_replay();
 // Fills the buffer from the replay file of the difficulty; bytes the file lacks read '0'.
 void load_replay(int difficulty);
+// A trainer play keeps its replay apart from the best plays', in "replay_trainer.dat" (the last
+// trainer play of any difficulty), marked in the leading bytes that playback never reads with
+// the stage it began on and its difficulty, so it plays back from where it began.
+const char* trainer_replay_file_name();
+// At the start of a recorded play: marks the buffer as a trainer play's, or clears a mark left
+// by a loaded trainer replay.
+void mark_replay_start(int trainer, int stage, int difficulty);
+struct ReplayStart {
+    int trainer = 0;      // 1: a trainer play's replay
+    int stage = 1;        // where its playback begins
+    int difficulty = -1;  // the trainer play's difficulty (-1: not said; a normal replay's file name says it)
+};
+// How the replay in the buffer begins.
+ReplayStart replay_start();
+// The play settings for a playback of the replay in the buffer: from stage 1 on `difficulty`,
+// or, for a trainer play's replay, as that trainer play began.
+void set_up_replay_play(int difficulty);
+// Writes the buffer and its sum to the trainer replay file; 0 on success.
+int save_trainer_replay();
 // Reads one input byte of a replay at pos, as a signed byte (0 outside the buffer).
 int replay_read(int pos);
 // Stores one input byte at pos (ignored outside the buffer).

@@ -17,7 +17,71 @@ const char* const kReplayFiles[4] = {"replay_easy.dat", "replay_normal.dat", "re
                                      "replay_superhard.dat"};
 // A byte the file does not hold plays back as '0': both buttons held, no direction.
 constexpr uint8_t kMissingByte = '0';
+const char* const kTrainerReplayFile = "replay_trainer.dat";
+// The trainer's mark in the leading bytes playback never reads: the word, then the stage and
+// the difficulty as digits.
+const char kTrainerMark[] = "TRAINER";
+constexpr int kMarkWord = sizeof kTrainerMark - 1;
+constexpr int kMarkStage = kMarkWord, kMarkDifficulty = kMarkWord + 1, kMarkSize = kMarkWord + 2;
+
+bool trainer_marked() { return std::memcmp(replay_buffer, kTrainerMark, kMarkWord) == 0; }
+int save_replay_as(const char* name);
 }  // namespace
+
+const char* trainer_replay_file_name() { return kTrainerReplayFile; }
+
+void mark_replay_start(int trainer, int stage, int difficulty) {
+    if (trainer) {
+        std::memcpy(replay_buffer, kTrainerMark, kMarkWord);
+        replay_buffer[kMarkStage] = uint8_t('0' + stage);
+        replay_buffer[kMarkDifficulty] = uint8_t('0' + difficulty);
+    } else if (trainer_marked()) {
+        // A normal play after a trainer replay was loaded: its file must not claim to be one.
+        std::memset(replay_buffer, 0, kMarkSize);
+        std::memcpy(replay_buffer, "0000", 4);
+    }
+}
+
+ReplayStart replay_start() {
+    ReplayStart r;
+    if (!trainer_marked()) return r;
+    const int stage = replay_buffer[kMarkStage] - '0';
+    const int difficulty = replay_buffer[kMarkDifficulty] - '0';
+    // A damaged mark plays back as the normal replay it would otherwise be.
+    if (stage < 1 || stage > kStageCount || difficulty < 0 || difficulty > 3) return r;
+    r.trainer = 1;
+    r.stage = stage;
+    r.difficulty = difficulty;
+    return r;
+}
+
+void set_up_replay_play(int difficulty) {
+    const ReplayStart start = replay_start();
+    game.play_mode = PLAY_REPLAY;
+    game.trainer = start.trainer;
+    game.stage = start.stage;
+    game.difficulty = start.difficulty >= 0 ? start.difficulty : difficulty;
+}
+
+namespace {
+
+// The whole buffer goes out, tail included: bytes past this play's end (an earlier, longer
+// play's) are never reached in playback because this play ends first. The sum follows it: a
+// crash between the two leaves the new replay beside the old sum, which names other bytes.
+int save_replay_as(const char* name) {
+    if (!name || !records_enabled()) return -1;
+    RecordsLock lock;
+    const std::string path = record_path(name);
+    if (write_record_bytes(path.c_str(), replay_buffer, kReplaySize) != 0) return -1;
+    // The sum beside it lets a verifier tell a faithful playback from a stray one.
+    const std::string sum = sum_path_of(path);
+    if (save_play_sum(sum, replay_buffer, kReplaySize) != 0)
+        report_record_problem(sum, std::string("not saved (") + std::strerror(errno) + "); the replay has no sum", true);
+    return 0;
+}
+}  // namespace
+
+int save_trainer_replay() { return save_replay_as(kTrainerReplayFile); }
 
 const char* replay_file_name(int difficulty) {
     if (difficulty < 0 || difficulty > 3) return nullptr;
@@ -43,21 +107,7 @@ int frame_input_byte(int pos, int play_mode, int live_bits) {
     return static_cast<int8_t>(stored);
 }
 
-// The whole buffer goes out, tail included: bytes past this play's end (an earlier, longer
-// play's) are never reached in playback because this play ends first. The sum follows it: a
-// crash between the two leaves the new replay beside the old sum, which names other bytes.
-int save_replay() {
-    const char* name = replay_file_name(game.difficulty);
-    if (!name || !records_enabled()) return -1;
-    RecordsLock lock;
-    const std::string path = record_path(name);
-    if (write_record_bytes(path.c_str(), replay_buffer, kReplaySize) != 0) return -1;
-    // The sum beside it lets a verifier tell a faithful playback from a stray one.
-    const std::string sum = sum_path_of(path);
-    if (save_play_sum(sum, replay_buffer, kReplaySize) != 0)
-        report_record_problem(sum, std::string("not saved (") + std::strerror(errno) + "); the replay has no sum", true);
-    return 0;
-}
+int save_replay() { return save_replay_as(replay_file_name(game.difficulty)); }
 
 int save_best_play() {
     const int d = game.difficulty;

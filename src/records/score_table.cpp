@@ -137,7 +137,7 @@ ScoreRow finished_play_row() {
 }
 
 void record_play_in_score_table() {
-    if (game.play_mode != PLAY_NORMAL) return;
+    if (game.play_mode != PLAY_NORMAL || game.trainer) return;
     if (game.result != RESULT_GAME_OVER && game.result != RESULT_ALL_CLEAR) return;
     const ScoreRow row = finished_play_row();
     // Under the folder's lock the play joins the table saved now, with the plays other copies

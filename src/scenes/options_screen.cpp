@@ -84,9 +84,20 @@ struct OptionsScreen {
     std::string text;         // the name or address being entered
     std::string entry_hint;   // the controls of text entry, the message while it lasts
     size_t text_at = 0;       // the letter the cursor is on
+    bool escape_taken = false; // Escape cancelled a wait: it quits nothing until let go
 };
 
 const TextField& field_of(const Item& item) { return item.kind == ITEM_NAME ? kNameField : kBoardField; }
+
+// The start-up question as the options file keeps it, in the order the row steps through.
+constexpr int kFullScreenSteps[3] = {FULLSCREEN_ASK, FULLSCREEN_ON, FULLSCREEN_OFF};
+const char* const kMarkerNames[4] = {"OFF", "SMALL", "MEDIUM", "LARGE"};
+
+int next_fullscreen_choice(int now, int step) {
+    int i = 0;
+    while (i < 3 && kFullScreenSteps[i] != now) i++;
+    return kFullScreenSteps[((i < 3 ? i : 0) + step + 3) % 3];
+}
 
 void changed() {
     apply_options();
@@ -108,14 +119,15 @@ void step_value(const Item& item, int step) {
         options.effects_volume = std::clamp(options.effects_volume + step, 0, kVolumeLevels);
         break;
     case ITEM_FULLSCREEN:
-        options.fullscreen = is_fullscreen() ? FULLSCREEN_OFF : FULLSCREEN_ON;
-        set_fullscreen(options.fullscreen);
+        // ASK leaves the window as it is now and asks again at the next start.
+        options.fullscreen = next_fullscreen_choice(options.fullscreen, step);
+        if (options.fullscreen != FULLSCREEN_ASK) set_fullscreen(options.fullscreen);
         break;
     case ITEM_WINDOW:
         options.window_scale = (options.window_scale - 1 + step + 3) % 3 + 1;
         break;
     case ITEM_MARKER:
-        options.hit_marker = !options.hit_marker;
+        options.hit_marker = (options.hit_marker + step + 4) % 4;
         break;
     case ITEM_DEAD_ZONE:
         options.stick_dead_zone = std::clamp(options.stick_dead_zone + step * kDeadZoneStep, kMinDeadZone, kMaxDeadZone);
@@ -144,7 +156,7 @@ void start_waiting(OptionsScreen& s, int what) {
     s.wait_frames = 0;
     take_pressed_key();   // only presses from now on count
     take_pressed_button();
-    say(s, what == WAIT_KEY ? "PRESS A KEY  (SPACE: CANCEL)" : "PRESS A BUTTON  (SPACE: CANCEL)");
+    say(s, what == WAIT_KEY ? "PRESS A KEY  (SPACE OR ESC: CANCEL)" : "PRESS A BUTTON  (SPACE OR ESC: CANCEL)");
     s.message_frames = kWaitFrames;
 }
 
@@ -164,7 +176,10 @@ void wait_for_choice(OptionsScreen& s, bool space_pressed) {
     const Item& item = kItems[s.cursor];
     const int key = take_pressed_key();
     const int button = take_pressed_button();
-    if (space_pressed || ++s.wait_frames > kWaitFrames) {
+    // Escape here cancels like Space: it is not a key to give a job, and must not quit.
+    const bool escape = key_down(KEY_ESCAPE) != 0;
+    if (escape) s.escape_taken = true;
+    if (space_pressed || escape || ++s.wait_frames > kWaitFrames) {
         s.waiting = WAIT_NONE;
         say(s, nullptr);
         return;
@@ -251,7 +266,7 @@ void choose(OptionsScreen& s) {
         default_keys_and_buttons(options);
         changed();
         play_se(SE_DECIDE);
-        say(s, "KEYS AND BUTTONS AS AT FIRST");
+        say(s, "DEFAULT KEYS AND BUTTONS RESTORED");
         break;
     case ITEM_NAME:
     case ITEM_BOARD: start_text(s, item); break;
@@ -319,9 +334,14 @@ void draw_value(const Item& item, int y, const OptionsScreen& s, bool selected) 
     switch (item.kind) {
     case ITEM_MUSIC: draw_volume(y, options.music_volume); return;
     case ITEM_EFFECTS: draw_volume(y, options.effects_volume); return;
-    case ITEM_FULLSCREEN: std::snprintf(text, sizeof text, "%s", is_fullscreen() ? "ON" : "OFF"); break;
+    case ITEM_FULLSCREEN:
+        std::snprintf(text, sizeof text, "%s",
+                      options.fullscreen == FULLSCREEN_ASK ? "ASK AT START" : options.fullscreen ? "ON" : "OFF");
+        break;
     case ITEM_WINDOW: std::snprintf(text, sizeof text, "%dX", options.window_scale); break;
-    case ITEM_MARKER: std::snprintf(text, sizeof text, "%s", options.hit_marker ? "ON" : "OFF"); break;
+    case ITEM_MARKER:
+        std::snprintf(text, sizeof text, "%s", kMarkerNames[options.hit_marker >= 0 && options.hit_marker <= 3 ? options.hit_marker : 0]);
+        break;
     case ITEM_DEAD_ZONE: std::snprintf(text, sizeof text, "%d%%", options.stick_dead_zone); break;
     case ITEM_FOCUS_PAUSE: std::snprintf(text, sizeof text, "%s", options.pause_on_focus_loss ? "ON" : "OFF"); break;
     case ITEM_RUMBLE: std::snprintf(text, sizeof text, "%s", options.rumble ? "ON" : "OFF"); break;
@@ -353,12 +373,14 @@ void draw_value(const Item& item, int y, const OptionsScreen& s, bool selected) 
 
 void draw_options(const OptionsScreen& s) {
     draw_text(320 - 18 * 7 / 2, 36, "OPTIONS");   // the heading in the wide letters
+    const int y = kTop + kRowStep * s.cursor;
+    draw_highlight_bar(kLabelX - 22, y - 6, kValueX + 170, y + 18);
     for (int i = 0; i < kItemCount; i++) {
         const int y = kTop + kRowStep * i;
         draw_compact_text(kLabelX, y, kItems[i].label);
         draw_value(kItems[i], y, s, i == s.cursor);
     }
-    draw_compact_text(kLabelX - 16, kTop + kRowStep * s.cursor, ">");
+    draw_compact_text(kLabelX - 16, y, ">");
     if (s.message && s.message_frames > 0) draw_compact_text_centred(kTop + kRowStep * kItemCount + 8, s.message);
     draw_menu_hints((prompt_hint(PROMPT_CHANGE, "CHANGE") + "  CHANGES ARE KEPT AT ONCE").c_str());
 }
@@ -376,7 +398,12 @@ int run_options_screen(void (*draw_backdrop)()) {
         handle_input(s, bits);
         if (s.message_frames > 0) s.message_frames--;
         draw_options(s);
-        if (scene_end_frame() == -1 || escape_or_closed()) return 1;
+        if (scene_end_frame() == -1) return 1;
+        // While a key is awaited Escape goes to the wait (it cancels), and quits nothing until
+        // it has been let go.
+        const bool escape = key_down(KEY_ESCAPE) != 0;
+        if (s.escape_taken && !escape) s.escape_taken = false;
+        if (game.window_closed || (escape && !s.escape_taken && s.waiting == WAIT_NONE)) return 1;
         if (s.done) break;
     }
     return wait_for_space_release(draw_backdrop);

@@ -43,6 +43,30 @@ void darken_screen(int alpha) {
     set_blend_mode(BLEND_OPAQUE, 0);
 }
 
+namespace {
+constexpr int kFontCellW = 18;   // the font's cells, drawn half as large again below
+}  // namespace
+
+void draw_large_text(int centre_x, int y, const char* text) {
+    if (!text) return;
+    const int n = (int)std::strlen(text);
+    constexpr int kStep = kFontCellW * 3 / 2, kCellH = 13;
+    const int left = centre_x - kStep * n / 2;
+    for (int i = 0; i < n; ++i) {
+        unsigned c = (unsigned char)text[i];
+        if (c == ' ' || c >= 128) continue;
+        // scaled about the cell's centre
+        draw_image_rotated(left + kStep * i + kStep / 2, y + kCellH * 3 / 4, 1.5, 0.0, frame(FT_FONT, (int)c));
+    }
+}
+
+void draw_highlight_bar(int x1, int y1, int x2, int y2) {
+    set_blend_mode(BLEND_ALPHA, 110);
+    draw_box(x1, y1, x2, y2, make_color(40, 150, 255), 1);
+    set_blend_mode(BLEND_OPAQUE, 0);
+    draw_box(x1, y1, x2, y2, make_color(150, 230, 255), 0);
+}
+
 // Hints joined two spaces apart into lines that fit the screen, in order.
 std::vector<std::string> hint_lines(const std::vector<std::string>& hints) {
     constexpr int kRoom = kScreenWidth - 8;

@@ -22,6 +22,10 @@ void draw_transition_bars(int width);
 // The whole picture darkened by black at the given alpha.
 void darken_screen(int alpha);
 
+// Text in the font half as large again (27 pixels a letter, 20 high), centred on x, top at y.
+void draw_large_text(int centre_x, int y, const char* text);
+// The bar behind a menu's chosen item: a translucent band with a bright edge, (x1, y1)-(x2, y2).
+void draw_highlight_bar(int x1, int y1, int x2, int y2);
 // The line of controls at the foot of every menu, "UP/DOWN: CHOOSE  Z: SELECT  X/SPACE: BACK
 // ESC: QUIT" in the words of the device used last (core/prompts.h), and an extra line above
 // it. back = false leaves "BACK" out, for the title's main menu, where nothing lies behind and

@@ -10,10 +10,17 @@ void run_dialogue();
 int count_dialogue_talk();
 void run_demo();
 void run_ending();
-void run_score_screen();
+// new_record: this play has just beaten the difficulty's best score.
+void run_score_screen(bool new_record = false);
 // The options screen over a backdrop (the title's, or the paused stage's frozen picture).
 // Returns 1 when it was left by Escape or a closed window, 0 when the player went back.
 int run_options_screen(void (*draw_backdrop)());
+// The pages on how to play, over a backdrop: left and right (or fire) turn them, X or Space
+// closes them. Returns 1 when it was left by Escape or a closed window, 0 otherwise.
+int run_how_to_play(void (*draw_backdrop)());
+// Asked before the first play ever: 1 to see how to play first, 0 to start at once, -1 when
+// Escape or a closed window came first.
+int run_first_play_offer(void (*draw_backdrop)());
 // The ten best plays of a difficulty (left and right show the others), over a backdrop.
 // Returns 1 when it was left by Escape or a closed window, 0 when the player went back.
 int run_score_table_screen(int difficulty, void (*draw_backdrop)());

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,30 @@ constexpr int kFriendshipTalks = 6;   // talks with a partner before its picture
 // Where each character picture stands (left edge; top at 1), by partner kind.
 constexpr int kCharaX[5] = {382, 417, 417, 417, 417};
 
+// A dark plate with a bright rim behind the scores, so they read on any background.
+void draw_plate(int x1, int y1, int x2, int y2) {
+    set_blend_mode(BLEND_ALPHA, 200);
+    draw_box(x1, y1, x2, y2, make_color(6, 12, 30), 1);
+    set_blend_mode(BLEND_OPAQUE, 0);
+    draw_box(x1, y1, x2, y2, make_color(120, 220, 255), 0);
+    draw_box(x1 + 1, y1 + 1, x2 - 1, y2 - 1, make_color(40, 90, 140), 0);
+}
+
+// Under the scores: "NEW RECORD" in large blinking letters when this play beat the best, or,
+// after a trainer play, that it was one and how often the ship was hit.
+void draw_verdict(int centre_x, int frame_no, bool new_record) {
+    if (new_record && frame_no % 30 < 22) {
+        draw_large_text(centre_x, 184, "NEW RECORD");
+    } else if (game.trainer) {
+        char line[40];
+        std::snprintf(line, sizeof line, "TRAINER PLAY: %d HITS", game.trainer_hits);
+        draw_compact_text(centre_x - compact_text_width(line) / 2, 184, line);
+        draw_compact_text(centre_x - compact_text_width("NO RECORD IS KEPT") / 2, 202, "NO RECORD IS KEPT");
+    }
+}
+
 void draw_scores(int x_label, int x_value) {
+    draw_plate(x_label - 16, 112, x_value + 10 * 18 + 32, 216);
     draw_text(x_label, 128, "HI-SCORE");
     draw_number(game.hiscore[game.difficulty], x_value, 128, 10);
     draw_text(x_label, 152, "SCORE");
@@ -86,18 +110,21 @@ void draw_save_notices(const std::vector<std::string>& lines) {
         draw_compact_text_centred(kNoticeTop + kNoticeStep * int(i + 1), lines[i].c_str());
 }
 
-void draw_centred(int cell) {
+void draw_centred(int cell, int frame_no, bool new_record) {
+
     draw_scores(156, 282);
+    draw_verdict(320, frame_no, new_record);
     draw_image(220, 225, frame(FT_LABEL, cell));
 }
 
 constexpr int kVerdictFrames = 60 * 5;   // a verdict stays this long (fire closes it sooner)
 constexpr int kUploadLineY = 330;
 
-// Only a finished normal play can be ranked: a replay, a stage-select play or the test switch
-// cannot.
+// Only a finished normal play can be ranked: a replay, a stage-select or trainer play, or one with
+// the test switch on cannot.
 bool play_can_be_uploaded() {
-    return !options.board_address.empty() && game.play_mode == PLAY_NORMAL && !game.invulnerable_cheat &&
+    return !options.board_address.empty() && game.play_mode == PLAY_NORMAL && !game.trainer &&
+           !game.invulnerable_cheat &&
            (game.result == RESULT_GAME_OVER || game.result == RESULT_ALL_CLEAR);
 }
 
@@ -142,7 +169,7 @@ bool verdict_in(const UploadStatus& u) { return u.state != UPLOAD_SENDING && u.s
 
 }  // namespace
 
-void run_score_screen() {
+void run_score_screen(bool new_record) {
     bool all_clear = game.result == RESULT_ALL_CLEAR;
     int partner = game.docked_partner;
     if (partner < PARTNER_NONE || partner > PARTNER_DRILL) partner = PARTNER_NONE;
@@ -185,10 +212,11 @@ void run_score_screen() {
         if (all_clear) draw_image(0, 0, background);
         if (all_clear && with_picture) {
             draw_scores(61, 187);
+            draw_verdict(225, i, new_record);
             draw_image(125, 225, frame(FT_LABEL, kLabelAllClear));
             draw_image(kCharaX[partner], 1, frame(FT_SCORE_CHARA, partner));
         } else {
-            draw_centred(all_clear ? kLabelAllClear : kLabelGameOver);
+            draw_centred(all_clear ? kLabelAllClear : kLabelGameOver, i, new_record);
         }
         draw_save_notices(notices);
         if (can_upload) draw_upload_line(uploading, board_upload_status());

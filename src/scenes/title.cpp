@@ -11,6 +11,7 @@
 #include "platform/media.h"
 #include "core/sound.h"
 #include "platform/web_page.h"
+#include "records/options.h"
 #include "records/record_folders.h"
 #include "records/records.h"
 #include "scenes/scene_kit.h"
@@ -27,9 +28,11 @@ namespace {
 const char* const kSpaceFile = "data/space.dat";
 const char* const kLogoFile = "data/titlelogo.dat";
 
-enum SubScreen { MAIN_MENU = 0, DIFFICULTY_MENU = 1, STAGE_SELECT = 2 };
-enum MainItem { ITEM_NEW_GAME, ITEM_STAGE_SELECT, ITEM_REPLAY, ITEM_REPLAY_LIST, ITEM_EXIT };
+enum SubScreen { MAIN_MENU = 0, DIFFICULTY_MENU = 1, STAGE_SELECT = 2, TRAINER_SETUP = 3 };
+enum MainItem { ITEM_NEW_GAME, ITEM_STAGE_SELECT, ITEM_REPLAY, ITEM_REPLAY_LIST, ITEM_TRAINER, ITEM_HOW_TO_PLAY,
+                ITEM_EXIT };
 enum SelectRow { ROW_STAGE = 0, ROW_RANK = 1, ROW_PARTNER = 2, ROW_BACK = 3 };
+enum TrainerRow { TRAINER_STAGE = 0, TRAINER_SPEED = 1, TRAINER_START = 2, TRAINER_BACK = 3 };
 
 constexpr int kLogoFrames = 70;          // the menus wake once the logo is built
 constexpr int kMaxSelectRank = 100;
@@ -40,26 +43,34 @@ struct LogoPiece { int after_tick, x, y; };
 constexpr LogoPiece kLogoPieces[5] = {
     {4, 222, 203}, {18, 93, 161}, {24, 273, 271}, {30, 50, 284}, {36, 347, 192}};
 
-// The main menu, top to bottom: the four items of the title sheet's cells, and beside the
-// replay item the list of kept plays, in words.
+// The main menu, top to bottom: the rules' four items in their order, beside the replay item the
+// list of kept plays in words, and the trainer and the pages on how to play before the exit. A new
+// item is a row here and a case in choose_main_item.
 struct MainMenuRow {
     MainItem item;
-    int cell;            // kTitleMenuItem + cell, or -1: the label drawn as text
+    int cell;            // FT_TITLE cell, or -1: the label drawn as text
     const char* label;
     int x, y;            // the cell's (or the label's) top-left
 };
+constexpr int kMainItemTop = 278, kMainItemPitch = 28;   // six 28-pixel cells above the hints
+constexpr int main_row_y(int row) { return kMainItemTop + kMainItemPitch * row; }
 constexpr MainMenuRow kMainMenu[] = {
-    {ITEM_NEW_GAME, 0, nullptr, 253, 321},
-    {ITEM_STAGE_SELECT, 1, nullptr, 253, 353},
-    {ITEM_REPLAY, 2, nullptr, 253, 384},
-    {ITEM_REPLAY_LIST, -1, "REPLAY LIST", 436, 384},
-    {ITEM_EXIT, 3, nullptr, 253, 417},
+    {ITEM_NEW_GAME, kTitleMenuItem + 0, nullptr, 253, main_row_y(0)},
+    {ITEM_STAGE_SELECT, kTitleMenuItem + 1, nullptr, 253, main_row_y(1)},
+    {ITEM_REPLAY, kTitleMenuItem + 2, nullptr, 253, main_row_y(2)},
+    {ITEM_REPLAY_LIST, -1, "REPLAY LIST", 436, main_row_y(2)},
+    {ITEM_TRAINER, kTitleExtraItem + 0, nullptr, 253, main_row_y(3)},
+    {ITEM_HOW_TO_PLAY, kTitleExtraItem + 1, nullptr, 253, main_row_y(4)},
+    {ITEM_EXIT, kTitleMenuItem + 3, nullptr, 253, main_row_y(5)},
 };
 constexpr int kMainItems = sizeof kMainMenu / sizeof kMainMenu[0];
 
-// The rows on offer, in order: the list of kept plays only where records are kept (a run that
-// keeps none, as the runner's without a records folder, has the rules' four items alone), and
+// The rows on offer, in order: the items beyond the rules' four only where records are kept (a
+// run that keeps none, as the runner's without a records folder, has the rules' four alone), and
 // no EXIT in a browser, whose page cannot close itself.
+bool beyond_the_rules(MainItem item) {
+    return item == ITEM_REPLAY_LIST || item == ITEM_TRAINER || item == ITEM_HOW_TO_PLAY;
+}
 struct ShownRows {
     const MainMenuRow* rows[kMainItems];
     int count = 0;
@@ -67,7 +78,7 @@ struct ShownRows {
 ShownRows shown_main_rows() {
     ShownRows shown;
     for (const MainMenuRow& row : kMainMenu) {
-        if (row.item == ITEM_REPLAY_LIST && !records_enabled()) continue;
+        if (beyond_the_rules(row.item) && !records_enabled()) continue;
 #ifdef __EMSCRIPTEN__
         if (row.item == ITEM_EXIT) continue;
 #endif
@@ -75,10 +86,15 @@ ShownRows shown_main_rows() {
     }
     return shown;
 }
+constexpr int kTrainerSpeeds[] = {100, 75, 50};
+constexpr int kTrainerSpeedCount = sizeof kTrainerSpeeds / sizeof kTrainerSpeeds[0];
 
 struct TitleState {
     int cursor = 0;
     int stage_choice = 0;   // 0-based
+    bool trainer = false;   // the difficulty menu leads to the trainer's set-up
+    int trainer_stage = 1;
+    int trainer_speed = 0;  // index into kTrainerSpeeds
     int title_tick = 0;
     bool leave = false;
     int space = -1;
@@ -126,11 +142,21 @@ void draw_logo(const TitleState& s) {
     for (int i = 0; i < 5; i++)
         if (s.title_tick > kLogoPieces[i].after_tick)
             draw_image(kLogoPieces[i].x, kLogoPieces[i].y, frame(FT_LOGO, kLogoPiece + 1 + i));
-    if (s.title_tick > 48) {
+    // The logo itself shows on the main menu only: the other menus' headings stand where it was.
+    if (s.title_tick > 48 && game.sub_screen == MAIN_MENU) {
         int f = s.title_tick <= 58 ? 0 : s.title_tick <= 68 ? 1 : 2;
         draw_image(140, 5, frame(FT_LOGO, kLogoFrame + f));
         draw_image(292, 164, frame(FT_LOGO, kLogoSmall + f));
     }
+}
+
+// The difficulty menu opens on NORMAL, for whichever kind of play is on its way.
+void open_difficulty_menu(TitleState& s, int play_mode, bool trainer) {
+    game.stage = 1;
+    game.play_mode = play_mode;
+    s.trainer = trainer;
+    s.cursor = 1;
+    game.sub_screen = DIFFICULTY_MENU;
 }
 
 // The list of kept plays over the title's backdrop; a play chosen there is watched by the game
@@ -160,38 +186,29 @@ void step_beside_replay(TitleState& s, const ShownRows& shown, int bits) {
     }
 }
 
-void main_menu(TitleState& s, int bits) {
+void choose_main_item(TitleState& s, MainItem item) {
+    switch (item) {
+    case ITEM_NEW_GAME: open_difficulty_menu(s, PLAY_NORMAL, false); break;
+    case ITEM_STAGE_SELECT: open_difficulty_menu(s, PLAY_SELECT, false); break;
+    case ITEM_REPLAY: open_difficulty_menu(s, PLAY_REPLAY, false); break;
+    case ITEM_REPLAY_LIST: open_replay_list(s); break;
+    case ITEM_TRAINER: open_difficulty_menu(s, PLAY_NORMAL, true); break;
+    case ITEM_HOW_TO_PLAY:
+        if (run_how_to_play(draw_title_backdrop)) quit_from_title(s);
+        menu_pressed(read_menu_input(), IN_B);   // the X that closed the pages opens nothing here
+        break;
+    case ITEM_EXIT: quit_from_title(s); break;
+    }
+}
+
+// True when an item was chosen this frame.
+bool main_menu(TitleState& s, int bits) {
     const ShownRows shown = shown_main_rows();
     move_cursor(s, bits, shown.count);
     step_beside_replay(s, shown, bits);
-    if (confirm(bits)) {
-        switch (shown.rows[s.cursor]->item) {
-        case ITEM_NEW_GAME:
-            game.stage = 1;
-            game.play_mode = PLAY_NORMAL;
-            s.cursor = 1;
-            game.sub_screen = DIFFICULTY_MENU;
-            break;
-        case ITEM_STAGE_SELECT:
-            game.stage = 1;
-            game.play_mode = PLAY_SELECT;
-            s.cursor = 1;
-            game.sub_screen = DIFFICULTY_MENU;
-            break;
-        case ITEM_REPLAY:
-            game.stage = 1;
-            game.play_mode = PLAY_REPLAY;
-            s.cursor = 1;
-            game.sub_screen = DIFFICULTY_MENU;
-            break;
-        case ITEM_REPLAY_LIST:
-            open_replay_list(s);
-            break;
-        case ITEM_EXIT:
-            quit_from_title(s);
-            break;
-        }
-    }
+    if (!confirm(bits)) return false;
+    choose_main_item(s, shown.rows[s.cursor]->item);
+    return true;
 }
 
 // X (button B) or O opens the options over the title's backdrop.
@@ -217,13 +234,15 @@ void draw_label_plate(int x, int y, const char* label) {
 
 void draw_main_menu(const TitleState& s) {
     const ShownRows shown = shown_main_rows();
+    const MainMenuRow& at = *shown.rows[s.cursor];
+    const int bar_w = at.cell >= 0 ? 160 : compact_text_width(at.label) + 16;
+    draw_highlight_bar(at.x - 22, at.y + 1, at.x + bar_w + 3, at.y + kMainItemPitch - 2);
     for (int i = 0; i < shown.count; i++) {
         const MainMenuRow& row = *shown.rows[i];
-        if (row.cell >= 0) draw_image(row.x, row.y, frame(FT_TITLE, kTitleMenuItem + row.cell));
+        if (row.cell >= 0) draw_image(row.x, row.y, frame(FT_TITLE, row.cell));
         else draw_label_plate(row.x, row.y, row.label);
     }
-    const MainMenuRow& at = *shown.rows[s.cursor];
-    draw_text(at.x - 16, at.y + 6, ">");
+    draw_text(at.x - 16, at.y + 7, ">");
     // The hints stand where the caption cell was: they also name the options, which the special
     // opens here (there is nothing to go back to).
     draw_menu_hints(prompt_hint(PROMPT_OPTIONS, "OPTIONS").c_str(), false);
@@ -258,10 +277,12 @@ void show_notice(TitleState& s, const std::vector<std::string>& lines, int frame
     latch_a = 1;
 }
 
-// Before the playback of a replay that was never saved (it holds both buttons and goes
-// nowhere), a short notice says so.
+// A replay that was never saved has nothing to show: a short notice says so and the title's
+// main menu comes back.
 void show_no_replay_notice(TitleState& s) {
-    show_notice(s, {"NO REPLAY SAVED FOR THIS DIFFICULTY", difficulty_name(game.difficulty)}, 120);
+    show_notice(s, {"NO REPLAY SAVED FOR THIS DIFFICULTY", difficulty_name(game.difficulty), "",
+                    "A NEW BEST SCORE SAVES ITS PLAY HERE"},
+                120);
 }
 
 // The longest line the notice shows whole; a longer folder keeps its end.
@@ -291,6 +312,19 @@ void open_score_table(TitleState& s, int bits) {
     if (run_score_table_screen(s.cursor, draw_title_backdrop)) quit_from_title(s);
 }
 
+void back_to_main_menu(TitleState& s);
+
+// The first play ever offers the pages on how to play, once: the options file remembers it.
+// A tool playing without a records folder is never asked.
+void offer_how_to_play(TitleState& s) {
+    if (!records_enabled() || options.how_to_play_offered) return;
+    options.how_to_play_offered = 1;
+    save_options();
+    const int answer = run_first_play_offer(draw_title_backdrop);
+    if (answer < 0) quit_from_title(s);
+    else if (answer == 1 && run_how_to_play(draw_title_backdrop)) quit_from_title(s);
+}
+
 void difficulty_menu(TitleState& s, int bits) {
     move_cursor(s, bits);
     open_score_table(s, bits);
@@ -301,8 +335,13 @@ void difficulty_menu(TitleState& s, int bits) {
         game.stage = 1;
         switch (game.play_mode) {
         case PLAY_REPLAY:
+            if (!replay_saved(game.difficulty)) {
+                show_no_replay_notice(s);
+                if (!s.leave) back_to_main_menu(s);
+                break;
+            }
             load_replay(game.difficulty);
-            if (!replay_saved(game.difficulty)) show_no_replay_notice(s);
+            set_up_replay_play(game.difficulty);
             s.leave = true;
             break;
         case PLAY_SELECT:
@@ -310,6 +349,12 @@ void difficulty_menu(TitleState& s, int bits) {
             game.sub_screen = STAGE_SELECT;
             break;
         default:
+            if (s.trainer) {
+                s.cursor = TRAINER_START;
+                game.sub_screen = TRAINER_SETUP;
+                break;
+            }
+            offer_how_to_play(s);
             s.leave = true;
             break;
         }
@@ -318,18 +363,20 @@ void difficulty_menu(TitleState& s, int bits) {
 
 void draw_difficulty_menu(const TitleState& s) {
     draw_image(81, 64, frame(FT_TITLE, kTitleDifficultyHead));
+    if (s.trainer) draw_text(420, 78, "TRAINER");
     uint32_t yellow = make_color(255, 255, 0);
     for (int i = 0; i < 4; i++) {
         draw_image(97, 120 + 64 * i, frame(FT_TITLE, kTitleDifficulty + i));
+        if (i == s.cursor) draw_highlight_bar(93, 118 + 64 * i, 590, 172 + 64 * i);
         draw_circle(390, 137 + 64 * i, 2, yellow, 1);
         draw_text(398, 131 + 64 * i, difficulty_name(i));
-        if (game.play_mode != PLAY_SELECT) {
+        if (game.play_mode != PLAY_SELECT && !s.trainer) {
             draw_image(146, 144 + 64 * i, frame(FT_TITLE, kTitleBestScore));
             draw_number(game.hiscore[i], 273, 155 + 64 * i, 10);
         }
     }
     draw_text(81, 64 * (s.cursor + 2), ">");
-    draw_menu_hints("RIGHT: TEN BEST PLAYS");
+    draw_menu_hints(s.trainer ? "THE TRAINER: THE SHIP CANNOT FALL, NOTHING IS RECORDED" : "RIGHT: TEN BEST PLAYS");
 }
 
 // Stages on offer: as far as this difficulty has been reached, at least the first. A damaged
@@ -392,11 +439,55 @@ void draw_stage_select(const TitleState& s) {
     const char* name = partner_name(game.select_partner, "NO PARTNER");
     draw_compact_text(445 - compact_text_width(name) / 2, 280, name);
     draw_compact_text_centred(312, "RANK: HOW HARD THE ENEMIES START (0-100)");
-    draw_text(156, 32 * (s.cursor + 5), ">");
+    const int y = 32 * (s.cursor + 5);
+    draw_highlight_bar(150, y - 10, 440, y + 14);
+    draw_text(156, y, ">");
+    if (stages_offered() < kStageCount) draw_compact_text_centred(338, "CLEAR A STAGE TO OPEN THE NEXT ONE HERE");
     draw_menu_hints(prompt_hint(PROMPT_CHANGE, "CHANGE THE STAGE, RANK OR PARTNER").c_str());
 }
 
-void back_to_main_menu(TitleState& s);
+// The trainer's set-up: any stage, a slower pace if wanted, then off.
+void trainer_setup(TitleState& s, int bits) {
+    move_cursor(s, bits);
+    const int step = fresh_press(bits, IN_RIGHT, latch_right) ? 1 : fresh_press(bits, IN_LEFT, latch_left) ? -1 : 0;
+    if (step != 0 && s.cursor == TRAINER_STAGE) {
+        s.trainer_stage = (s.trainer_stage - 1 + step + kStageCount) % kStageCount + 1;
+        play_se(SE_CURSOR);
+    }
+    if (step != 0 && s.cursor == TRAINER_SPEED) {
+        s.trainer_speed = (s.trainer_speed + step + kTrainerSpeedCount) % kTrainerSpeedCount;
+        play_se(SE_CURSOR);
+    }
+    if (!confirm(bits)) return;
+    if (s.cursor == TRAINER_BACK) {
+        back_to_main_menu(s);
+        return;
+    }
+    game.play_mode = PLAY_NORMAL;
+    game.trainer = 1;
+    game.trainer_speed = kTrainerSpeeds[s.trainer_speed];
+    game.stage = s.trainer_stage;
+    s.leave = true;
+}
+
+void draw_trainer_setup(const TitleState& s) {
+    draw_text(320 - 18 * 7 / 2, 96, "TRAINER");
+    draw_compact_text_centred(124, difficulty_name(game.difficulty));
+    char stage[24], speed[24];
+    std::snprintf(stage, sizeof stage, "STAGE          %d", s.trainer_stage);
+    std::snprintf(speed, sizeof speed, "SPEED        %3d%%", kTrainerSpeeds[s.trainer_speed]);
+    const char* const rows[4] = {stage, speed, "START", "BACK"};
+    constexpr int kTop = 170, kPitch = 30, kX = 220;
+    const int y = kTop + kPitch * s.cursor;
+    draw_highlight_bar(kX - 22, y - 7, kX + 210, y + 19);
+    for (int i = 0; i < 4; i++) draw_compact_text(kX, kTop + kPitch * i, rows[i]);
+    draw_compact_text(kX - 16, y, ">");
+    const char* const notes[] = {"THE SHIP CANNOT FALL: EVERY HIT IS COUNTED INSTEAD",
+                                 "NO BEST SCORE, STAGE OR TEN-BEST ROW IS WRITTEN",
+                                 "THE PLAY IS KEPT AS THE TRAINER REPLAY"};
+    for (int i = 0; i < 3; i++) draw_compact_text_centred(310 + 20 * i, notes[i]);
+    draw_menu_hints(prompt_hint(PROMPT_CHANGE, "CHANGE THE STAGE OR SPEED").c_str());
+}
 
 void title_frame(TitleState& s) {
     draw_image(0, 0, s.space);
@@ -415,14 +506,17 @@ void title_frame(TitleState& s) {
     release_latches(bits);
     switch (game.sub_screen) {
     case MAIN_MENU:
-        main_menu(s, bits);
-        if (!s.leave && game.sub_screen == MAIN_MENU) open_options(s, bits);
+        // After an item's own screen this frame's bits are stale: the options wait for the next.
+        if (!main_menu(s, bits) && !s.leave && game.sub_screen == MAIN_MENU) open_options(s, bits);
         break;
     case DIFFICULTY_MENU:
         difficulty_menu(s, bits);
         break;
     case STAGE_SELECT:
         stage_select(s, bits);
+        break;
+    case TRAINER_SETUP:
+        trainer_setup(s, bits);
         break;
     }
     // X goes back wherever Space does.
@@ -437,6 +531,9 @@ void title_frame(TitleState& s) {
     case STAGE_SELECT:
         draw_stage_select(s);
         break;
+    case TRAINER_SETUP:
+        draw_trainer_setup(s);
+        break;
     }
 }
 
@@ -444,6 +541,7 @@ void title_frame(TitleState& s) {
 void back_to_main_menu(TitleState& s) {
     game.stage = 1;
     game.play_mode = PLAY_NORMAL;
+    s.trainer = false;
     if (game.sub_screen != MAIN_MENU) {
         s.cursor = 0;
         game.sub_screen = MAIN_MENU;
@@ -455,6 +553,7 @@ void back_to_main_menu(TitleState& s) {
 
 void run_title() {
     game.result = RESULT_PLAYING;
+    game.trainer = 0;   // only the trainer's own set-up starts one
     release_stage_assets();
     play_music(0);   // the title track the opening loaded
     TitleState s;

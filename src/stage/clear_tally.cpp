@@ -50,7 +50,8 @@ void award_bonuses() {
     game.total_score += sum;
     game.ship_repair_pool = kShipRepairPool;
     game.partner_repair_pool = kPartnerRepairPool;
-    if (game.play_mode != PLAY_REPLAY) raise_reached_stage();
+    // A trainer play opens no stage: it could not have been lost.
+    if (game.play_mode != PLAY_REPLAY && !game.trainer) raise_reached_stage();
 }
 
 // Every fifth frame one point of energy returns, while the pools last.

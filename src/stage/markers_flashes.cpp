@@ -106,11 +106,30 @@ void update_flashes() {
     });
 }
 
+namespace {
+
+// A sign (the types after the portraits) put up near an edge is drawn inside the screen, so it
+// is read whole; where it stands in the play does not change.
+constexpr uint32_t kFirstSignType = 5;
+
+int inside(int at, int size, int screen) {
+    if (size <= 0 || size >= screen) return at;
+    return at < 0 ? 0 : at + size > screen ? screen - size : at;
+}
+
+}  // namespace
+
 void draw_markers() {
     set_blend_mode(BLEND_OPAQUE, 0);
     for (const Marker* m = marker_list.head; m; m = m->next) {
         const int handle = frame(FT_MARKER, static_cast<int>(m->type) * 4 + m->frame);
-        draw_image(screen_x(m->x) - m->draw_dx, screen_y(m->y) - m->draw_dy, handle);
+        int x = screen_x(m->x) - m->draw_dx;
+        int y = screen_y(m->y) - m->draw_dy;
+        if (m->type >= kFirstSignType && handle > 0) {
+            x = inside(x, image_width(handle), 640);
+            y = inside(y, image_height(handle), 480);
+        }
+        draw_image(x, y, handle);
     }
 }
 

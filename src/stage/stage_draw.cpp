@@ -117,17 +117,24 @@ void draw_white_flash() {
     set_blend_mode(BLEND_OPAQUE, 0);
 }
 
-// The ship's hit circle made visible: a bright dot with a dark rim at its centre, sized with
-// the circle, while anything can hit the ship. Drawing only: it changes nothing in the play.
+// The ship's hit circle made visible: a bright core in a dark ring with a pale rim, so it reads
+// on the pale ship and on every stage's sky, while anything can hit the ship. Sized by the
+// options. Drawing only: it changes nothing in the play.
+struct MarkerLook { int core, ring; };
+constexpr MarkerLook kMarkerLooks[4] = {{0, 0}, {3, 5}, {4, 7}, {6, 10}};   // off, small, medium, large
+
 void draw_hit_marker() {
-    if (!options.hit_marker || game.death_timer != 0 || game.invuln_timer != 0 || player.hp <= 0) return;
+    const int size = options.hit_marker;
+    if (size <= HIT_MARKER_OFF || size > HIT_MARKER_LARGE) return;
+    if (game.death_timer != 0 || game.invuln_timer != 0 || player.hp <= 0) return;
     if (game.dock_timer > 19) return;   // the cut-in holds the play still
     const int x = player.x / kSubPixel + 320 + player.box1_dx;
     const int y = player.y / kSubPixel + 240 + player.box1_dy;
-    const int dot = std::max(player.box1_hw / 2, 1);
+    const MarkerLook look = kMarkerLooks[size];
     set_blend_mode(BLEND_OPAQUE, 0);
-    draw_circle(x, y, dot + 1, make_color(20, 10, 40), 1);
-    draw_circle(x, y, dot, make_color(255, 255, 255), 1);
+    draw_circle(x, y, look.ring + 1, make_color(190, 240, 255), 0);
+    draw_circle(x, y, look.ring, make_color(20, 10, 40), 1);
+    draw_circle(x, y, look.core, make_color(255, 255, 200), 1);
 }
 
 void draw_scene() {
@@ -201,4 +208,5 @@ void draw_stage() {
         draw_clear_tally(shown);
     else
         draw_scene();
+    draw_play_kind();
 }

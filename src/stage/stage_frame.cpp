@@ -211,6 +211,13 @@ void run_pause(int reason) {
     pause_all_sound(0);
 }
 
+// A slowed trainer play holds each picture a while longer: at 75% one frame in three waits twice,
+// at 50% every frame does. Only the pace changes: every frame runs the same rules.
+void hold_trainer_frame(int frame_count) {
+    if (!game.trainer || is_headless()) return;
+    if (game.trainer_speed <= 50 || (game.trainer_speed <= 75 && frame_count % 3 == 0)) wait_frame();
+}
+
 void check_leave_keys() {
     if (key_down(KEY_ESCAPE)) {
         game.escape_flag = 1;
@@ -348,7 +355,8 @@ void end_stage(int stage) {
 void start_stage(int stage) {
     if (stage < 1 || stage > kStageCount) return;   // no such stage: nothing to play
     begin_stage(stage, true);
-    while (!game.stage_over && game.stage == stage) {
+    for (int frames = 1; !game.stage_over && game.stage == stage; ++frames) {
+
         if (const int reason = pause_requested()) {
             run_pause(reason);
             check_leave_keys();
@@ -356,6 +364,7 @@ void start_stage(int stage) {
         }
         step_stage_frame();
         if (end_frame() < 0) break;
+        hold_trainer_frame(frames);
         check_leave_keys();
         stage_ended();
     }

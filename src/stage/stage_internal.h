@@ -70,6 +70,9 @@ void reset_stage_values(int stage);       // everything start_stage resets, with
 // Drawing only reads the game; every change of state is made by the frame's rules below.
 void draw_background();
 void draw_stage_title();
+// "REPLAY" and "TRAINER" with its hits over everything else of the stage picture (the title card
+// and the tally too); nothing in a normal play.
+void draw_play_kind();
 void draw_docking_cutin();
 void draw_clear_tally(int32_t shown_counter);
 void stop_scroll_at_background_end();   // the final stage stops where its background ends

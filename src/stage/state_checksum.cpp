@@ -54,6 +54,11 @@ uint32_t add_session(uint32_t h) {
     h = fnv_add(h, g.half_height);
     h = fnv_add(h, g.camera_y);
     h = fnv_add(h, g.invulnerable_cheat);
+    // A trainer play is a mode of its own; a normal play hashes as it did before the trainer.
+    if (g.trainer) {
+        h = fnv_add(h, g.trainer);
+        h = fnv_add(h, g.trainer_hits);
+    }
     h = fnv_add(h, 0);   // where a pause flag once was: kept, so checksums stay as recorded
     // The title's menu position stays where the player left it through a play it started and
     // never steers one: left out, so a replay saved from the title verifies from a bare start.

@@ -1,5 +1,6 @@
 // The overlays on top of the stage: score, boss timer and gauge, the ship panel, the stage
 // title card and the docking cut-in.
+#include <cstdio>
 #include <cstring>
 
 #include "core/game_session.h"
@@ -142,6 +143,23 @@ void draw_status_display() {
     draw_boss_timer();
     draw_ship_panel();
 }
+
+// What kind of play this is, on every frame of it: a playback says "REPLAY" with the replay
+// viewer's mark (the viewer draws its own over it, with its speed), and a trainer play "TRAINER"
+// with the hits taken so far in the bottom right corner beside the ship panel. A normal play
+// shows neither.
+void draw_play_kind() {
+    if (game.play_mode == PLAY_REPLAY) draw_replay_mark(nullptr);
+    if (!game.trainer) return;
+    char line[32];
+    std::snprintf(line, sizeof line, "TRAINER  HITS %d", game.trainer_hits);
+    const int w = compact_text_width(line);
+    set_blend_mode(BLEND_ALPHA, 150);
+    draw_box(640 - w - 16, 452, 639, 475, black(), 1);
+    set_blend_mode(BLEND_OPAQUE, 0);
+    draw_compact_text(640 - w - 8, 457, line);
+}
+
 
 void draw_stage_title() {
     const int f = game.stage_frame;

@@ -178,6 +178,41 @@ TEST_F(AppStages, PlayEndRecordsAndScenes) {
     }
 }
 
+// A trainer play writes no best score, no ten-best row and no best play's replay, however it
+// ends: only its own replay, marked with where it began, and its sum.
+TEST_F(AppStages, TrainerPlayEndKeepsOnlyItsReplay) {
+    struct Row { const char* what; int result; int frames; };
+    const Row rows[] = {
+        {"all clear far above the best: ending and score screen", RESULT_ALL_CLEAR, 1500},
+        {"given up with Space", RESULT_PLAYING, 0},
+    };
+    for (const Row& r : rows) {
+        write_file("score1.dat", "500 \n");
+        for (const char* f : {"replay_normal.dat", "replay_trainer.dat", "replay_trainer.dat.sum", "scores.txt"})
+            std::filesystem::remove(f);
+        game = GameSession{};
+        load_records();
+        game.difficulty = NORMAL;
+        game.play_mode = PLAY_NORMAL;
+        game.trainer = 1;
+        game.stage = 3;
+        mark_replay_start(1, 3, NORMAL);   // as the trainer's play start does
+        game.result = r.result;
+        game.total_score = 900000;
+        script([](int) { return Held{}; });
+        end_play();
+        EXPECT_EQ(presented, r.frames) << r.what;
+        EXPECT_EQ(read_file("score1.dat"), "500 \n") << r.what;
+        EXPECT_EQ(game.hiscore[NORMAL], 500) << r.what;
+        EXPECT_FALSE(exists("replay_normal.dat")) << r.what;
+        EXPECT_FALSE(exists("scores.txt")) << r.what;
+        const std::string kept = read_file("replay_trainer.dat");
+        ASSERT_EQ(kept.size(), static_cast<size_t>(kReplaySize)) << r.what;
+        EXPECT_EQ(kept.substr(0, 9), "TRAINER31") << r.what;
+        EXPECT_TRUE(exists("replay_trainer.dat.sum")) << r.what;
+    }
+}
+
 // Space in a stage goes back to the opening and writes nothing; the second pass ends with
 // Escape in its stage.
 TEST_F(AppStages, SpaceReturnsToTheOpeningWithoutWritingAnything) {

@@ -112,6 +112,31 @@ TEST(OptionsFile, BoardAddressAndPlayerName) {
     }
 }
 
+// The hit marker's sizes, with the older on/off meaning the middle size, and the line that
+// remembers the offer of the pages on how to play.
+TEST(OptionsFile, MarkerSizesAndTheFirstPlayOffer) {
+    struct Row { const char* text; int marker, offered; };
+    const Row rows[] = {
+        {"hit_marker = large\n", HIT_MARKER_LARGE, 0},
+        {"hit_marker = SMALL\n", HIT_MARKER_SMALL, 0},
+        {"hit_marker = on\n", HIT_MARKER_MEDIUM, 0},
+        {"hit_marker = off\n", HIT_MARKER_OFF, 0},
+        {"hit_marker = huge\n", HIT_MARKER_MEDIUM, 0},   // unknown: the default stays
+        {"how_to_play_offered = yes\n", HIT_MARKER_MEDIUM, 1},
+        {"how_to_play_offered = perhaps\n", HIT_MARKER_MEDIUM, 0},
+    };
+    for (const Row& r : rows) {
+        Options o = default_options();
+        parse_options(r.text, o);
+        EXPECT_EQ(o.hit_marker, r.marker) << r.text;
+        EXPECT_EQ(o.how_to_play_offered, r.offered) << r.text;
+        Options again = default_options();
+        parse_options(format_options(o), again);
+        EXPECT_EQ(again.hit_marker, r.marker) << r.text;
+        EXPECT_EQ(again.how_to_play_offered, r.offered) << r.text;
+    }
+}
+
 TEST(OptionsFile, ClashingOrFixedKeysFallBackToTheDefaults) {
     const struct {
         const char* text;
@@ -212,6 +237,48 @@ TEST_F(AppOptions, NoOptionChangesThePlay) {
     };
     EXPECT_EQ(play_until(kUntil, weave_and_fire, pause_with_options), plain);
     EXPECT_GT(presented, plain_frames + 50) << "the pause and the options took frames of their own";
+}
+
+// What came with the trainer and the pages on how to play leaves a normal play alone: the same
+// play hashes the same after the pages were looked through, after a trainer play, and with the
+// new options at their other settings.
+TEST_F(AppOptions, TrainerPagesAndNewOptionsLeaveANormalPlayAlone) {
+    const int kUntil = 420;
+    const uint32_t plain = play_until(kUntil, weave_and_fire, no_keys);
+    ASSERT_NE(plain, 0u);
+
+    // Every page turned (right six times), then closed with X.
+    script([](int n) { return Held{n % 8 == 4 ? (n < 56 ? IN_RIGHT : IN_B) : 0, 0}; }, 200);
+    ASSERT_EQ(run_how_to_play(nullptr), 0);
+    EXPECT_LT(presented, 200) << "the pages closed";
+    EXPECT_EQ(play_until(kUntil, weave_and_fire, no_keys), plain);
+
+    // A trainer play taking hits before it.
+    game = GameSession{};
+    game.play_mode = PLAY_NORMAL;
+    game.trainer = 1;
+    game.trainer_speed = 50;
+    game.stage = 1;
+    watch = [](int) {
+        if (game.stage_frame >= 2000) {
+            game.stage_over = 1;
+            game.stage = 0;
+        }
+    };
+    script([](int) { return Held{}; }, 4000);
+    start_play();
+    run_play_stages();
+    watch = nullptr;
+    ASSERT_GT(game.trainer_hits, 0);
+    EXPECT_EQ(play_until(kUntil, weave_and_fire, no_keys), plain);
+
+    for (int marker : {HIT_MARKER_SMALL, HIT_MARKER_LARGE}) {
+        options.hit_marker = marker;
+        options.how_to_play_offered = 1;
+        options.fullscreen = FULLSCREEN_ASK;
+        apply_options();
+        EXPECT_EQ(play_until(kUntil, weave_and_fire, no_keys), plain) << "marker " << marker;
+    }
 }
 
 TEST_F(AppOptions, ARemappedFireKeyFiresInPlay) {

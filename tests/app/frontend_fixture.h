@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/game_session.h"
+#include "records/options.h"
 #include "core/fixed_math.h"
 #include "core/images.h"
 #include "platform/input.h"
@@ -40,6 +41,8 @@ protected:
         std::filesystem::current_path(dir);
         set_records_folder(".");
         game = GameSession{};
+        options = default_options();
+        options.how_to_play_offered = 1;   // a player past the first play: the title is not held up
         latch_a = latch_up = latch_down = latch_left = latch_right = 0;
         std::memset(replay_buffer, 0, sizeof replay_buffer);
         std::memcpy(replay_buffer, "0000", 4);

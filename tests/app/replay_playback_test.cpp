@@ -168,3 +168,55 @@ TEST_F(SteeredPlayback, ChosenFromTheTitlesListAndWatched) {
 
 }  // namespace
 }  // namespace frontend_test
+
+namespace frontend_test {
+namespace {
+
+// A trainer play's recording, watched: it begins on the stage the trainer began on, as a
+// trainer play, and its stage ends as it did.
+TEST_F(SteeredPlayback, ATrainerRecordingPlaysFromItsStage) {
+    std::map<int, uint32_t> recorded, watched;
+    stage_ends = &recorded;
+    stage_end_hook = note_stage_end_checksum;
+    set_drawing(0);
+    game.difficulty = HARD;
+    game.play_mode = PLAY_NORMAL;
+    game.trainer = 1;
+    game.stage = 3;
+    script([](int n) {
+        return Held{(n / 50) % 2 ? IN_UP : IN_DOWN, game.stage_frame > 1500 ? INJECT_SPACE : 0};
+    }, 60 * 60 * 5);
+    start_play();
+    run_play_stages();
+    ASSERT_TRUE(recorded.count(3));
+    ASSERT_GT(game.trainer_hits, 0);
+    const int hits = game.trainer_hits;
+    const std::vector<uint8_t> bytes(replay_buffer, replay_buffer + kReplaySize);
+    ReplaySum sum = play_sum();
+    sum.stopped = SUM_ABANDONED;
+    set_drawing(1);
+
+    stage_ends = &watched;
+    game = GameSession{};
+    SteeredReplay r;
+    prepare_steered_replay(r, bytes, &sum, NORMAL);
+    SteeredReplay* rp = &r;
+    int stage_seen = 0, trainer_seen = 0, hits_seen = 0;
+    watch = [&](int) {
+        if (game.play_mode == PLAY_REPLAY && !stage_seen) stage_seen = game.stage;
+        if (game.play_mode == PLAY_REPLAY) trainer_seen = game.trainer, hits_seen = game.trainer_hits;
+    };
+    script([rp](int) { return Held{0, rp->over ? INJECT_SPACE : 0}; }, 60 * 60 * 5);
+    run_steered_playback(r);
+    watch = nullptr;
+    EXPECT_EQ(stage_seen, 3);
+    EXPECT_EQ(trainer_seen, 1);
+    EXPECT_EQ(hits_seen, hits);
+    EXPECT_EQ(r.first_desync, 0);
+    EXPECT_EQ(watched[3], recorded[3]);
+    stage_end_hook = nullptr;
+    stage_ends = nullptr;
+}
+
+}  // namespace
+}  // namespace frontend_test

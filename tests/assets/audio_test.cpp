@@ -181,7 +181,8 @@ constexpr TrackRow kTracks[] = {
     {"boss1.ogg", 20, 90},   {"stage6boss.ogg", 20, 90},                         // boss loops
     {"warning.ogg", 3, 12},                                                      // plays to its end before the boss
     {"clear.ogg", 3, 12},    {"gameover.ogg", 4, 20},                            // jingles
-    {"title.ogg", 15, 120},  {"yokoku.ogg", 15, 120}, {"gogohdemo.ogg", 15, 120},
+    {"title.ogg", 205, 260},                                                     // the opening's 25 s, then 3 idle minutes
+    {"yokoku.ogg", 15, 120}, {"gogohdemo.ogg", 15, 120},
     {"mes0.ogg", 15, 90},    {"mes1.ogg", 15, 90},    {"mes2.ogg", 15, 90},      // dialogue loops
     {"mes3.ogg", 15, 90},    {"mes4.ogg", 15, 90},
 };

@@ -33,6 +33,11 @@ static std::vector<bool> member_bytes() {
     // Nor is the title's menu position, kept through a play the title started.
     for (size_t i = 0; i < sizeof(GameSession::sub_screen); ++i)
         used[offsetof(GameSession, sub_screen) + i] = false;
+    // The trainer's pace changes the timing only; its hit count is checked in a trainer play below.
+    for (size_t i = 0; i < sizeof(GameSession::trainer_speed); ++i)
+        used[offsetof(GameSession, trainer_speed) + i] = false;
+    for (size_t i = 0; i < sizeof(GameSession::trainer_hits); ++i)
+        used[offsetof(GameSession, trainer_hits) + i] = false;
     // Nor are the stage-select menu's choices (the play's rank and partner follow from them) or
     // the game-wide talk counters, which pick dialogue lines and carry over from earlier plays.
     const struct { size_t at, size; } menu_and_talk[] = {
@@ -60,6 +65,13 @@ TEST_F(CoreChecksum, EverySessionValueCounts) {
         bytes[i] = old;
     }
     EXPECT_EQ(state_checksum(), base);
+    // A normal play hashes as it did before the trainer existed; a trainer play counts its hits.
+    game.trainer_hits = 3;
+    EXPECT_EQ(state_checksum(), base) << "outside the trainer the count is not state";
+    game.trainer = 1;
+    const uint32_t trainer_base = state_checksum();
+    game.trainer_hits = 4;
+    EXPECT_NE(state_checksum(), trainer_base);
 }
 
 TEST_F(CoreChecksum, SameStateSameValueAndListsCount) {

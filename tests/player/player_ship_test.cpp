@@ -178,6 +178,37 @@ TEST_F(PlayerShip, TestSwitchMakesTheShipInvulnerable) {
     EXPECT_EQ(count(effect_list), 0);
 }
 
+// The trainer counts every hit and holds the energy at 1; the hit's other rules (the blink, the
+// partner's loss, the rank's fall) stay as in play. The same hits end a normal play.
+TEST_F(PlayerShip, TrainerCountsHitsAndNeverFalls) {
+    struct Row { const char* what; int trainer, hp, amount, partner, hp_after, dead, hits; };
+    const Row rows[] = {
+        {"a light hit in the trainer", 1, 90, 10, PARTNER_NONE, 80, 0, 1},
+        {"a hit that would empty the bar stops at 1", 1, 20, 30, PARTNER_NONE, 1, 0, 1},
+        {"the lethal ring leaves 1 too", 1, 90, 10000, PARTNER_ROCKET, 1, 0, 1},
+        {"at 1 a hit is still counted", 1, 1, 5, PARTNER_NONE, 1, 0, 1},
+        {"the same hit in play destroys the ship", 0, 20, 30, PARTNER_NONE, 0, 1, 0},
+    };
+    for (const Row& r : rows) {
+        SetUp();
+        game.trainer = r.trainer;
+        player.hp = r.hp;
+        game.rank = 80;
+        if (r.partner) {
+            game.docked_partner = r.partner;
+            game.special_ready = 1;
+        }
+        damage_player(r.amount, &player, &effect_list);
+        EXPECT_EQ(player.hp, r.hp_after) << r.what;
+        EXPECT_EQ(game.death_timer, r.dead) << r.what;
+        EXPECT_EQ(game.trainer_hits, r.hits) << r.what;
+        EXPECT_LT(game.rank, 80) << r.what;
+        if (!r.dead) EXPECT_EQ(game.invuln_timer, 50) << r.what;   // the blink after a hit
+        if (r.partner && r.amount >= 36) EXPECT_EQ(game.docked_partner, PARTNER_NONE) << r.what;
+        TearDown();
+    }
+}
+
 TEST_F(PlayerShip, WorldTimersRunDownEachFrame) {
     game.spawn_gate[0] = 2;
     game.spawn_gate[3] = 1;

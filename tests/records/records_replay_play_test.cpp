@@ -84,5 +84,72 @@ TEST_F(RecordsReplayPlay, RecordedGameOverPlaysBackExactly) {
     EXPECT_EQ(read_record_value("score2.dat"), recorded.score);
 }
 
+// A trainer play's replay begins where the play did (its stage and difficulty are in the bytes
+// playback never reads) and plays back to the same state, hits and all.
+TEST_F(RecordsReplayPlay, TrainerReplayPlaysBackFromItsStage) {
+    constexpr int kUntil = 1500;   // stage frames of the stage the trainer began on
+    auto play_to_the_mark = [&](std::function<Held(int)> input) {
+        uint32_t sum = 0;
+        watch = [&](int) {
+            if (game.stage_frame >= kUntil && sum == 0) {
+                sum = checksum_as_normal_play();
+                game.stage_over = 1;   // given up here
+                game.stage = 0;
+            }
+        };
+        script(std::move(input), 60 * 60 * 5);
+        start_play();
+        run_play_stages();
+        watch = nullptr;
+        return sum;
+    };
+    game.difficulty = HARD;
+    game.play_mode = PLAY_NORMAL;
+    game.trainer = 1;
+    game.stage = 2;
+    const uint32_t recorded = play_to_the_mark([](int n) { return Held{(n / 60) % 2 ? IN_UP : IN_DOWN, 0}; });
+    const int hits = game.trainer_hits;
+    ASSERT_NE(recorded, 0u);
+    ASSERT_GT(hits, 0) << "the script must take hits for the test to mean something";
+    end_play();
+    ASSERT_FALSE(exists("replay_hard.dat")) << "never over a best play's replay";
+    const std::string kept = read_file(trainer_replay_file_name());
+    ASSERT_EQ(kept.size(), static_cast<size_t>(kReplaySize));
+
+    game = GameSession{};
+    std::memcpy(replay_buffer, kept.data(), kReplaySize);
+    set_up_replay_play(NORMAL);   // the file's own mark wins over the difficulty asked for
+    EXPECT_EQ(game.difficulty, HARD);
+    EXPECT_EQ(game.stage, 2);
+    EXPECT_EQ(game.trainer, 1);
+    EXPECT_EQ(play_to_the_mark([](int) { return Held{IN_LEFT | IN_A, 0}; }), recorded);
+    EXPECT_EQ(game.trainer_hits, hits);
+}
+
+TEST_F(RecordsReplayPlay, TrainerMarkAndWhereAReplayBegins) {
+    struct Row { const char* what; const char* head; int trainer, stage, difficulty; };
+    const Row rows[] = {
+        {"a fresh buffer", "0000", 0, 1, -1},
+        {"a trainer play from stage 4 on HARD", "TRAINER42", 1, 4, HARD},
+        {"a mark naming no stage plays as a normal replay", "TRAINER92", 0, 1, -1},
+        {"a mark naming no difficulty too", "TRAINER3x", 0, 1, -1},
+        {"a missing file's '0' bytes", "000000000", 0, 1, -1},
+    };
+    for (const Row& r : rows) {
+        std::memset(replay_buffer, 0, 16);
+        std::memcpy(replay_buffer, r.head, std::strlen(r.head));
+        const ReplayStart start = replay_start();
+        EXPECT_EQ(start.trainer, r.trainer) << r.what;
+        EXPECT_EQ(start.stage, r.stage) << r.what;
+        EXPECT_EQ(start.difficulty, r.difficulty) << r.what;
+    }
+    // A normal play started after a trainer replay was loaded does not save itself as one.
+    mark_replay_start(1, 5, EASY);
+    EXPECT_EQ(replay_start().stage, 5);
+    mark_replay_start(0, 1, EASY);
+    EXPECT_EQ(replay_start().trainer, 0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(replay_buffer), 4), "0000");
+}
+
 }  // namespace
 }  // namespace frontend_test

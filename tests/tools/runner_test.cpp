@@ -455,6 +455,38 @@ TEST_F(Runner, LeavesThePlayersFolderAlone) {
     EXPECT_FALSE(std::filesystem::exists(dir + "/replay_normal.dat.sum"));
 }
 
+// The trainer from the runner: an idle ship on EASY cannot fall, so it reaches stage 3; with a
+// records folder nothing is written there (no best score, no reached stage, no ten-best row).
+TEST_F(Runner, TrainerIdleOnEasyReachesStageThreeAndWritesNoRecord) {
+    std::filesystem::create_directory(dir + "/records");
+    RunResult r = run_runner(dir, "--trainer --difficulty 0 --input idle --no-draw --frames 40000 --records records");
+    ASSERT_EQ(r.status, 0);
+    int stages_ended = 0;
+    for (const std::string& line : r.lines)
+        if (line.find("\"event\":\"stage_end\"") != std::string::npos && field(line, "result") == "0") stages_ended++;
+    EXPECT_GE(stages_ended, 2) << "stages 1 and 2 cleared: the play is in stage 3";
+    for (const auto& e : std::filesystem::directory_iterator(dir + "/records")) {
+        const std::string name = e.path().filename().string();
+        for (const char* record : {"score", "start", "replay"})   // the folder's lock may stand
+            if (name.rfind(record, 0) == 0) ADD_FAILURE() << "written: " << name;
+    }
+    // The same idle ship out of the trainer ends in stage 1.
+    RunResult plain = run_runner(dir, "--difficulty 0 --input idle --no-draw --frames 40000");
+    EXPECT_EQ(field(summary_of(plain), "result"), "1");
+}
+
+// A trainer play's recording from stage 2 verifies and replays alike: it begins where it did.
+TEST_F(Runner, TrainerRecordingReplaysFromItsStage) {
+    RunResult rec = run_runner(dir, "--trainer --stage 2 --difficulty 2 --input auto --no-draw --frames 2500 --record t.dat");
+    ASSERT_EQ(rec.status, 0);
+    RunResult again = run_runner(dir, "--replay t.dat --no-draw --frames 2500");
+    ASSERT_EQ(again.status, 0);
+    EXPECT_EQ(field(summary_of(again), "checksum"), field(summary_of(rec), "checksum"));
+    RunResult ok = run_runner(dir, "--verify t.dat");
+    EXPECT_EQ(ok.status, 0) << (ok.lines.empty() ? "" : ok.lines.back());
+    EXPECT_EQ(run_runner(dir, "--trainer --flow").status, 2) << "the trainer is a play of its own";
+}
+
 // ---- Controllers ---------------------------------------------------------------------------
 
 namespace {
