@@ -693,8 +693,9 @@ int start_run(bool verifying) {
     // A run that draws decodes every sheet before its first frame, so a picture that will not
     // decode stops it here, named, instead of leaving a sheet out of every frame. An undrawn
     // run decodes no pixels at all and reads only the headers, to start cheaply.
+    // A verification only needs every sheet there (their sizes come from the layout table).
     const bool draws = !options.no_draw || !options.screenshots.empty();
-    set_install_check_depth(draws ? INSTALL_CHECK_DECODE : INSTALL_CHECK_HEADERS);
+    set_install_check_depth(draws ? INSTALL_CHECK_DECODE : verifying ? INSTALL_CHECK_PRESENT : INSTALL_CHECK_HEADERS);
     if (int started = start_up(); started != 0) {
         if (started < 0) std::fprintf(stderr, "zentrigon-run: the media platform could not start\n");
         return 1;

@@ -2,6 +2,7 @@
 // opens. Nothing here changes game state.
 #include "app/install_check.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -28,9 +29,10 @@ constexpr off_t kMaxDataFile = 256L << 20;
 
 uint32_t le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
 
-// Reads a data file whole; "" on success, else what is wrong with it. Opened without waiting,
-// regular files only, so a pipe in the data folder cannot hang the start.
-std::string read_data_file(const char* path, std::vector<uint8_t>& out) {
+// Reads a data file whole, or its first `at_most` bytes; "" on success, else what is wrong with
+// it. Opened without waiting, regular files only, so a pipe in the data folder cannot hang the
+// start.
+std::string read_data_file(const char* path, std::vector<uint8_t>& out, off_t at_most = kMaxDataFile) {
     FileOpening why;
     struct stat st;
     const int fd = open_regular_file(path, &why, &st);
@@ -41,7 +43,7 @@ std::string read_data_file(const char* path, std::vector<uint8_t>& out) {
         close(fd);
         return "not a data file";
     }
-    out.resize(static_cast<size_t>(st.st_size));
+    out.resize(static_cast<size_t>(std::min(st.st_size, at_most)));
     size_t got = 0;
     while (got < out.size()) {
         ssize_t n = read(fd, out.data() + got, out.size() - got);
@@ -54,10 +56,15 @@ std::string read_data_file(const char* path, std::vector<uint8_t>& out) {
     return "";
 }
 
+// A picture's signature: enough to tell PNG from JPEG.
+constexpr off_t kSignatureBytes = 8;
+
 std::string sheet_problem(const SheetLayout& sheet, InstallCheckDepth depth) {
     std::vector<uint8_t> bytes;
-    std::string problem = read_data_file(data_path(sheet.file), bytes);
+    std::string problem = read_data_file(data_path(sheet.file), bytes, depth == INSTALL_CHECK_PRESENT ? kSignatureBytes : kMaxDataFile);
     if (!problem.empty()) return problem;
+    if (depth == INSTALL_CHECK_PRESENT)
+        return sniff_image_format(bytes.data(), bytes.size()) == PICTURE_UNKNOWN ? "damaged (not a picture)" : "";
     ImageHeader header;
     if (!probe_image(bytes.data(), bytes.size(), header, sheet.width, sheet.height))
         return "damaged (not a whole " + std::to_string(sheet.width) + " x " + std::to_string(sheet.height) +

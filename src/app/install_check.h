@@ -7,6 +7,9 @@
 #include <vector>
 
 enum InstallCheckDepth {
+    // Exists, is a regular file and begins as a picture: a verification, which never looks at
+    // a pixel, reads no more.
+    INSTALL_CHECK_PRESENT = -1,
     // Exists, is a readable regular file, its header parses with the size the layout table
     // gives, and it is whole as far as its structure shows (chunks and their checksums, a
     // JPEG's markers and restart markers, pages and end markers): no pixel or sample decoded

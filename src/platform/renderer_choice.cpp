@@ -63,6 +63,7 @@ struct GpuProbe {
     std::string what;
 };
 
+#ifndef __EMSCRIPTEN__
 // The line the child writes: "none", or "cpu|gpu <renderer name>[, <driver name>]".
 std::string describe_gpu_renderer(SDL_Renderer* gpu) {
     SDL_RendererInfo info{};
@@ -71,6 +72,7 @@ std::string describe_gpu_renderer(SDL_Renderer* gpu) {
     const bool on_cpu = (info.flags & SDL_RENDERER_SOFTWARE) || platform::is_software_gl(gl);
     return std::string(on_cpu ? "cpu " : "gpu ") + info.name + (gl.empty() ? "" : ", " + gl);
 }
+#endif
 
 GpuProbe parse_probe(const std::string& line) {
     GpuProbe p;

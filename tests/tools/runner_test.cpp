@@ -430,6 +430,15 @@ TEST_F(Runner, VerifiesWithoutSoundFilesAloneAndInABatch) {
     const std::string summary = line_of(batch, "verify_summary");
     EXPECT_EQ(field(summary, "ok"), "2");
     EXPECT_EQ(field(summary, "bad"), "1");
+    // It needs every picture there but looks at none of their bytes past the signature.
+    const std::string sheet = std::string(kSheets[0].file).substr(5);   // "data/" left out
+    std::string damaged = read_bytes(std::string(ZENTRIGON_DATA_DIR) + "/" + sheet);
+    damaged[damaged.size() / 2] ^= 0x20;
+    std::filesystem::remove(data + "/" + sheet);
+    write_bytes(data + "/" + sheet, damaged);
+    EXPECT_EQ(run_runner(dir, "--data data --verify a.dat").status, 0) << "a damaged picture is never looked at";
+    std::filesystem::remove(data + "/" + sheet);
+    EXPECT_EQ(run_runner(dir, "--data data --verify a.dat").status, 1) << "a missing one stops it";
 }
 
 // Bit 7 is not a button: a live play hashes its byte as the replay does.
