@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sys/stat.h>
@@ -22,9 +23,11 @@
 #include "core/rules_version.h"
 #include "platform/media.h"
 #include "core/sound.h"
+#include "records/board_upload.h"
 #include "records/records.h"
 #include "records/replay_library.h"
 #include "records/replay_sum.h"
+#include "records/score_table.h"
 #include "stage/stage.h"
 #include "autopilot.h"
 
@@ -61,6 +64,10 @@ struct RunnerOptions {
     int pad_style = -1;        // a virtual pad of this InputStyle presses the input instead
     std::vector<int> idle_pads;   // further pads plugged in that press nothing
     long unplug_after = -1;    // the frame after which that pad is pulled out
+    std::string submit_url;
+    std::string submit_file;
+    std::string player_name;
+    long submit_wait = 60;     // seconds to wait for the board's verdict
 };
 
 RunnerOptions options;
@@ -79,7 +86,8 @@ void usage() {
                  "                     [--replay FILE] [--record FILE] [--input idle|fire|auto|FILE]\n"
                  "                     [--flow] [--invulnerable] [--trainer] [--frames N] [--screenshot N:PATH]\n"
                  "                     [--data DIR] [--no-draw] [--verify FILE|DIR]... [--records DIR]\n"
-                 "                     [--pad xbox|playstation|nintendo|other]... [--unplug N]\n");
+                 "                     [--pad xbox|playstation|nintendo|other]... [--unplug N]\n"
+                 "       zentrigon-run --submit URL REPLAY --name NAME [--wait S]\n");
 }
 
 bool parse_int(const char* text, long low, long high, long* out) {
@@ -171,6 +179,15 @@ bool parse_options(int argc, char** argv) {
         } else if (arg == "--unplug") {
             if (!parse_int(v, 0, 100000000L, &n)) return false;
             options.unplug_after = n;
+        } else if (arg == "--submit") {
+            options.submit_url = v;
+            if (!value(&v)) return false;
+            options.submit_file = v;
+        } else if (arg == "--name") {
+            options.player_name = v;
+        } else if (arg == "--wait") {
+            if (!parse_int(v, 0, 3600, &n)) return false;
+            options.submit_wait = n;
         } else {
             return false;
         }
@@ -181,6 +198,10 @@ bool parse_options(int argc, char** argv) {
     if (options.trainer && (!options.replay_file.empty() || !options.verify_file.empty() || options.flow))
         return false;
     if (options.unplug_after >= 0 && options.pad_style < 0) return false;
+    // An upload plays nothing: it takes only its name and how long to wait.
+    if (!options.submit_url.empty() && (options.player_name.empty() || !options.verify_file.empty() ||
+                                        !options.replay_file.empty() || options.flow || options.stage > 0))
+        return false;
     // A verification is a replay of its own: it takes no other play or recording.
     if (!options.verify_targets.empty() &&
         (!options.replay_file.empty() || options.stage > 0 || options.flow || !options.record_file.empty()))
@@ -407,6 +428,7 @@ std::string verdict_reason() {
 }
 
 void print_verdict(const ReplaySum& now, double wall_s) {
+    const ScoreRow row = finished_play_row();   // the stage reached and the partner, as the ten best keep them
     const std::string reason = verdict_reason();
     const bool ok = reason.empty();
     char desync[64] = "null";
@@ -414,10 +436,10 @@ void print_verdict(const ReplaySum& now, double wall_s) {
                                           check.first_desync, check.first_desync, check.desync_end);
     std::printf("{\"event\":\"verify\",\"ok\":%s,\"reason\":%s,\"frames\":%d,\"score\":%d,\"result\":%d,"
                 "\"checksum\":\"%08x\",\"first_desync_frame\":%s,\"sum\":%s,\"stale_sum\":%s,\"rules\":%d,"
-                "\"wall_s\":%.3f,\"fps\":%.1f}\n",
+                "\"difficulty\":%d,\"stage\":%d,\"partner\":%d,\"wall_s\":%.3f,\"fps\":%.1f}\n",
                 ok ? "true" : "false", ok ? "null" : ("\"" + reason + "\"").c_str(), now.frames, now.score,
                 now.result, now.checksum, desync, check.has_sum ? "true" : "false",
-                check.stale_sum ? "true" : "false", check.rules, wall_s,
+                check.stale_sum ? "true" : "false", check.rules, game.difficulty, row.stage, row.partner, wall_s,
                 wall_s > 0 ? now.frames / wall_s : 0.0);
     std::fflush(stdout);
     if (!ok) std::fprintf(stderr, "zentrigon-run: %s: %s\n", options.verify_file.c_str(), reason.c_str());
@@ -458,6 +480,45 @@ bool prepare_verification(std::vector<uint8_t>* bytes) {
     options.no_draw = true;
     play_frame_hook = verify_play_frame;
     return true;
+}
+
+// ---- Uploading to a board -----------------------------------------------------------------
+
+constexpr int kBoardTimeoutMs = 15000;
+
+// Sends the replay and its sum, then asks for the verdict until it comes or the wait is over.
+// Prints the board's answers as they come; exit 0 verified, 1 rejected or refused, 2 a file is
+// missing or bad, 3 no board or no verdict in time.
+int submit_to_board() {
+    std::vector<uint8_t> replay, sum;
+    if (!read_named_file(options.submit_file, kReplaySize + 1, &replay)) return 2;
+    const std::string sum_file = sum_path_of(options.submit_file);
+    if (!read_named_file(sum_file, kSumFileLimit, &sum)) return 2;
+    BoardReply reply;
+    if (!upload_play(options.submit_url, replay, std::string(sum.begin(), sum.end()), options.player_name,
+                     kBoardTimeoutMs, &reply)) {
+        std::fprintf(stderr, "zentrigon-run: %s\n", reply.error.c_str());
+        return 3;
+    }
+    std::printf("%s", reply.body.c_str());
+    std::fflush(stdout);
+    if (reply.http_status != 200 && reply.http_status != 202) {
+        std::fprintf(stderr, "zentrigon-run: the board refused the upload (%d): %s\n", reply.http_status,
+                     reply_text(reply.body, "error").c_str());
+        return 1;
+    }
+    const int64_t id = reply_number(reply.body, "id", 0);
+    std::string status = reply_text(reply.body, "status");
+    if (status == "pending")
+        status = await_verdict(options.submit_url, id, int(options.submit_wait), [](const BoardReply& r) {
+            if (reply_text(r.body, "status") != "pending") std::printf("%s", r.body.c_str());
+        }, nullptr);
+    std::fflush(stdout);
+    if (status == "verified") return 0;
+    if (status == "rejected") return 1;
+    std::fprintf(stderr, "zentrigon-run: no verdict from the board within %ld s (run %lld)\n", options.submit_wait,
+                 (long long)id);
+    return 3;
 }
 
 // ---- Verifying a folder ------------------------------------------------------------------
@@ -665,6 +726,7 @@ int main(int argc, char** argv) {
         usage();
         return 2;
     }
+    if (!options.submit_url.empty()) return submit_to_board();
     const bool batch = options.verify_targets.size() > 1 || (!options.verify_file.empty() && is_folder(options.verify_file));
     if (batch) return verify_batch(options.verify_targets);
     if (!read_option_files()) return 2;

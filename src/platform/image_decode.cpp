@@ -364,8 +364,28 @@ bool write_png_body(png_structp png, png_infop info, FILE* f, const uint8_t* rgb
     return true;
 }
 
+// Writes the picture into an open stream; false when any part of it fails.
+bool write_png_stream(FILE* f, const uint8_t* rgba, int w, int h, int pitch) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, png_quiet_error, png_quiet_warning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    const bool ok = png && info && write_png_body(png, info, f, rgba, w, h, pitch);
+    if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
+    return ok;
+}
+
 int write_png_rgb(const char* path, const uint8_t* rgba, int w, int h, int pitch) {
     if (!path || !rgba || w <= 0 || h <= 0) return -1;
+    // A device, pipe or socket at the path ("/dev/stdout", "/dev/null", a fifo) is written into
+    // as it is: renaming a file over it would replace the device itself. A folder is refused.
+    struct stat st;
+    if (stat(path, &st) == 0 && !S_ISREG(st.st_mode)) {
+        if (S_ISDIR(st.st_mode)) return -1;
+        FILE* f = std::fopen(path, "wb");
+        if (!f) return -1;
+        bool ok = write_png_stream(f, rgba, w, h, pitch);
+        if (std::fclose(f) != 0) ok = false;
+        return ok ? 0 : -1;
+    }
     // Written beside the target under a name of its own and renamed over it, so a failed write
     // leaves no torn file and two writers never share a temporary.
     std::string tmp = std::string(path) + ".tmp-XXXXXX";
@@ -380,10 +400,7 @@ int write_png_rgb(const char* path, const uint8_t* rgba, int w, int h, int pitch
         unlink(tmp.c_str());
         return -1;
     }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, png_quiet_error, png_quiet_warning);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    bool ok = png && info && write_png_body(png, info, f, rgba, w, h, pitch);
-    if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
+    bool ok = write_png_stream(f, rgba, w, h, pitch);
     if (std::fclose(f) != 0) ok = false;
     if (ok && std::rename(tmp.c_str(), path) != 0) ok = false;
     if (!ok) std::remove(tmp.c_str());

@@ -9,6 +9,7 @@
 #include "core/sound.h"
 #include "records/replay_library.h"
 #include "records/records.h"
+#include "records/board_upload.h"
 #include "records/text_records.h"
 
 Options options = default_options();
@@ -83,6 +84,11 @@ void apply_line(const std::string& key, const std::string& value, Options& o) {
             if (lower(value) == kMarkerSizes[m]) o.hit_marker = m;
     } else if (key == "how_to_play_offered") {
         if (read_on_off(value, n)) o.how_to_play_offered = n;
+    } else if (key == "board_address") {
+        if (value.empty() || valid_board_address(value)) o.board_address = value;
+    } else if (key == "player_name") {
+        std::string name;
+        if (clean_player_name(value, &name)) o.player_name = name;
     } else if (key == "keep_replays") {
         for (int k = 0; k < 3; k++)
             if (lower(value) == kKeepReplays[k]) o.keep_replays = k;
@@ -171,6 +177,8 @@ std::string format_options(const Options& o) {
     for (int a = 0; a < BIND_COUNT; a++) out << kKeyNames[a] << " = " << key_name(o.keys[a]) << "\n";
     for (int a = 0; a < BIND_COUNT; a++) out << kButtonNames[a] << " = " << button_name(o.buttons[a]) << "\n";
     out << "renderer = " << o.renderer << "\n";
+    out << "board_address = " << o.board_address << "\n";
+    out << "player_name = " << o.player_name << "\n";
     out << "keep_replays = " << kKeepReplays[o.keep_replays] << "\n";
     out << "replay_cap = " << o.replay_cap << "\n";
     out << "stick_dead_zone = " << o.stick_dead_zone << "\n";

@@ -19,6 +19,9 @@ struct Options {
     int keys[BIND_COUNT] = {};         // platform key codes of fire, special, pause
     int buttons[BIND_COUNT] = {};      // platform controller buttons of fire, special, pause
     std::string renderer = "auto";     // auto | gpu | software
+    std::string board_address;         // a score board, "http://host:port"; empty: the game never
+                                       // opens a network connection
+    std::string player_name = "PLAYER";   // the name a play is uploaded under (1 to 16 characters)
     int keep_replays = KEEP_ALWAYS;    // every finished play, best plays only, or none
     int replay_cap = kDefaultReplayCap;   // the newest kept plays; best plays are kept beyond it
     int stick_dead_zone = 25;          // percent of the stick's throw that steers nothing (5..60)

@@ -237,12 +237,16 @@ bool parse_replay_sum(const std::string& text, ReplaySum* out) {
     return true;
 }
 
-int save_play_sum(const std::string& path, const uint8_t* replay, size_t size) {
+std::string play_sum_text(const uint8_t* replay, size_t size) {
     ReplaySum named = current;
     named.names_replay = true;
     named.replay_length = int32_t(size);
     named.replay_hash = replay_hash_of(replay, size);
-    const std::string text = format_replay_sum(named);
+    return format_replay_sum(named);
+}
+
+int save_play_sum(const std::string& path, const uint8_t* replay, size_t size) {
+    const std::string text = play_sum_text(replay, size);
     if (write_file_atomically(path.c_str(), text.data(), long(text.size())) == 0) return 0;
     // An older play's sum is no use beside the new replay (its hash names other bytes): gone,
     // the replay is simply one without a sum.

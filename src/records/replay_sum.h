@@ -76,6 +76,8 @@ std::string sum_path_of(const std::string& replay_path);
 // The sum as text; and back (false for anything malformed).
 std::string format_replay_sum(const ReplaySum& sum);
 bool parse_replay_sum(const std::string& text, ReplaySum* out);
+// The current play's sum as text, naming the replay bytes it goes with.
+std::string play_sum_text(const uint8_t* replay, size_t size);
 // Writes the current play's sum, naming the replay bytes it goes with, atomically; 0 on
 // success, -1 on failure (then no sum is left at the path, rather than an older play's).
 int save_play_sum(const std::string& path, const uint8_t* replay, size_t size);

@@ -125,9 +125,7 @@ int partner_at_play_end() {
     return p >= 0 && p <= PARTNER_DRILL ? p : 0;
 }
 
-void record_play_in_score_table() {
-    if (game.play_mode != PLAY_NORMAL || game.trainer) return;
-    if (game.result != RESULT_GAME_OVER && game.result != RESULT_ALL_CLEAR) return;
+ScoreRow finished_play_row() {
     ScoreRow row;
     row.score = game.total_score;
     const bool all_clear = game.result == RESULT_ALL_CLEAR;
@@ -135,6 +133,13 @@ void record_play_in_score_table() {
     row.partner = partner_at_play_end();
     if (row.stage < 1 || row.stage > kAllClearStage) row.stage = 1;
     today(row.date);
+    return row;
+}
+
+void record_play_in_score_table() {
+    if (game.play_mode != PLAY_NORMAL || game.trainer) return;
+    if (game.result != RESULT_GAME_OVER && game.result != RESULT_ALL_CLEAR) return;
+    const ScoreRow row = finished_play_row();
     // Under the folder's lock the play joins the table saved now, with the plays other copies
     // of the game added since this one started; the table in memory stands in only when the
     // file is gone or nothing of it reads.

@@ -38,6 +38,8 @@ int partner_at_play_end();
 void load_score_table();
 // Writes score_table atomically; 0 on success, -1 when it could not be written.
 int save_score_table();
+// The play just ended as a row: its score, the stage it reached, its partner, today's date.
+ScoreRow finished_play_row();
 // The play just ended, with today's date, into score_table and its file. Only a finished normal
 // play counts (a game over or an all clear); replays and stage select do not.
 void record_play_in_score_table();

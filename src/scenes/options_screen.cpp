@@ -5,22 +5,25 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "core/frame.h"
 #include "core/game_session.h"
-#include "records/options.h"
 #include "core/prompts.h"
+#include "core/sound.h"
 #include "core/spawn.h"
 #include "platform/input.h"
 #include "platform/media.h"
-#include "core/sound.h"
+#include "records/board_upload.h"
+#include "records/options.h"
 #include "scenes/scene_kit.h"
 #include "stage/stage.h"
 
 namespace {
 
 enum ItemKind { ITEM_MUSIC, ITEM_EFFECTS, ITEM_FULLSCREEN, ITEM_WINDOW, ITEM_MARKER, ITEM_KEY, ITEM_BUTTON,
-                ITEM_DEAD_ZONE, ITEM_FOCUS_PAUSE, ITEM_RUMBLE, ITEM_KEEP_REPLAYS, ITEM_DEFAULTS, ITEM_BACK };
+                ITEM_DEAD_ZONE, ITEM_FOCUS_PAUSE, ITEM_RUMBLE, ITEM_KEEP_REPLAYS, ITEM_DEFAULTS, ITEM_NAME, ITEM_BOARD, ITEM_BACK };
 struct Item {
     ItemKind kind;
     int action;   // BindAction of a key or button row
@@ -45,18 +48,29 @@ constexpr Item kItems[] = {
     {ITEM_RUMBLE, 0, "RUMBLE"},
     {ITEM_KEEP_REPLAYS, 0, "KEEP REPLAYS"},
     {ITEM_DEFAULTS, 0, "DEFAULT KEYS AND BUTTONS"},
+    {ITEM_NAME, 0, "PLAYER NAME"},
+    {ITEM_BOARD, 0, "SCORE BOARD"},
     {ITEM_BACK, 0, "BACK"},
 };
 constexpr int kItemCount = sizeof kItems / sizeof kItems[0];
 
-constexpr int kTop = 66, kRowStep = 21;
+constexpr int kTop = 62, kRowStep = 19;   // nineteen rows above the message and the hints
 // By KeepReplays: which finished plays go to the list of replays.
 const char* const kKeepReplayWords[3] = {"EVERY PLAY", "BEST PLAYS ONLY", "NONE"};
 constexpr int kLabelX = 140, kValueX = 380;
 constexpr int kMessageFrames = 120;
 constexpr int kWaitFrames = 60 * 10;   // a key not given in ten seconds cancels the wait
 
-enum Waiting { WAIT_NONE, WAIT_KEY, WAIT_BUTTON };
+enum Waiting { WAIT_NONE, WAIT_KEY, WAIT_BUTTON, WAIT_TEXT };
+
+// Text is entered letter by letter, as on an arcade's name entry, so a pad can do it too.
+struct TextField {
+    const char* letters;   // what up and down step through at the cursor
+    size_t limit;
+};
+constexpr TextField kNameField = {"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 -_.!?", kPlayerNameLimit};
+constexpr TextField kBoardField = {"abcdefghijklmnopqrstuvwxyz0123456789.:/-_[]", 48};
+constexpr const char* kBoardScheme = "http://";
 
 struct OptionsScreen {
     int cursor = 0;
@@ -67,8 +81,13 @@ struct OptionsScreen {
     bool done = false;
     bool space_held = true;   // Space counts once it has been seen up
     bool settling = false;    // a key just given a job is held: it must not act on this screen
+    std::string text;         // the name or address being entered
+    std::string entry_hint;   // the controls of text entry, the message while it lasts
+    size_t text_at = 0;       // the letter the cursor is on
     bool escape_taken = false; // Escape cancelled a wait: it quits nothing until let go
 };
+
+const TextField& field_of(const Item& item) { return item.kind == ITEM_NAME ? kNameField : kBoardField; }
 
 // The start-up question as the options file keeps it, in the order the row steps through.
 constexpr int kFullScreenSteps[3] = {FULLSCREEN_ASK, FULLSCREEN_ON, FULLSCREEN_OFF};
@@ -178,6 +197,66 @@ void wait_for_choice(OptionsScreen& s, bool space_pressed) {
     }
 }
 
+void start_text(OptionsScreen& s, const Item& item) {
+    s.waiting = WAIT_TEXT;
+    s.text = item.kind == ITEM_NAME ? options.player_name : options.board_address;
+    if (item.kind == ITEM_BOARD && s.text.empty()) s.text = kBoardScheme;
+    s.text_at = s.text.size();
+    s.entry_hint = prompt_hint(PROMPT_CHOOSE, "LETTER") + "  " + prompt_hint(PROMPT_CONFIRM, "DONE") + "  " +
+                   prompt_hint(PROMPT_SPECIAL, "DELETE") + "  SPACE: CANCEL";
+    say(s, s.entry_hint.c_str());
+    s.message_frames = 1 << 30;
+}
+
+// Up and down step the letter under the cursor (past the end they add one); left and right move.
+void step_letter(OptionsScreen& s, const TextField& f, int step) {
+    const std::string letters = f.letters;
+    if (s.text_at == s.text.size()) {
+        if (s.text.size() >= f.limit) return;
+        s.text += step > 0 ? letters.front() : letters.back();
+        return;
+    }
+    size_t i = letters.find(s.text[s.text_at]);
+    i = i == std::string::npos ? 0 : (i + letters.size() + size_t(step)) % letters.size();
+    s.text[s.text_at] = letters[i];
+}
+
+// The entered text, kept when it is a name or an address the board takes; an address of only
+// "http://" (or nothing) turns the board off.
+void finish_text(OptionsScreen& s, const Item& item) {
+    std::string name;
+    const char* refused = nullptr;
+    if (item.kind == ITEM_NAME) {
+        if (clean_player_name(s.text, &name)) options.player_name = name;
+        else refused = "A NAME NEEDS 1 TO 16 LETTERS";
+    } else {
+        const std::string address = s.text == kBoardScheme ? "" : s.text;
+        if (address.empty() || valid_board_address(address)) options.board_address = address;
+        else refused = "NOT AN ADDRESS LIKE HTTP://HOST:PORT";
+    }
+    finish_waiting(s, refused == nullptr, refused);
+}
+
+void enter_text(OptionsScreen& s, int bits, bool space_pressed) {
+    const Item& item = kItems[s.cursor];
+    const TextField& f = field_of(item);
+    if (space_pressed) {
+        s.waiting = WAIT_NONE;
+        s.settling = true;
+        say(s, nullptr);
+        return;
+    }
+    if (fresh_press(bits, IN_UP, latch_up)) step_letter(s, f, 1);
+    if (fresh_press(bits, IN_DOWN, latch_down)) step_letter(s, f, -1);
+    if (fresh_press(bits, IN_LEFT, latch_left) && s.text_at > 0) s.text_at--;
+    if (fresh_press(bits, IN_RIGHT, latch_right) && s.text_at < s.text.size()) s.text_at++;
+    if (menu_pressed(bits, IN_B) && !s.text.empty()) {
+        if (s.text_at == s.text.size()) s.text_at--;
+        s.text.erase(s.text_at, 1);
+    }
+    if (fresh_press(bits, IN_A, latch_a)) finish_text(s, item);
+}
+
 void choose(OptionsScreen& s) {
     const Item& item = kItems[s.cursor];
     switch (item.kind) {
@@ -189,6 +268,8 @@ void choose(OptionsScreen& s) {
         play_se(SE_DECIDE);
         say(s, "DEFAULT KEYS AND BUTTONS RESTORED");
         break;
+    case ITEM_NAME:
+    case ITEM_BOARD: start_text(s, item); break;
     case ITEM_BACK: s.done = true; break;
     case ITEM_MUSIC:
     case ITEM_EFFECTS: break;
@@ -200,6 +281,10 @@ void handle_input(OptionsScreen& s, int bits) {
     const bool space = key_down(KEY_SPACE) != 0;
     const bool space_pressed = space && !s.space_held;
     s.space_held = space;
+    if (s.waiting == WAIT_TEXT) {
+        enter_text(s, bits, space_pressed);
+        return;
+    }
     if (s.waiting != WAIT_NONE) {
         wait_for_choice(s, space_pressed);
         return;
@@ -236,8 +321,16 @@ void draw_volume(int y, int level) {
     draw_compact_text(kValueX + 128, y, n);
 }
 
+// The text being entered, with a bar under the letter the cursor is on.
+void draw_entry(const OptionsScreen& s, int y) {
+    draw_compact_text(kValueX, y, s.text.c_str());
+    const int x = kValueX + compact_text_width(s.text.substr(0, s.text_at).c_str());
+    const int w = s.text_at < s.text.size() ? std::max(6, compact_text_width(s.text.substr(s.text_at, 1).c_str())) : 8;
+    draw_box(x, y + 14, x + w, y + 15, make_color(185, 255, 255), 1);
+}
+
 void draw_value(const Item& item, int y, const OptionsScreen& s, bool selected) {
-    char text[32] = "";
+    char text[64] = "";
     switch (item.kind) {
     case ITEM_MUSIC: draw_volume(y, options.music_volume); return;
     case ITEM_EFFECTS: draw_volume(y, options.effects_volume); return;
@@ -260,6 +353,18 @@ void draw_value(const Item& item, int y, const OptionsScreen& s, bool selected) 
     case ITEM_BUTTON:
         if (selected && s.waiting == WAIT_BUTTON) std::snprintf(text, sizeof text, "...");
         else std::snprintf(text, sizeof text, "%s", button_label(options.buttons[item.action]).c_str());
+        break;
+    case ITEM_NAME:
+    case ITEM_BOARD:
+        if (selected && s.waiting == WAIT_TEXT) {
+            draw_entry(s, y);
+            return;
+        }
+        if (item.kind == ITEM_NAME) std::snprintf(text, sizeof text, "%s", options.player_name.c_str());
+        else std::snprintf(text, sizeof text, "%s", options.board_address.empty() ? "OFF" : options.board_address.c_str());
+        // A long address ends in "..." at the screen's edge.
+        for (size_t n = std::strlen(text); n > 3 && compact_text_width(text) > kScreenWidth - 8 - kValueX; --n)
+            std::snprintf(text + n - 4, 4, "...");
         break;
     default: return;
     }

@@ -1,8 +1,11 @@
 // The score screen after a game over or an all-clear: the best score of the difficulty and the
 // score of this play for 200 frames. After an all-clear with a partner the player has often
-// flown with, that partner's picture stands beside the scores.
+// flown with, that partner's picture stands beside the scores. With a score board set in the
+// options, fire uploads the play, and the screen stays until the board's verdict is shown.
 #include "scenes/scenes.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,11 +13,15 @@
 #include "core/frame.h"
 #include "core/game_session.h"
 #include "core/images.h"
+#include "core/prompts.h"
+#include "core/sound.h"
 #include "core/spawn.h"
 #include "platform/input.h"
 #include "platform/media.h"
-#include "core/sound.h"
+#include "records/board_upload.h"
+#include "records/options.h"
 #include "records/records.h"
+#include "records/replay_sum.h"
 #include "scenes/scene_kit.h"
 
 namespace {
@@ -110,6 +117,56 @@ void draw_centred(int cell, int frame_no, bool new_record) {
     draw_image(220, 225, frame(FT_LABEL, cell));
 }
 
+constexpr int kVerdictFrames = 60 * 5;   // a verdict stays this long (fire closes it sooner)
+constexpr int kUploadLineY = 330;
+
+// Only a finished normal play can be ranked: a replay, a stage-select or trainer play, or one with
+// the test switch on cannot.
+bool play_can_be_uploaded() {
+    return !options.board_address.empty() && game.play_mode == PLAY_NORMAL && !game.trainer &&
+           !game.invulnerable_cheat &&
+           (game.result == RESULT_GAME_OVER || game.result == RESULT_ALL_CLEAR);
+}
+
+void start_upload() {
+    const std::vector<uint8_t> replay(replay_buffer, replay_buffer + kReplaySize);
+    start_board_upload(options.board_address, replay, play_sum_text(replay.data(), replay.size()),
+                       options.player_name);
+}
+
+// The game's font has capitals only; a long reason is cut to the screen's width.
+std::string screen_words(std::string text) {
+    for (char& c : text) c = char(std::toupper((unsigned char)c));
+    while (!text.empty() && compact_text_width(text.c_str()) > 600) text.pop_back();
+    return text;
+}
+
+void draw_upload_line(bool started, const UploadStatus& u) {
+    std::string line, hint;
+    if (!started) {
+        line = prompt_hint(PROMPT_CONFIRM, "UPLOAD THIS PLAY TO THE SCORE BOARD");
+    } else {
+        switch (u.state) {
+        case UPLOAD_IDLE:
+        case UPLOAD_SENDING: line = "UPLOADING TO THE SCORE BOARD..."; break;
+        case UPLOAD_WAITING:
+            line = "THE BOARD IS RE-PLAYING YOUR RUN...";
+            hint = prompt_hint(PROMPT_CONFIRM, "CONTINUE (THE VERDICT WILL BE ON THE BOARD)");
+            break;
+        case UPLOAD_VERIFIED:
+            line = "VERIFIED: " + std::to_string(u.score) +
+                   (u.rank > 0 ? "  -  RANK " + std::to_string(u.rank) + " ON THE BOARD" : "");
+            break;
+        case UPLOAD_REJECTED: line = "REJECTED: " + u.message; break;
+        case UPLOAD_FAILED: line = "NOT UPLOADED: " + u.message; break;
+        }
+    }
+    draw_compact_text_centred(kUploadLineY, screen_words(line).c_str());
+    if (!hint.empty()) draw_compact_text_centred(kUploadLineY + 20, screen_words(hint).c_str());
+}
+
+bool verdict_in(const UploadStatus& u) { return u.state != UPLOAD_SENDING && u.state != UPLOAD_WAITING; }
+
 }  // namespace
 
 void run_score_screen(bool new_record) {
@@ -127,7 +184,31 @@ void run_score_screen(bool new_record) {
     load_scene_music(MUSIC_GAME_OVER);
     if (!all_clear) play_music(0);   // an all-clear stays quiet
 
-    for (int i = 0; i < kScoreFrames; i++) {
+    const bool can_upload = play_can_be_uploaded();
+    bool uploading = false;
+    bool verdict_shown = false;
+    int end_at = kScoreFrames;          // an upload keeps the screen until its verdict has been read
+    if (can_upload) fresh_press_a(read_menu_input());   // fire still held from the play does not upload
+    for (int i = 0; i < end_at; i++) {
+        if (can_upload) {
+            const bool fire = fresh_press_a(read_menu_input());
+            const UploadStatus u = board_upload_status();
+            if (!uploading) {
+                if (fire) {
+                    uploading = true;
+                    start_upload();
+                    end_at = std::max(end_at, i + 2);
+                }
+            } else if (!verdict_in(u)) {
+                // While the board re-plays the run, fire moves on; the verdict will be on the board.
+                end_at = fire && u.state == UPLOAD_WAITING ? i + 1 : std::max(end_at, i + 2);
+            } else if (!verdict_shown) {
+                verdict_shown = true;
+                end_at = std::max(end_at, i + kVerdictFrames);
+            } else if (fire) {
+                end_at = i + 1;
+            }
+        }
         if (all_clear) draw_image(0, 0, background);
         if (all_clear && with_picture) {
             draw_scores(61, 187);
@@ -138,6 +219,7 @@ void run_score_screen(bool new_record) {
             draw_centred(all_clear ? kLabelAllClear : kLabelGameOver, i, new_record);
         }
         draw_save_notices(notices);
+        if (can_upload) draw_upload_line(uploading, board_upload_status());
         if (scene_end_frame() == -1) break;
         if (escape_or_closed()) {   // nothing else ends it early
             leave_by_escape();

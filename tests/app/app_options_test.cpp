@@ -88,6 +88,30 @@ TEST(OptionsFile, BrokenLinesAreSkippedAndTheRestRoundTrips) {
     EXPECT_EQ(format_options(again), format_options(o));
 }
 
+TEST(OptionsFile, BoardAddressAndPlayerName) {
+    const Options d = default_options();
+    EXPECT_EQ(d.board_address, "") << "no board unless one is set: the game stays off the network";
+    const struct {
+        const char* text;
+        const char* address;
+        const char* name;
+    } cases[] = {
+        {"board_address = http://127.0.0.1:8032\nplayer_name =  Ace  \n", "http://127.0.0.1:8032", "Ace"},
+        {"board_address = ftp://x\nplayer_name = 12345678901234567\n", "", "PLAYER"},   // both refused
+        {"board_address = http://a:1\nboard_address =\n", "", "PLAYER"},                 // emptied again
+        {"player_name = a\tb\n", "", "PLAYER"},
+    };
+    for (const auto& c : cases) {
+        Options o = default_options();
+        parse_options(c.text, o);
+        EXPECT_EQ(o.board_address, c.address) << c.text;
+        EXPECT_EQ(o.player_name, c.name) << c.text;
+        Options again = default_options();
+        parse_options(format_options(o), again);
+        EXPECT_EQ(format_options(again), format_options(o));
+    }
+}
+
 // The hit marker's sizes, with the older on/off meaning the middle size, and the line that
 // remembers the offer of the pages on how to play.
 TEST(OptionsFile, MarkerSizesAndTheFirstPlayOffer) {

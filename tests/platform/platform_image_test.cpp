@@ -3,6 +3,10 @@
 
 #include <cmath>
 #include <random>
+#include <string>
+#include <thread>
+
+#include <sys/stat.h>
 
 #include "platform/media.h"
 #include "platform/platform_fixtures.h"
@@ -240,4 +244,34 @@ TEST_F(PlatformImage, ShapesAndRotation) {
     expect_rgb(at(px, 299, 297), 255, 0, 0, 0, "top half red");
     expect_rgb(at(px, 299, 302), 255, 255, 255, 0, "bottom half white");
     expect_rgb(at(px, 305, 300), 0, 0, 0, 0, "nothing beside the turned strip");
+}
+
+// A screenshot named at a pipe or a device ("/dev/stdout") is written into it, never replaced
+// by a file renamed over it (as root, that would swap the device for a plain file); a folder
+// at the name is refused and left alone.
+TEST_F(PlatformImage, ScreenshotIntoAPipeOrAFolderLeavesItWhatItWas) {
+    const std::string fifo = dir.file("shot.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&] {
+        FILE* f = std::fopen(fifo.c_str(), "rb");
+        if (!f) return;
+        char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) received.append(buf, n);
+        std::fclose(f);
+    });
+    EXPECT_EQ(save_screenshot(fifo.c_str()), 0);
+    reader.join();
+    struct stat st;
+    ASSERT_EQ(stat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe was replaced";
+    ASSERT_GE(received.size(), 8u);
+    EXPECT_EQ(received.substr(1, 3), "PNG");
+
+    const std::string folder = dir.file("shots");
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    EXPECT_NE(save_screenshot(folder.c_str()), 0);
+    ASSERT_EQ(stat(folder.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
 }

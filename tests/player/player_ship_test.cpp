@@ -203,8 +203,12 @@ TEST_F(PlayerShip, TrainerCountsHitsAndNeverFalls) {
         EXPECT_EQ(game.death_timer, r.dead) << r.what;
         EXPECT_EQ(game.trainer_hits, r.hits) << r.what;
         EXPECT_LT(game.rank, 80) << r.what;
-        if (!r.dead) EXPECT_EQ(game.invuln_timer, 50) << r.what;   // the blink after a hit
-        if (r.partner && r.amount >= 36) EXPECT_EQ(game.docked_partner, PARTNER_NONE) << r.what;
+        if (!r.dead) {
+            EXPECT_EQ(game.invuln_timer, 50) << r.what;   // the blink after a hit
+        }
+        if (r.partner && r.amount >= 36) {
+            EXPECT_EQ(game.docked_partner, PARTNER_NONE) << r.what;
+        }
         TearDown();
     }
 }

@@ -1,7 +1,9 @@
 // The opening, dialogue, score screen, ending and demo: their lengths, skip rules, latches and
 // music.
 #include "app/frontend_fixture.h"
+#include "records/options.h"
 #include "platform/platform_fixtures.h"
+#include "records/board_upload.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
 
@@ -165,6 +167,39 @@ TEST_F(SceneScenes, ScoreScreenLastsTwoHundredFramesWhateverIsPressed) {
     run_score_screen();
     EXPECT_EQ(presented, 20);
     EXPECT_EQ(game.escape_flag, 1);
+}
+
+// With a score board set, fire on the score screen of a finished normal play uploads it and the
+// screen waits for the verdict; without one, or for a replay, nothing is sent and it lasts 200
+// frames. The board here refuses every connection (port 1), so the verdict is "not uploaded".
+TEST_F(SceneScenes, ScoreScreenUploadsAFinishedPlayOnlyToASetBoard) {
+    struct Row { const char* what; const char* board; int mode; bool uploads; };
+    const Row rows[] = {
+        {"no board: fire does nothing", "", PLAY_NORMAL, false},
+        {"a replay is not uploaded", "http://127.0.0.1:1", PLAY_REPLAY, false},
+        {"a stage-select play is not uploaded", "http://127.0.0.1:1", PLAY_SELECT, false},
+        {"a normal play is", "http://127.0.0.1:1", PLAY_NORMAL, true},
+    };
+    const Options saved = options;
+    for (const Row& r : rows) {
+        game = GameSession{};
+        game.result = RESULT_GAME_OVER;
+        game.play_mode = r.mode;
+        options.board_address = r.board;
+        const UploadStatus before = board_upload_status();
+        script(tap_a_at({30}));
+        run_score_screen();
+        const UploadStatus after = board_upload_status();
+        if (!r.uploads) {
+            EXPECT_EQ(presented, 200) << r.what;
+            EXPECT_EQ(after.state, before.state) << r.what;
+            continue;
+        }
+        EXPECT_EQ(after.state, UPLOAD_FAILED) << r.what;
+        EXPECT_NE(after.message.find("cannot reach"), std::string::npos) << after.message;
+        EXPECT_GE(presented, 30 + 300) << "the verdict stays five seconds";
+    }
+    options = saved;
 }
 
 // ---- ending -------------------------------------------------------------------------------

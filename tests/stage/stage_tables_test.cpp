@@ -63,7 +63,9 @@ TEST(StageTimeline, EveryStageIsSortedClosedAndUsesOnlyItsCodes) {
         EXPECT_EQ(rows[n - 1].trigger, kLastTrigger[stage]);
         for (int i = 0; i < n; ++i) {
             EXPECT_TRUE(allowed(stage, rows[i].code)) << "row " << i << " code " << rows[i].code;
-            if (i > 0) EXPECT_LE(rows[i - 1].trigger, rows[i].trigger) << "row " << i;
+            if (i > 0) {
+                EXPECT_LE(rows[i - 1].trigger, rows[i].trigger) << "row " << i;
+            }
             // Rows below the first reachable position would block the list for good.
             EXPECT_GE(rows[i].trigger * 8 - 640, 0) << "row " << i;
         }
@@ -112,8 +114,9 @@ TEST(StageTimeline, StageOneKeepsItsShape) {
     for (int i = 0; i < n; ++i) {
         const int code = rows[i].code % 1000;
         if (rows[i].code >= 101 && rows[i].code < 5000 && code > 100 && code != 109 && code != 111 &&
-            code != 112)
+            code != 112) {
             EXPECT_EQ(rows[i].param, 512) << "row " << i;
+        }
     }
 }
 
@@ -330,7 +333,9 @@ TEST(StageColumns, SceneryTablesEndAtTheirLoopStart) {
         for (int i = ends[stage] + 1; i < kSceneryColumns; ++i) EXPECT_EQ(t.values[i], 0);
         for (int i = 0; i < ends[stage]; ++i) {
             const int32_t v = t.values[i];
-            if (v != 0) EXPECT_GT(scenery_pattern(stage, v).count, 0) << "column " << i;
+            if (v != 0) {
+                EXPECT_GT(scenery_pattern(stage, v).count, 0) << "column " << i;
+            }
         }
     }
     EXPECT_EQ(scenery_pattern(6, 3).count, 59);
