@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -43,7 +44,7 @@ void set_windowed(int on) { kit().windowed = on != 0; }
 void set_window_resizable(int on, int stretch) { kit().resizable = on != 0; }
 
 int ask_yes_no(const char* text, const char* caption) {
-    if (kit().headless) return 0;
+    if (kit().headless || !platform::load_sdl()) return 0;
     const SDL_MessageBoxButtonData buttons[] = {
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
@@ -61,7 +62,7 @@ void set_renderer_preference(int preference) {
 }
 
 void show_message(const char* text, const char* caption) {
-    if (kit().headless) return;
+    if (kit().headless || !platform::load_sdl()) return;
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption ? caption : "", text ? text : "", nullptr);
 }
 
@@ -131,7 +132,10 @@ int kit_init() {
     auto& k = kit();
     if (k.up) return 0;
     platform::clock_reset();
-    int r = k.headless ? init_picture_in_memory() : init_window();
+    // A headless run that draws nothing needs no picture (nor SDL) until it draws one:
+    // set_drawing makes it then.
+    const bool picture_later = k.headless && !drawing_enabled();
+    int r = picture_later ? 0 : !platform::load_sdl() ? -1 : k.headless ? init_picture_in_memory() : init_window();
     if (r != 0) {
         k.up = true;   // let kit_end release whatever was made
         kit_end();
@@ -148,6 +152,20 @@ int kit_init() {
     platform::audio_open();
     clear_screen();
     return 0;
+}
+
+void platform::make_headless_picture() {
+    auto& k = kit();
+    if (!k.up || !k.headless || k.renderer) return;
+    if (!load_sdl() || init_picture_in_memory() != 0) {
+        std::fprintf(stderr, "zentrigon: no picture could be made in memory; nothing is drawn\n");
+        if (k.surface) SDL_FreeSurface(k.surface);
+        k.surface = nullptr;
+        return;
+    }
+    k.draw_blend = -1;
+    k.draw_color = -1;
+    clear_screen();
 }
 
 void kit_end() {
@@ -394,8 +412,9 @@ SDL_Texture* texture_of(ImageSlot* s) {
 
 int load_image(const char* file, int kind, int width, int height) {
     auto& k = kit();
-    if (!k.up || !k.renderer) return -1;
+    if (!k.up) return -1;
     if (!drawing_enabled()) return load_image_undecoded(file, width, height);
+    if (!k.renderer) return -1;
     int w = 0, h = 0;
     auto* shared = new SharedTexture{};
     shared->texture = texture_from_file(file, width, height, &w, &h, *shared);
@@ -731,8 +750,9 @@ void present_to_window_surface(platform::Kit& k) {
 
 void flip_screen() {
     auto& k = kit();
-    if (!k.renderer) return;
+    if (!k.up) return;
     k.frames_presented++;
+    if (!k.renderer) return;   // headless and nothing drawn yet: no picture to show
     if (k.surface) {   // headless the surface is the picture; in a window it goes to the window
         if (k.window) present_to_window_surface(k);
         return;
