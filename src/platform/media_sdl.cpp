@@ -707,12 +707,12 @@ bool copy_rows_as_they_are(SDL_Surface* picture, SDL_Surface* window, const SDL_
     const SDL_PixelFormat& to = *window->format;
     const bool same_colours = to.BytesPerPixel == 4 && to.Rmask == from.Rmask && to.Gmask == from.Gmask &&
                               to.Bmask == from.Bmask && (to.Amask == 0 || to.Amask == from.Amask);
-    if (!same_colours || at.x < 0 || at.y < 0 || at.x + at.w > window->w || at.y + at.h > window->h) return false;
-    if (SDL_MUSTLOCK(window) && SDL_LockSurface(window) != 0) return false;
+    // A surface that must be locked to be written (run-length coded) is left to SDL.
+    if (!same_colours || SDL_MUSTLOCK(window) || !window->pixels) return false;
+    if (at.x < 0 || at.y < 0 || at.x + at.w > window->w || at.y + at.h > window->h) return false;
     for (int row = 0; row < at.h; row++)
         std::memcpy(static_cast<uint8_t*>(window->pixels) + (size_t)(at.y + row) * window->pitch + (size_t)at.x * 4,
                     static_cast<const uint8_t*>(picture->pixels) + (size_t)row * picture->pitch, (size_t)at.w * 4);
-    if (SDL_MUSTLOCK(window)) SDL_UnlockSurface(window);
     return true;
 }
 
