@@ -53,6 +53,11 @@ struct ImageCell {
 // pixels are kept. Returns the sheet's own handle, which has the sheet's size but draws and cuts
 // nothing, or -1 (every handle -1) when the sheet does not load.
 int load_image_cells(const char* file, int width, int height, const ImageCell* cells, int count, int* handles);
+// The same, with the pixels decoded on a worker thread while the game goes on: the handles are
+// there at once (width and height above 0 give the sheet's size), and the first draw of a cell
+// waits for its sheet. A sheet that turns out not to decode draws nothing and is named on stderr.
+int load_image_cells_in_background(const char* file, int width, int height, const ImageCell* cells, int count,
+                                   int* handles);
 void free_handle(int handle, int kind = 0);
 void free_all_images(int kind = 0);
 void free_all_sounds(int kind = 0);

@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <vector>
+
+#include <unistd.h>
 
 #include "platform/image_decode.h"
 #include "platform/platform_internal.h"
@@ -156,6 +159,7 @@ void kit_end() {
     platform::audio_close();
     platform::events_close();
     platform::release_all_images();
+    platform::finish_all_jobs();
     platform::clear_cell_cache();
     if (k.back) SDL_DestroyTexture(k.back);
     if (k.renderer) SDL_DestroyRenderer(k.renderer);
@@ -234,7 +238,14 @@ struct SharedTexture {
     PixelBits see_through;   // pixels not fully opaque
     PixelBits shown;         // pixels not fully transparent
     std::string file;   // loaded with drawing off: decoded when first drawn
+    // Being decoded on a worker thread (null once its pixels are in, or it failed): the texture
+    // is not touched until finish_background_decode.
+    struct BackgroundDecode* decoding = nullptr;
 };
+
+// Once every cell of a sheet kept for its cells is measured, nothing asks its pixel bits again
+// (such a sheet is never cut): they go.
+void measure_every_cell(SharedTexture& s);
 
 // A part of a sheet that is kept, and where it sits in the texture.
 struct Region {
@@ -279,8 +290,11 @@ ImageSlot* image_slot(int handle) {
     return &t[handle];
 }
 
+void finish_background_decode(SharedTexture& s, bool cancel);
+
 void drop_texture(SharedTexture* s) {
     if (--s->refs == 0) {
+        if (s->decoding) finish_background_decode(*s, true);
         platform::forget_cached_cells(s->texture);
         if (s->texture) SDL_DestroyTexture(s->texture);
         delete s;
@@ -309,13 +323,23 @@ void measure_cell(ImageSlot& slot) {
     slot.measured = true;
 }
 
+void measure_every_cell(SharedTexture& s) {
+    auto& t = images();
+    const bool cells_only = std::any_of(t.begin(), t.end(), [&](const ImageSlot& i) { return i.pixels == &s && i.cells_only; });
+    if (!cells_only) return;
+    for (ImageSlot& i : t)
+        if (i.pixels == &s && !i.measured && !i.cells_only) measure_cell(i);
+    s.see_through = PixelBits{};
+    s.shown = PixelBits{};
+}
+
 int new_image_handle(SharedTexture* s, SDL_Rect rect) {
     auto& t = images();
     int h = platform::new_handle();
     if (t.size() <= (size_t)h) t.resize((size_t)h + 1);
     s->refs++;
     t[h] = ImageSlot{s, rect};
-    if (s->texture) measure_cell(t[h]);
+    if (s->texture && !s->decoding) measure_cell(t[h]);
     return h;
 }
 
@@ -478,11 +502,12 @@ struct SheetFill {
     int sheet_w = 0, sheet_h = 0;
 };
 
-bool begin_fill(void* context, int w, int h) {
-    auto& f = *static_cast<SheetFill*>(context);
+// Lays the sheet out and makes its texture, ready for its rows (the game thread: SDL's calls).
+bool prepare_fill(SheetFill& f, int w, int h) {
     f.sheet_w = w;
     f.sheet_h = h;
     f.packing = f.cells ? pack_cells(w, h, f.cells, f.count) : whole_sheet(w, h, nullptr, 0);
+    f.cells = nullptr;   // the caller's, and laid out now
     const int tw = f.packing.width, th = f.packing.height;
     // In memory, a streaming texture: SDL's software renderer lends out its pixels, to be filled
     // and read.
@@ -507,6 +532,13 @@ bool begin_fill(void* context, int w, int h) {
     return true;
 }
 
+// A fill made ready beforehand takes only a picture of the size it was made for.
+bool begin_fill(void* context, int w, int h) {
+    auto& f = *static_cast<SheetFill*>(context);
+    if (f.texture) return w == f.sheet_w && h == f.sheet_h;
+    return prepare_fill(f, w, h);
+}
+
 // R, G, B, A bytes to the picture's ARGB.
 void put_row(uint32_t* to, const uint8_t* rgba, int n) {
     for (int x = 0; x < n; x++, rgba += 4)
@@ -520,21 +552,30 @@ void fill_row(void* context, int y, const uint8_t* rgba) {
             put_row(f.pixels + (size_t)(r.y + y - r.from.y) * f.pitch + r.x, rgba + (size_t)r.from.x * 4, r.from.w);
 }
 
-// Decodes a sheet into a texture; width and height, when given, are the size the sheet must have.
-// With cells, only they are kept (pack_cells); `fill.packing` then says where. `into` learns which
-// of the texture's pixels are see-through and which show.
-SDL_Texture* texture_from_file(const char* file, int want_w, int want_h, SheetFill& fill, SharedTexture& into) {
+// Decodes a sheet's rows into its fill; width and height, when given, are the size the sheet
+// must have. With cells, only they are kept (pack_cells); `fill.packing` then says where. `into`
+// learns which of the pixels are see-through and which show. A fill made ready beforehand makes
+// no SDL call here: a worker thread may run it.
+bool decode_sheet(const char* file, int want_w, int want_h, SheetFill& fill, SharedTexture& into) {
     std::vector<uint8_t> bytes;
-    if (!platform::read_whole_file(file, bytes)) return nullptr;
+    if (!platform::read_whole_file(file, bytes)) return false;
     const DecodeSink sink{&fill, begin_fill, fill_row};
-    const bool decoded = decode_image_rows(bytes.data(), bytes.size(), sink, want_w, want_h);
+    if (!decode_image_rows(bytes.data(), bytes.size(), sink, want_w, want_h)) return false;
+    note_alpha(fill.pixels, fill.pitch, fill.packing.width, fill.packing.height, into);
+    return true;
+}
+
+// The texture of a decoded fill, its pixels in place (null, and the texture gone, when the
+// decode failed).
+SDL_Texture* finish_fill(SheetFill& fill, bool decoded, SharedTexture& into) {
     const bool locked = fill.texture && fill.buffer.empty();
-    if (decoded) note_alpha(fill.pixels, fill.pitch, fill.packing.width, fill.packing.height, into);
     if (locked) SDL_UnlockTexture(fill.texture);
-    bool ok = decoded;
+    bool ok = decoded && fill.texture;
     if (ok && !locked) ok = SDL_UpdateTexture(fill.texture, nullptr, fill.buffer.data(), fill.packing.width * 4) == 0;
+    fill.buffer = std::vector<uint32_t>();
     if (!ok) {
         if (fill.texture) SDL_DestroyTexture(fill.texture);
+        fill.texture = nullptr;
         return nullptr;
     }
     // Only a lock that lends the very pixels just filled is read from; anything else leaves the
@@ -548,6 +589,44 @@ SDL_Texture* texture_from_file(const char* file, int want_w, int want_h, SheetFi
         into.pitch = lent ? fill.pitch : 0;
     }
     return fill.texture;
+}
+
+SDL_Texture* texture_from_file(const char* file, int want_w, int want_h, SheetFill& fill, SharedTexture& into) {
+    const bool decoded = decode_sheet(file, want_w, want_h, fill, into);
+    return finish_fill(fill, decoded, into);
+}
+
+// ---- Sheets decoded beside the game ----
+// The texture is made at once, so every handle is there at once; a worker decodes the rows into
+// it, and the first draw of one of its cells (or its release) waits for that.
+
+struct BackgroundDecode {
+    std::string file;
+    int want_w = 0, want_h = 0;
+    SheetFill fill;
+    SharedTexture* into = nullptr;
+    bool decoded = false;
+    platform::BackgroundJob job;
+};
+
+void run_background_decode(void* context) {
+    auto& d = *static_cast<BackgroundDecode*>(context);
+    d.decoded = decode_sheet(d.file.c_str(), d.want_w, d.want_h, d.fill, *d.into);
+}
+
+// The pixels in (or the decode dropped, with cancel, when no worker has begun it). A sheet that
+// will not decode after all (its structure passed the start-up's check, its data did not) draws
+// nothing, and says so.
+void finish_background_decode(SharedTexture& s, bool cancel) {
+    BackgroundDecode* d = s.decoding;
+    const bool ran = platform::finish_job(&d->job, cancel);
+    s.texture = finish_fill(d->fill, ran && d->decoded, s);
+    if (ran && !d->decoded)
+        std::fprintf(stderr, "zentrigon: %s: damaged (the picture does not decode): its pictures are left out\n",
+                     d->file.c_str());
+    s.decoding = nullptr;
+    delete d;
+    if (s.texture) measure_every_cell(s);
 }
 
 // Drawing off: a handle with the header's size and no pixels yet (a header that disagrees with
@@ -565,6 +644,7 @@ int load_image_undecoded(const char* file, int want_w, int want_h) {
 // Its header passed the size check at load; the decoder's own pixel cap still holds.
 SDL_Texture* texture_of(ImageSlot* s) {
     SharedTexture* p = s->pixels;
+    if (p->decoding) finish_background_decode(*p, false);
     if (!p->texture && !p->file.empty()) {
         SheetFill fill;
         p->texture = texture_from_file(p->file.c_str(), 0, 0, fill, *p);
@@ -590,6 +670,51 @@ int load_image(const char* file, int kind, int width, int height) {
     return new_image_handle(shared, SDL_Rect{0, 0, fill.sheet_w, fill.sheet_h});
 }
 
+namespace {
+
+// The handles of a sheet loaded for its cells, once its texture is made.
+int cell_handles(SharedTexture* shared, const SheetFill& fill, const ImageCell* cells, int count, int* handles) {
+    const int sheet = new_image_handle(shared, SDL_Rect{0, 0, fill.sheet_w, fill.sheet_h});
+    images()[sheet].cells_only = fill.packing.packed;
+    for (int i = 0; i < count; i++)
+        if (fill.packing.region_of[i] >= 0) handles[i] = new_image_handle(shared, packed_rect(fill.packing, cells[i], i));
+    return sheet;
+}
+
+}  // namespace
+
+int load_image_cells_in_background(const char* file, int width, int height, const ImageCell* cells, int count,
+                                   int* handles) {
+    auto& k = kit();
+    // Drawing off, or a size not known before the header is read: loaded as it comes.
+    if (!drawing_enabled() || width <= 0 || height <= 0 || !file)
+        return load_image_cells(file, width, height, cells, count, handles);
+    for (int i = 0; handles && i < count; i++) handles[i] = -1;
+    if (!k.up || !k.renderer || !cells || !handles || count < 0) return -1;
+    // A missing or unreadable file fails here, as a load at once would.
+    if (access(file, R_OK) != 0) return -1;
+    auto* d = new BackgroundDecode{};
+    d->file = file;
+    d->want_w = width;
+    d->want_h = height;
+    d->fill.cells = cells;
+    d->fill.count = count;
+    if (!prepare_fill(d->fill, width, height)) {
+        if (d->fill.texture) SDL_DestroyTexture(d->fill.texture);
+        delete d;
+        return -1;
+    }
+    auto* shared = new SharedTexture{};
+    shared->texture = d->fill.texture;
+    shared->decoding = d;
+    d->into = shared;
+    d->job.run = run_background_decode;
+    d->job.context = d;
+    const int sheet = cell_handles(shared, d->fill, cells, count, handles);
+    platform::queue_job(&d->job);
+    return sheet;
+}
+
 int load_image_cells(const char* file, int width, int height, const ImageCell* cells, int count, int* handles) {
     auto& k = kit();
     for (int i = 0; handles && i < count; i++) handles[i] = -1;
@@ -609,10 +734,8 @@ int load_image_cells(const char* file, int width, int height, const ImageCell* c
         delete shared;
         return -1;
     }
-    const int sheet = new_image_handle(shared, SDL_Rect{0, 0, fill.sheet_w, fill.sheet_h});
-    images()[sheet].cells_only = fill.packing.packed;
-    for (int i = 0; i < count; i++)
-        if (fill.packing.region_of[i] >= 0) handles[i] = new_image_handle(shared, packed_rect(fill.packing, cells[i], i));
+    const int sheet = cell_handles(shared, fill, cells, count, handles);
+    measure_every_cell(*shared);
     return sheet;
 }
 
