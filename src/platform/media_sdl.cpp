@@ -46,7 +46,7 @@ void set_windowed(int on) { kit().windowed = on != 0; }
 void set_window_resizable(int on, int stretch) { kit().resizable = on != 0; }
 
 int ask_yes_no(const char* text, const char* caption) {
-    if (kit().headless) return 0;
+    if (kit().headless || !platform::load_sdl()) return 0;
     const SDL_MessageBoxButtonData buttons[] = {
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
@@ -64,7 +64,7 @@ void set_renderer_preference(int preference) {
 }
 
 void show_message(const char* text, const char* caption) {
-    if (kit().headless) return;
+    if (kit().headless || !platform::load_sdl()) return;
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption ? caption : "", text ? text : "", nullptr);
 }
 
@@ -134,7 +134,10 @@ int kit_init() {
     auto& k = kit();
     if (k.up) return 0;
     platform::clock_reset();
-    int r = k.headless ? init_picture_in_memory() : init_window();
+    // A headless run that draws nothing needs no picture (nor SDL) until it draws one:
+    // set_drawing makes it then.
+    const bool picture_later = k.headless && !drawing_enabled();
+    int r = picture_later ? 0 : !platform::load_sdl() ? -1 : k.headless ? init_picture_in_memory() : init_window();
     if (r != 0) {
         k.up = true;   // let kit_end release whatever was made
         kit_end();
@@ -151,6 +154,20 @@ int kit_init() {
     platform::audio_open();
     clear_screen();
     return 0;
+}
+
+void platform::make_headless_picture() {
+    auto& k = kit();
+    if (!k.up || !k.headless || k.renderer) return;
+    if (!load_sdl() || init_picture_in_memory() != 0) {
+        std::fprintf(stderr, "zentrigon: no picture could be made in memory; nothing is drawn\n");
+        if (k.surface) SDL_FreeSurface(k.surface);
+        k.surface = nullptr;
+        return;
+    }
+    k.draw_blend = -1;
+    k.draw_color = -1;
+    clear_screen();
 }
 
 void kit_end() {
@@ -658,8 +675,9 @@ SDL_Texture* texture_of(ImageSlot* s) {
 
 int load_image(const char* file, int kind, int width, int height) {
     auto& k = kit();
-    if (!k.up || !k.renderer) return -1;
+    if (!k.up) return -1;
     if (!drawing_enabled()) return load_image_undecoded(file, width, height);
+    if (!k.renderer) return -1;
     auto* shared = new SharedTexture{};
     SheetFill fill;
     shared->texture = texture_from_file(file, width, height, fill, *shared);
@@ -718,13 +736,14 @@ int load_image_cells_in_background(const char* file, int width, int height, cons
 int load_image_cells(const char* file, int width, int height, const ImageCell* cells, int count, int* handles) {
     auto& k = kit();
     for (int i = 0; handles && i < count; i++) handles[i] = -1;
-    if (!k.up || !k.renderer || !cells || !handles || count < 0) return -1;
+    if (!k.up || !cells || !handles || count < 0) return -1;
     if (!drawing_enabled()) {
         // Undecoded, the sheet keeps its own layout: a draw decodes it whole.
         const int sheet = load_image_undecoded(file, width, height);
         for (int i = 0; sheet > 0 && i < count; i++) handles[i] = cut_image(cells[i].x, cells[i].y, cells[i].w, cells[i].h, sheet);
         return sheet;
     }
+    if (!k.renderer) return -1;
     auto* shared = new SharedTexture{};
     SheetFill fill;
     fill.cells = cells;
@@ -1045,8 +1064,9 @@ void present_to_window_surface(platform::Kit& k) {
 
 void flip_screen() {
     auto& k = kit();
-    if (!k.renderer) return;
+    if (!k.up) return;
     k.frames_presented++;
+    if (!k.renderer) return;   // headless and nothing drawn yet: no picture to show
     if (k.surface) {   // headless the surface is the picture; in a window it goes to the window
         if (k.window) present_to_window_surface(k);
         return;

@@ -95,6 +95,20 @@ TEST(CoreRoots, IsqrtTruncates) {
     for (const auto& r : rows) EXPECT_EQ(isqrt(r.v), r.root) << r.v;
 }
 
+// The root is taken without branches from the highest power of four not above v: every v up to
+// a million, and both sides of every power of four and of every square near 2^31 and 2^62.
+TEST(CoreRoots, IsqrtIsTheLargestRootNotAbove) {
+    auto check = [](int64_t v) {
+        const int64_t r = isqrt(v);
+        ASSERT_TRUE(r * r <= v && (r + 1) * (r + 1) > v) << v << " gave " << r;
+    };
+    for (int64_t v = 0; v <= 1 << 20; ++v) check(v);
+    for (int shift = 0; shift < 62; shift += 2)
+        for (int64_t d : {-1, 0, 1}) check((int64_t{1} << shift) + d);
+    for (int64_t r : {int64_t{46340}, int64_t{46341}, int64_t{2147483646}})
+        for (int64_t d : {-1, 0, 1}) check(r * r + d);
+}
+
 // The two pixel distances part where sub-pixels straddle a pixel edge; both are kept.
 TEST(CoreRoots, PixelDistancesRoundTwoWays) {
     const struct { int32_t ax, ay, bx, by, points, difference; const char* what; } rows[] = {
