@@ -8,19 +8,22 @@
 # Several runners may be named to compare builds in one run (each needs data/ beside it or
 # --data); the plays are recorded once, by the first. The machine's load is printed first, since
 # other work on the same core skews the figures.
-# Usage: scripts/verify_rate.sh [--core N] [--rounds R] [--starts S] [RUNNER ...]
+# With --autopilot the 20 plays are all the autopilot's (the same play 20 times: no specials).
+# Usage: scripts/verify_rate.sh [--core N] [--rounds R] [--starts S] [--autopilot] [RUNNER ...]
 #        (defaults: core 2, best of 3 batch rounds, 40 starts, the Release runner)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 core=2
 rounds=3
 starts=40
+autopilot=0
 while [ $# -gt 0 ]; do
     case "$1" in
         --core) core="$2"; shift 2 ;;
         --rounds) rounds="$2"; shift 2 ;;
         --starts) starts="$2"; shift 2 ;;
-        -*) sed -n '2,12p' "$0" >&2; exit 2 ;;
+        --autopilot) autopilot=1; shift ;;
+        -*) sed -n '2,14p' "$0" >&2; exit 2 ;;
         *) break ;;
     esac
 done
@@ -41,6 +44,11 @@ mkdir "$plays"
 record=("${runners[0]}" --difficulty 3 --invulnerable --no-draw)
 "${record[@]}" --input auto --record "$plays/play00.dat" >/dev/null
 for seed in $(seq 1 19); do
+    if [ "$autopilot" = 1 ]; then
+        cp "$plays/play00.dat" "$plays/play$(printf %02d "$seed").dat"
+        cp "$plays/play00.dat.sum" "$plays/play$(printf %02d "$seed").dat.sum"
+        continue
+    fi
     # Held directions and fire that change now and then, a special pressed now and then.
     LC_ALL=C awk -v seed="$seed" 'BEGIN {
         srand(seed); dirs[0] = 0; dirs[1] = 1; dirs[2] = 2; dirs[3] = 4; dirs[4] = 8; dirs[5] = 5; dirs[6] = 9;

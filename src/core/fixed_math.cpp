@@ -124,6 +124,18 @@ bool beyond_reach(const GameObject* rec, int32_t dx, int32_t hw, int32_t px, int
     return std::abs(rec->x / kSubPixel + dx - px) > reach + hw;
 }
 
+// ... and one lying further up or down than it reaches: a rectangle's centre is its offset from
+// the record; a circle's turns with the heading, so it lies at most |dx| + |dy| pixels (and one
+// of rounding) from the record's own. A sure miss only: whatever it lets through is tested whole.
+bool beyond_reach_across(const GameObject* rec, int32_t hw, int32_t hh, int32_t dx, int32_t dy, int32_t py,
+                         int32_t r) {
+    if (std::abs(dx) > 4096 || std::abs(dy) > 4096) return false;   // far offsets: the whole test
+    const int64_t across = int64_t{rec->y / kSubPixel} - py;
+    if (hw != hh) return std::llabs(across + dy) >= int64_t{hh} + r;
+    const int64_t turned = int64_t{std::abs(dx)} + std::abs(dy) + 1;
+    return std::llabs(across) - turned >= std::llabs(int64_t{r} + hw);
+}
+
 bool rounded_rect_hit(const Box& b, int32_t px, int32_t py, int32_t r) {
     int32_t f = r * 8 / 10;
     int32_t g = r / 2;
@@ -177,7 +189,8 @@ int hit_test_shot(const GameObject* rec, int32_t px, int32_t py, int32_t r, int 
 int hit_test_reach(const GameObject* rec, int32_t px, int32_t py, int32_t reach, int32_t r) {
     px /= kSubPixel;
     py /= kSubPixel;
-    if (!beyond_reach(rec, rec->box1_dx, rec->box1_hw, px, reach, r)) {
+    if (!beyond_reach(rec, rec->box1_dx, rec->box1_hw, px, reach, r) &&
+        !beyond_reach_across(rec, rec->box1_hw, rec->box1_hh, rec->box1_dx, rec->box1_dy, py, r)) {
         Box b = box1(rec);
         if (b.circle) {
             if (on_screen(b) && dist2(b.cx, b.cy, px, py) < sq(static_cast<int64_t>(r) + b.hw)) return 1;
@@ -185,7 +198,8 @@ int hit_test_reach(const GameObject* rec, int32_t px, int32_t py, int32_t reach,
             return 1;
         }
     }
-    if (rec->box2_hw > 0 && !beyond_reach(rec, rec->box2_dx, rec->box2_hw, px, reach, r)) {
+    if (rec->box2_hw > 0 && !beyond_reach(rec, rec->box2_dx, rec->box2_hw, px, reach, r) &&
+        !beyond_reach_across(rec, rec->box2_hw, rec->box2_hh, rec->box2_dx, rec->box2_dy, py, r)) {
         Box b = box2(rec);
         if (b.circle) return circle_hit_on_screen(px, py, b.cx, b.cy, r + b.hw, b.hw);
         return box_hit_on_screen(b.hw, b.cx, b.cy, px, py, b.hw + r, b.hh + r, b.hh);

@@ -518,7 +518,8 @@ void update_shots() {
     game.drill_beam_x = -0x50000;
     game.drill_beam_y = 0;
     for (int r = 0; r < kShotRows; ++r) {
-        if (S.state[r] > SHOT_FREE) run_behaviour(r);
+        if (S.state[r] <= SHOT_FREE) continue;   // most rows are free: passed over at once
+        run_behaviour(r);
         switch (S.state[r]) {
         case SHOT_FLYING: case SHOT_BURSTING: fly(r); break;
         case SHOT_BLAST: case SHOT_AREA: sweep_area(r); break;
