@@ -4,7 +4,7 @@
 Starts the game, then watches the X server as fast as it answers: the moment the game's window
 exists, the moment the title's first picture shows (the title's backdrop, whose colours at a few
 points it is given, where no logo piece or menu ever covers it) and the moment the menu is live
-(the logo's light blue letters and the white N of its first item: the logo builds for 70 frames
+(the logo's light blue letters and the white E of its first item: the logo builds for 70 frames
 first, by the rules, reading no input, and the menu is drawn only then). From the window on it taps Z (held 40 ms, so a frame sees it)
 until the title's first picture shows: that skips the opening, and on the title it does nothing
 while the logo builds.
@@ -94,8 +94,8 @@ def near(got, want, tolerance=3):
 
 
 def menu_live(display, window):
-    # as scripts/xvfb_game.sh's on_title: the logo's letters, and the N of NEW GAME
-    logo, item = pixel(display, window, 260, 80), pixel(display, window, 263, 292)
+    # as scripts/xvfb_game.sh's on_title: the logo's letters, and the stem of the E in NEW GAME
+    logo, item = pixel(display, window, 260, 80), pixel(display, window, 281, 290)
     return (logo is not None and item is not None and logo[0] <= 130 and logo[1] >= 160 and logo[2] >= 230
             and min(item) >= 240)
 

@@ -1030,6 +1030,25 @@ void fill_bars(SDL_Surface* window, const SDL_Rect& picture) {
         if (b.w > 0 && b.h > 0) SDL_FillRect(window, &b, black);
 }
 
+// A window surface that keeps its colours where the picture does (X11's usual 24-bit visual:
+// the picture's layout with the alpha byte unused) takes the picture's rows as they are, at the
+// speed of a memory copy; SDL's blitter would rewrite each pixel's unused byte on the way. Only
+// a window that has an alpha byte of its own needs the picture's format exactly. False when the
+// rows cannot be copied as they are.
+bool copy_rows_as_they_are(SDL_Surface* picture, SDL_Surface* window, const SDL_Rect& at) {
+    const SDL_PixelFormat& from = *picture->format;
+    const SDL_PixelFormat& to = *window->format;
+    const bool same_colours = to.BytesPerPixel == 4 && to.Rmask == from.Rmask && to.Gmask == from.Gmask &&
+                              to.Bmask == from.Bmask && (to.Amask == 0 || to.Amask == from.Amask);
+    // A surface that must be locked to be written (run-length coded) is left to SDL.
+    if (!same_colours || SDL_MUSTLOCK(window) || !window->pixels) return false;
+    if (at.x < 0 || at.y < 0 || at.x + at.w > window->w || at.y + at.h > window->h) return false;
+    for (int row = 0; row < at.h; row++)
+        std::memcpy(static_cast<uint8_t*>(window->pixels) + (size_t)(at.y + row) * window->pitch + (size_t)at.x * 4,
+                    static_cast<const uint8_t*>(picture->pixels) + (size_t)row * picture->pitch, (size_t)at.w * 4);
+    return true;
+}
+
 // Software: the picture in memory goes to the window's surface in one pass (converted to the
 // window's pixel format on the way) and the window system is shown it. A scaled window is
 // filtered as the GPU path filters it; the filter needs one pixel format on both sides, so a
@@ -1042,7 +1061,7 @@ void present_to_window_surface(platform::Kit& k) {
     fill_bars(window, to);
     SDL_SetSurfaceBlendMode(k.surface, SDL_BLENDMODE_NONE);
     if (to.w == kScreenW && to.h == kScreenH) {
-        SDL_BlitSurface(k.surface, nullptr, window, &to);
+        if (!copy_rows_as_they_are(k.surface, window, to)) SDL_BlitSurface(k.surface, nullptr, window, &to);
     } else {
         SDL_Surface* source = k.surface;
         const Uint32 format = window->format->format;
