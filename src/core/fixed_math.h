@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include "core/game_object.h"
+#include "core/game_session.h"
 
 constexpr int32_t kAngleTurn = 1024;   // angle units in a full turn; 0 right, 256 down
 extern int32_t cos_table[1024];
@@ -28,7 +29,32 @@ int32_t pixel_distance_truncating_points(int32_t ax, int32_t ay, int32_t bx, int
 int32_t pixel_distance_truncating_difference(int32_t ax, int32_t ay, int32_t bx, int32_t by);
 
 int hit_test_body(const GameObject* rec, int32_t px, int32_t py, int32_t r);
-int hit_test_shot(const GameObject* rec, int32_t px, int32_t py, int32_t r, int loose);
+
+// An enemy shot against a point of radius r (hit_test_shot below; sub-pixels in; loose: a
+// weapon's test of a long shot). Every distance from a round box to the point is noted for the
+// ship's aura, which watches how near the closest shot came this frame. Inline, as most shots are
+// one round box on their own position and every one is tested against the ship every frame.
+inline void note_shot_distance(int64_t d2) {
+    // isqrt(d2) < n exactly when d2 < n * n: the root is taken only for a new nearest shot.
+    const int64_t n = game.nearest_shot_distance;
+    if (n > 0 && d2 < n * n) game.nearest_shot_distance = isqrt(d2);
+}
+// A round box of half size hw centred on pixel (cx, cy), its distance noted.
+inline bool round_shot_box_hit(int32_t cx, int32_t cy, int32_t px, int32_t py, int32_t r, int32_t hw) {
+    const int64_t dx = int64_t{cx} - px, dy = int64_t{cy} - py;
+    const int64_t d2 = dx * dx + dy * dy;
+    note_shot_distance(d2);
+    const int64_t f = int64_t{r} + hw;
+    return d2 < f * f;
+}
+int hit_test_shot_boxes(const GameObject* rec, int32_t px, int32_t py, int32_t r, int loose);   // the rest
+inline int hit_test_shot(const GameObject* rec, int32_t px, int32_t py, int32_t r, int loose) {
+    if (rec->box1_hw == rec->box1_hh && rec->box1_dx == 0 && rec->box1_dy == 0 && rec->box2_hw <= 0)
+        return round_shot_box_hit(rec->x / kSubPixel, rec->y / kSubPixel, px / kSubPixel, py / kSubPixel, r,
+                                  rec->box1_hw);
+    return hit_test_shot_boxes(rec, px, py, r, loose);
+}
+
 int hit_test_reach(const GameObject* rec, int32_t px, int32_t py, int32_t reach, int32_t r);
 int hit_test_rounded(const GameObject* rec, int32_t px, int32_t py, int32_t r);
 int circle_hit_on_screen(int32_t px, int32_t py, int32_t cx, int32_t cy, int32_t limit, int32_t margin);

@@ -262,6 +262,30 @@ TEST_F(CoreMath, ReachRejectOnlyWhenTheReachCoversTheRadius) {
     EXPECT_EQ(hit_test_reach(&r, px(50), 0, 30, 25), 0);
 }
 
+// A round shot on its own position is tested inline against the ship; the whole test must agree
+// on the verdict and on the distance noted for the aura, at pixel edges and on either side of 0.
+TEST_F(CoreMath, RoundShotShortcutAgreesWithTheWholeTest) {
+    const struct { int32_t sx, sy, px, py, r, hw; } rows[] = {
+        {0, 0, px(7), 0, 3, 4},                       // touching: distance equals the radii
+        {0, 0, px(6), 0, 3, 4},                       // one pixel inside
+        {-px(10) - 512, 0, px(-3), 0, 3, 4},          // -10.5 px truncates to -10
+        {px(10) + 1023, -1, px(3), -1023, 3, 4},      // truncation toward zero on both
+        {px(300), px(200), -px(300), -px(200), 8, 8}, // far: only the distance counts
+        {px(5), px(5), px(5), px(5), 0, 0},           // on top of the point: distance 0
+    };
+    for (const auto& row : rows) {
+        GameObject s = rect_record(row.sx, row.sy, row.hw, row.hw);
+        for (int32_t nearest : {640, 3, 0}) {
+            game.nearest_shot_distance = nearest;
+            const int fast = hit_test_shot(&s, row.px, row.py, row.r, 0);
+            const int32_t fast_nearest = game.nearest_shot_distance;
+            game.nearest_shot_distance = nearest;
+            EXPECT_EQ(fast, hit_test_shot_boxes(&s, row.px, row.py, row.r, 0)) << row.sx << "," << row.sy;
+            EXPECT_EQ(fast_nearest, game.nearest_shot_distance) << row.sx << "," << row.sy << " from " << nearest;
+        }
+    }
+}
+
 // A weapon's test skips a box lying further up or down than it reaches, taking a circle's centre
 // to lie within |dx| + |dy| pixels (and one of rounding) of its record's, whatever the heading.
 // The skip must never drop a hit: offset circles on every heading, at the edge of their reach.
