@@ -111,13 +111,8 @@ bool body_box_hit(const Box& b, int32_t px, int32_t py, int32_t r) {
     return inside_grown(b, px, py, 0, 0);   // the radius is not added to rectangles
 }
 
-// hit_test_reach skips a box lying further across than the weapon reaches.
-bool beyond_reach(const GameObject* rec, int32_t dx, int32_t hw, int32_t px, int32_t reach, int32_t r) {
-    if (reach < r) return false;   // a short reach turns the quick reject off
-    return std::abs(rec->x / kSubPixel + dx - px) > reach + hw;
-}
-
-// ... and one lying further up or down than it reaches: a rectangle's centre is its offset from
+// hit_test_reach also skips a box lying further up or down than it reaches (beyond_reach, in the
+// header, skips one lying further across): a rectangle's centre is its offset from
 // the record; a circle's turns with the heading, so it lies at most |dx| + |dy| pixels (and one
 // of rounding) from the record's own. A sure miss only: whatever it lets through is tested whole.
 bool beyond_reach_across(const GameObject* rec, int32_t hw, int32_t hh, int32_t dx, int32_t dy, int32_t py,
@@ -175,7 +170,7 @@ int hit_test_shot_boxes(const GameObject* rec, int32_t px, int32_t py, int32_t r
     return std::llabs(dy) <= static_cast<int64_t>(r) + hh && d2 < sq(static_cast<int64_t>(r) + hw);
 }
 
-int hit_test_reach(const GameObject* rec, int32_t px, int32_t py, int32_t reach, int32_t r) {
+int hit_test_reach_boxes(const GameObject* rec, int32_t px, int32_t py, int32_t reach, int32_t r) {
     px /= kSubPixel;
     py /= kSubPixel;
     if (!beyond_reach(rec, rec->box1_dx, rec->box1_hw, px, reach, r) &&

@@ -1,6 +1,7 @@
 // Fixed-point units, the trig tables, angle operations and hit tests.
 #pragma once
 #include <cstdint>
+#include <cstdlib>
 #include "core/game_object.h"
 #include "core/game_session.h"
 
@@ -55,7 +56,21 @@ inline int hit_test_shot(const GameObject* rec, int32_t px, int32_t py, int32_t 
     return hit_test_shot_boxes(rec, px, py, r, loose);
 }
 
-int hit_test_reach(const GameObject* rec, int32_t px, int32_t py, int32_t reach, int32_t r);
+// A weapon of reach and radius r (sub-pixels in) against a record's boxes. A box lying further
+// across than the weapon reaches is skipped (only when the reach covers the radius): inline, as
+// every flying shot tries every target every frame and most lie far across.
+inline bool beyond_reach(const GameObject* rec, int32_t dx, int32_t hw, int32_t px, int32_t reach, int32_t r) {
+    if (reach < r) return false;   // a short reach turns the quick reject off
+    return std::abs(rec->x / kSubPixel + dx - px) > reach + hw;
+}
+int hit_test_reach_boxes(const GameObject* rec, int32_t px, int32_t py, int32_t reach, int32_t r);   // the rest
+inline int hit_test_reach(const GameObject* rec, int32_t px, int32_t py, int32_t reach, int32_t r) {
+    const int32_t x = px / kSubPixel;
+    if (beyond_reach(rec, rec->box1_dx, rec->box1_hw, x, reach, r) &&
+        (rec->box2_hw <= 0 || beyond_reach(rec, rec->box2_dx, rec->box2_hw, x, reach, r)))
+        return 0;
+    return hit_test_reach_boxes(rec, px, py, reach, r);
+}
 int hit_test_rounded(const GameObject* rec, int32_t px, int32_t py, int32_t r);
 int circle_hit_on_screen(int32_t px, int32_t py, int32_t cx, int32_t cy, int32_t limit, int32_t margin);
 int box_hit_on_screen(int32_t margin_x, int32_t cx, int32_t cy, int32_t px, int32_t py, int32_t reach_x,
