@@ -44,6 +44,7 @@ TEST_F(CoreMath, TrigTablesQuarterTurnIdentitiesHoldForEveryAngle) {
 TEST(CoreAngles, WrapAngle) {
     const struct { int32_t in, out; } rows[] = {
         {0, 0}, {1023, 1023}, {1024, 0}, {-1, 1023}, {-1024, 0}, {-1025, 1023}, {2049, 1}, {-3000, 72},
+        {INT32_MAX, 1023}, {INT32_MIN, 0}, {INT32_MIN + 1, 1},   // the extremes wrap like the rest
     };
     for (const auto& r : rows) EXPECT_EQ(wrap_angle(r.in), r.out) << r.in;
 }
