@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "core/game_session.h"
 #include "core/checksum.h"
@@ -384,8 +385,19 @@ GameObject* first_record_hit(int r) {
     return nullptr;
 }
 
-SceneryPiece* first_piece_hit(int r, int32_t reach_x, int32_t reach_y) {
+// The pieces with energy left as the shots' walk begins, in the list's order. Most pieces are
+// spent, and every flying shot looks for the first piece it touches; the walk adds and removes
+// no piece and hits only take energy away, so a piece spent at its start stays spent to its end.
+std::vector<SceneryPiece*> pieces_with_energy;
+
+void gather_pieces_with_energy() {
+    pieces_with_energy.clear();
     for (SceneryPiece* s = scenery_list.head; s; s = s->next)
+        if (s->energy > 0) pieces_with_energy.push_back(s);
+}
+
+SceneryPiece* first_piece_hit(int r, int32_t reach_x, int32_t reach_y) {
+    for (SceneryPiece* s : pieces_with_energy)
         if (s->energy > 0 && piece_hit(s, S.x[r], S.y[r], reach_x, reach_y)) return s;
     return nullptr;
 }
@@ -515,6 +527,7 @@ void clear_shots() { std::memset(&shot_table, 0, sizeof shot_table); }
 
 void update_shots() {
     thunder_strikes();
+    gather_pieces_with_energy();
     game.drill_beam_x = -0x50000;
     game.drill_beam_y = 0;
     // Most rows are free: four at a time are passed over when none is in use as the walk reaches
