@@ -376,12 +376,22 @@ void spend(int r) {
     S.frame[r] = 5;
 }
 
-GameObject* first_record_hit(int r) {
+// The bosses' and then the enemies' records that are targets as the shots' walk begins, in
+// their lists' order. The walk adds and frees no record, and a hit can only end a target (shot
+// down, it is dying), never make one, so each is asked again as it is tried.
+std::vector<GameObject*> targets;
+
+void gather_targets() {
+    targets.clear();
     for (ObjectList* list : {&boss_list, &enemy_list})
         for (GameObject* rec = list->head; rec; rec = rec->next)
-            if (is_target(rec) && rec->state_timer != 0 &&
-                hit_test_reach(rec, S.x[r], S.y[r], S.half_w[r], S.half_h[r]))
-                return rec;
+            if (is_target(rec)) targets.push_back(rec);
+}
+
+GameObject* first_record_hit(int r) {
+    for (GameObject* rec : targets)
+        if (is_target(rec) && rec->state_timer != 0 && hit_test_reach(rec, S.x[r], S.y[r], S.half_w[r], S.half_h[r]))
+            return rec;
     return nullptr;
 }
 
@@ -451,15 +461,13 @@ void sweep_area(int r) {
     if (S.age[r] % 2 != 0) return;
     const int32_t radius = S.half_w[r];
     int32_t hx, hy;
-    for (ObjectList* list : {&boss_list, &enemy_list}) {
-        for (GameObject* rec = list->head; rec; rec = rec->next) {
-            if (!is_target(rec) || !hit_test_rounded(rec, S.x[r], S.y[r], radius)) continue;
-            play_se(SE_HIT);
-            hit_point(r, rec->x, rec->y, hx, hy);
-            hit_spark(hx, hy);
-            area_extra_effect(r, hx, hy);
-            damage_record(rec, S.damage[r]);
-        }
+    for (GameObject* rec : targets) {
+        if (!is_target(rec) || !hit_test_rounded(rec, S.x[r], S.y[r], radius)) continue;
+        play_se(SE_HIT);
+        hit_point(r, rec->x, rec->y, hx, hy);
+        hit_spark(hx, hy);
+        area_extra_effect(r, hx, hy);
+        damage_record(rec, S.damage[r]);
     }
     if (SceneryPiece* s = first_piece_hit(r, radius, radius)) {
         play_se(SE_HIT);
@@ -527,6 +535,7 @@ void clear_shots() { std::memset(&shot_table, 0, sizeof shot_table); }
 
 void update_shots() {
     thunder_strikes();
+    gather_targets();
     gather_pieces_with_energy();
     game.drill_beam_x = -0x50000;
     game.drill_beam_y = 0;
