@@ -33,6 +33,7 @@ struct BoardOptions {
     int lease = 0;                 // default: the time limit and a minute
     int threads = 16;              // HTTP threads
     std::string instance;          // default: host name and port
+    std::string web;               // the browser build's folder, served under /play/
 };
 
 void usage() {
@@ -40,7 +41,7 @@ void usage() {
                  "usage: zentrigon-board [--db FILE|postgresql://...] [--host ADDR] [--port N] [--workers N]\n"
                  "                       [--runner PATH] [--data DIR] [--scratch DIR] [--verify-seconds S]\n"
                  "                       [--verify-mb M] [--queue N] [--rate N] [--lease S] [--threads N]\n"
-                 "                       [--instance NAME]\n");
+                 "                       [--instance NAME] [--web DIR]\n");
 }
 
 bool parse_number(const char* text, long long low, long long high, long long* out) {
@@ -73,6 +74,7 @@ bool parse_options(int argc, char** argv, BoardOptions* o) {
         else if (arg == "--lease" && num(1, 86400)) o->lease = int(n);
         else if (arg == "--threads" && num(1, 1024)) o->threads = int(n);
         else if (arg == "--instance" && *v) o->instance = v;
+        else if (arg == "--web" && *v) o->web = v;
         else return false;
     }
     return true;
@@ -169,6 +171,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zentrigon-board: no verifier at %s (see --runner)\n", board.verifier.runner.c_str());
         return 1;
     }
+    if (!o.web.empty() && !load_web_site(o.web, &board.web, &error)) {
+        std::fprintf(stderr, "zentrigon-board: cannot serve the browser build: %s\n", error.c_str());
+        return 1;
+    }
     char host[256] = "board";
     gethostname(host, sizeof host - 1);
     board.instance = !o.instance.empty() ? o.instance : std::string(host) + ":" + std::to_string(o.port);
@@ -208,6 +214,9 @@ int main(int argc, char** argv) {
                  o.host.c_str(), o.port, board.store->kind == STORE_SQLITE ? "SQLite" : "PostgreSQL", board.workers,
                  (long long)counts.pending, (long long)resumed,
                  sandbox_level() > 0 ? "Landlock" : "none (this kernel has no Landlock; limits only)");
+    if (!board.web.files.empty())
+        std::fprintf(stderr, "zentrigon-board: the browser build at http://%s:%d/play/ (%zu files%s)\n", o.host.c_str(),
+                     o.port, board.web.files.size(), board.web.uploads ? ", uploading here" : ", an older page that cannot upload");
     http.listen_after_bind();
     board.stopping = true;
     board.wake.notify_all();
