@@ -2,6 +2,7 @@
 // it counts. See README ("The online board") for the options and the API.
 #include <httplib.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "board.h"
+#include "core/images.h"
 
 namespace {
 
@@ -86,6 +88,17 @@ std::string beside_executable(const char* name) {
     if (n <= 0) return name;
     std::string self(path, size_t(n));
     return self.substr(0, self.find_last_of('/') + 1) + name;
+}
+
+// The game's data where the game itself looks: beside the board (a build folder), else the
+// installed data relative to the board's folder (/usr/games -> /usr/share/games/zentrigon).
+std::string default_data_dir() {
+    const std::vector<std::string> places = data_search_folders();
+    for (const std::string& dir : places) {
+        struct stat st{};
+        if (stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return dir;
+    }
+    return places.front();
 }
 
 void log_verdict(int64_t id, const Verdict& v) {
@@ -162,7 +175,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     board.verifier.runner = o.runner.empty() ? beside_executable("zentrigon-run") : o.runner;
-    board.verifier.data_dir = o.data.empty() ? beside_executable("data") : o.data;
+    board.verifier.data_dir = o.data.empty() ? default_data_dir() : o.data;
     const char* tmp = std::getenv("TMPDIR");
     board.verifier.scratch_dir = !o.scratch.empty() ? o.scratch : tmp && *tmp ? tmp : "/tmp";
     board.verifier.time_limit_s = o.verify_seconds;
