@@ -92,7 +92,9 @@ scripted_play() {
 
 # ---- the game ----------------------------------------------------------------------------
 cd "$work"
-[ -n "$renderer" ] && echo "renderer = $renderer" > options.txt
+# The first new game ever offers the pages on how to play: this play goes straight to the stage.
+echo "how_to_play_offered = yes" > options.txt
+[ -n "$renderer" ] && echo "renderer = $renderer" >> options.txt
 start_game_to_title "$game" || { echo "cpu_compare: the game did not reach the title" >&2; exit 1; }
 sleep 1
 title="$(measure "$app_pid" "$title_seconds" idle "$title_seconds")"

@@ -36,9 +36,10 @@ pixel() {
     import -window "$1" -crop "1x1+$2+$3" -depth 8 txt:- 2> /dev/null |
         sed -n 's/^[^(]*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' | tail -n 1
 }
-# Whether the game window $window shows the title: its logo's light blue letters and its white menu.
+# Whether the game window $window shows the title: its logo's light blue letters and the white
+# stem of the E in NEW GAME.
 on_title() {
-    set -- $(pixel "$window" 260 80) $(pixel "$window" 280 335)
+    set -- $(pixel "$window" 260 80) $(pixel "$window" 281 290)
     [ $# = 6 ] && [ "$1" -le 130 ] && [ "$2" -ge 160 ] && [ "$3" -ge 230 ] && [ "$4" -ge 240 ] && [ "$5" -ge 240 ] &&
         [ "$6" -ge 240 ]
 }

@@ -2,6 +2,7 @@
 // Every rounding here is part of the game's behaviour: replays hold only the input.
 #include "core/fixed_math.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 
@@ -19,11 +20,6 @@ void build_trig_tables() {
         sin_table[i] = static_cast<int32_t>(128.0 * std::sin(theta));
         cos_table[i] = static_cast<int32_t>(128.0 * std::cos(theta));
     }
-}
-
-int32_t wrap_angle(int32_t a) {
-    int32_t m = a % kAngleTurn;
-    return m < 0 ? m + kAngleTurn : m;
 }
 
 int32_t angle_to(int32_t tx, int32_t ty, int32_t ox, int32_t oy) {
@@ -76,8 +72,9 @@ struct Box {
 
 Box box_of(const GameObject* rec, int32_t hw, int32_t hh, int32_t dx, int32_t dy) {
     Box b{hw, hh, 0, 0, hw == hh};
-    if (b.circle) {
-        // Circles follow the record's heading; rectangles never rotate.
+    if (b.circle && (dx != 0 || dy != 0)) {
+        // Circles follow the record's heading; rectangles never rotate (nor does a circle on
+        // the record's own position, whatever the heading).
         b.cx = rotate_x(rec->angle, dy, dx, rec->x) / kSubPixel;
         b.cy = rotate_y(rec->angle, dy, dx, rec->y) / kSubPixel;
     } else {
@@ -125,6 +122,18 @@ bool body_box_hit(const Box& b, int32_t px, int32_t py, int32_t r) {
 bool beyond_reach(const GameObject* rec, int32_t dx, int32_t hw, int32_t px, int32_t reach, int32_t r) {
     if (reach < r) return false;   // a short reach turns the quick reject off
     return std::abs(rec->x / kSubPixel + dx - px) > reach + hw;
+}
+
+// ... and one lying further up or down than it reaches: a rectangle's centre is its offset from
+// the record; a circle's turns with the heading, so it lies at most |dx| + |dy| pixels (and one
+// of rounding) from the record's own. A sure miss only: whatever it lets through is tested whole.
+bool beyond_reach_across(const GameObject* rec, int32_t hw, int32_t hh, int32_t dx, int32_t dy, int32_t py,
+                         int32_t r) {
+    if (std::abs(dx) > 4096 || std::abs(dy) > 4096) return false;   // far offsets: the whole test
+    const int64_t across = int64_t{rec->y / kSubPixel} - py;
+    if (hw != hh) return std::llabs(across + dy) >= int64_t{hh} + r;
+    const int64_t turned = int64_t{std::abs(dx)} + std::abs(dy) + 1;
+    return std::llabs(across) - turned >= std::llabs(int64_t{r} + hw);
 }
 
 bool rounded_rect_hit(const Box& b, int32_t px, int32_t py, int32_t r) {
@@ -180,7 +189,8 @@ int hit_test_shot(const GameObject* rec, int32_t px, int32_t py, int32_t r, int 
 int hit_test_reach(const GameObject* rec, int32_t px, int32_t py, int32_t reach, int32_t r) {
     px /= kSubPixel;
     py /= kSubPixel;
-    if (!beyond_reach(rec, rec->box1_dx, rec->box1_hw, px, reach, r)) {
+    if (!beyond_reach(rec, rec->box1_dx, rec->box1_hw, px, reach, r) &&
+        !beyond_reach_across(rec, rec->box1_hw, rec->box1_hh, rec->box1_dx, rec->box1_dy, py, r)) {
         Box b = box1(rec);
         if (b.circle) {
             if (on_screen(b) && dist2(b.cx, b.cy, px, py) < sq(static_cast<int64_t>(r) + b.hw)) return 1;
@@ -188,7 +198,8 @@ int hit_test_reach(const GameObject* rec, int32_t px, int32_t py, int32_t reach,
             return 1;
         }
     }
-    if (rec->box2_hw > 0 && !beyond_reach(rec, rec->box2_dx, rec->box2_hw, px, reach, r)) {
+    if (rec->box2_hw > 0 && !beyond_reach(rec, rec->box2_dx, rec->box2_hw, px, reach, r) &&
+        !beyond_reach_across(rec, rec->box2_hw, rec->box2_hh, rec->box2_dx, rec->box2_dy, py, r)) {
         Box b = box2(rec);
         if (b.circle) return circle_hit_on_screen(px, py, b.cx, b.cy, r + b.hw, b.hw);
         return box_hit_on_screen(b.hw, b.cx, b.cy, px, py, b.hw + r, b.hh + r, b.hh);
@@ -228,16 +239,15 @@ int box_hit_on_screen(int32_t margin_x, int32_t cx, int32_t cy, int32_t px, int3
 
 int32_t isqrt(int64_t v) {
     if (v <= 0) return 0;
-    // Bit by bit, from the highest even power of two down: exact, and no floating point.
-    uint64_t n = static_cast<uint64_t>(v), r = 0, bit = uint64_t{1} << 62;
-    while (bit > n) bit >>= 2;
+    // Bit by bit, from the highest even power of two not above v down: exact, and no floating
+    // point. Each step picks its sum without a branch (the nearest shot takes a root most frames).
+    uint64_t n = static_cast<uint64_t>(v), r = 0;
+    uint64_t bit = uint64_t{1} << ((std::bit_width(n) - 1) & ~1);
     while (bit != 0) {
-        if (n >= r + bit) {
-            n -= r + bit;
-            r = (r >> 1) + bit;
-        } else {
-            r >>= 1;
-        }
+        const uint64_t t = r + bit;
+        const uint64_t take = n >= t ? ~uint64_t{0} : 0;
+        n -= t & take;
+        r = (r >> 1) + (bit & take);
         bit >>= 2;
     }
     return static_cast<int32_t>(r);

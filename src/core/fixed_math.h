@@ -8,7 +8,11 @@ extern int32_t cos_table[1024];
 extern int32_t sin_table[1024];
 
 void build_trig_tables();
-int32_t wrap_angle(int32_t a);
+// Into 0..1023 (a negative angle counts back from a whole turn).
+inline int32_t wrap_angle(int32_t a) {
+    const int32_t m = a % kAngleTurn;
+    return m < 0 ? m + kAngleTurn : m;
+}
 int32_t angle_to(int32_t tx, int32_t ty, int32_t ox, int32_t oy);
 int32_t turn_toward(int32_t max_step, int32_t target, int32_t current);
 int32_t rotate_x(int32_t angle, int32_t off_y, int32_t off_x, int32_t base_x);

@@ -179,8 +179,8 @@ void play_se(SoundEffect effect) {
 }
 
 void tick_se_cooldowns() {
-    for (int n = 0; n <= kSoundEffectCount; n++)
-        if (se_wait[n] > 0) se_wait[n]--;
+    // Without a branch, so the walk over every effect runs several at a time.
+    for (int n = 0; n <= kSoundEffectCount; n++) se_wait[n] -= int32_t{se_wait[n] > 0};
 }
 
 void load_music_set(int set) {

@@ -81,7 +81,7 @@ void draw_popup_number(int32_t value, int x, int y, int big, int colour) {
 // The compact text: the font's glyphs sit in the middle of their wide cells, so each cell is
 // shifted to land its glyph in a narrower step.
 void draw_compact_text(int x, int y, const char* text) {
-    if (!text) return;
+    if (!text || !drawing_enabled()) return;   // an undrawn run skips the letters' walk too
     const int shift = (kFontStep - kCompactStep) / 2;
     for (size_t i = 0; text[i]; ++i) {
         unsigned c = (unsigned char)text[i];
@@ -98,7 +98,7 @@ void draw_compact_text_centred(int y, const char* text) {
 
 void draw_skip_hint(int32_t scene_clock) {
     constexpr int32_t kAfter = 60;
-    if (scene_clock < kAfter) return;
+    if (scene_clock < kAfter || !drawing_enabled()) return;
     const std::string hint = prompt_hint(PROMPT_CONFIRM, "SKIP");
     const char* text = hint.c_str();
     const int w = compact_text_width(text);

@@ -3,6 +3,8 @@
 // specials, hits the ship, and is removed when it has hit, lost its owner or left the screen.
 #include "enemy_shots/enemy_shots.h"
 
+#include <array>
+
 #include "core/game_session.h"
 #include "core/fixed_math.h"
 #include "core/images.h"
@@ -20,7 +22,7 @@ constexpr int32_t kFadeFrame = 8;   // anim_frame 8..15: cancelled and fading ou
 GameObject dead_owner{};
 
 // Types whose number means something different on each stage.
-ShotBehaviour stage_behaviour(uint32_t type, int32_t stage) {
+constexpr ShotBehaviour stage_behaviour(uint32_t type, int32_t stage) {
     switch (type) {
     case 15:
         switch (stage) {
@@ -85,7 +87,7 @@ ShotBehaviour stage_behaviour(uint32_t type, int32_t stage) {
     }
 }
 
-ShotBehaviour shot_behaviour(uint32_t type, int32_t stage) {
+constexpr ShotBehaviour shot_behaviour(uint32_t type, int32_t stage) {
     switch (type) {
     case 0: case 7: case 48: return accelerating_round_shot;
     case 1: case 44: return plain_shot_small;
@@ -120,6 +122,25 @@ ShotBehaviour shot_behaviour(uint32_t type, int32_t stage) {
     case 51: return row_marker;
     default: return stage_behaviour(type, stage);
     }
+}
+
+// The behaviours above as a table by stage and type, read once a shot a frame where the two
+// switches would branch twice; types and stages beyond it ask the switches.
+constexpr uint32_t kTabledTypes = 52;
+constexpr int32_t kTabledStages = 8;
+using BehaviourTable = std::array<std::array<ShotBehaviour, kTabledTypes>, kTabledStages>;
+
+constexpr BehaviourTable tabulate_behaviours() {
+    BehaviourTable t{};
+    for (int32_t stage = 0; stage < kTabledStages; ++stage)
+        for (uint32_t type = 0; type < kTabledTypes; ++type) t[stage][type] = shot_behaviour(type, stage);
+    return t;
+}
+constexpr BehaviourTable kBehaviours = tabulate_behaviours();
+
+ShotBehaviour behaviour_of(uint32_t type, int32_t stage) {
+    if (type < kTabledTypes && stage >= 0 && stage < kTabledStages) return kBehaviours[stage][type];
+    return shot_behaviour(type, stage);
 }
 
 // The emitter (9), its aiming line (10) and the boss-position flash (50) ride out every
@@ -211,10 +232,10 @@ void update_shot(GameObject* s, bool cancelling) {
 
 }  // namespace
 
-bool shot_has_behaviour(uint32_t type, int32_t stage) { return shot_behaviour(type, stage) != nullptr; }
+bool shot_has_behaviour(uint32_t type, int32_t stage) { return behaviour_of(type, stage) != nullptr; }
 
 void run_shot_behaviour(GameObject* s, int32_t stage) {
-    if (ShotBehaviour b = shot_behaviour(s->type, stage)) b(s);
+    if (ShotBehaviour b = behaviour_of(s->type, stage)) b(s);
 }
 
 void release_shot_owner(const GameObject* owner) {

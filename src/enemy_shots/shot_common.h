@@ -2,6 +2,7 @@
 // and one function per shot behaviour (grouped one file per family).
 #pragma once
 #include <cstdint>
+#include "core/fixed_math.h"
 #include "core/game_object.h"
 #include "core/sound.h"
 
@@ -18,14 +19,39 @@ struct ShotSetup {
 // State 1: counts the delay down and sets the type's box, damage and drawing sizes; when the
 // delay runs out the shot starts flying (state 2) and plays its sound. True in that frame.
 bool shot_set_up(GameObject* s, const ShotSetup& row);
-void shot_tick(GameObject* s);                   // ticks = (ticks + 1) mod 65535
+// The small steps below run for every shot every frame: inline, so a behaviour pays no call.
+inline void shot_tick(GameObject* s) { s->ticks = (s->ticks + 1) % 65535; }
+
 // Rule A(k): a new cell every 5 frames, cycling 1..k.
-void shot_anim_a(GameObject* s, int32_t k);
+inline void shot_anim_a(GameObject* s, int32_t k) {
+    s->anim_tick += 1;
+    if (s->anim_tick > 4) {
+        s->anim_frame += 1;
+        s->anim_tick = 0;
+    }
+    if (s->anim_frame > k) s->anim_frame = 1;
+}
+
 // Rule B(k): a new cell on ticks that are multiples of 3, cycling 1..k.
-void shot_anim_b(GameObject* s, int32_t k);
-void shot_move_plain(GameObject* s);             // x += vx, y += vy
+inline void shot_anim_b(GameObject* s, int32_t k) {
+    if (s->ticks % 3 != 0) return;
+    s->anim_frame += 1;
+    if (s->anim_frame > k) s->anim_frame = 1;
+}
+
+inline void shot_move_plain(GameObject* s) {   // x += vx, y += vy
+    s->x += s->vx;
+    s->y += s->vy;
+}
+
 // vx, vy from a speed along a heading, then the step.
-void shot_move_along(GameObject* s, int32_t speed, int32_t heading);
+inline void shot_move_along(GameObject* s, int32_t speed, int32_t heading) {
+    const int32_t a = wrap_angle(heading);
+    s->vx = speed * cos_table[a];
+    s->vy = speed * sin_table[a];
+    s->x += s->vx;
+    s->y += s->vy;
+}
 int32_t shot_aim(const GameObject* s);           // toward the ship from the shot
 int32_t shot_turn(int32_t heading, int32_t target, int32_t step);
 

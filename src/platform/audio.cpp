@@ -4,10 +4,9 @@
 // truthful on the game's clock: a track played once "sounds" for its real length.
 #include "platform/media.h"
 
+#include "platform/sdl_calls.h"
 #ifdef ZENTRIGON_NO_MIXER
 #include "platform/no_mixer.h"
-#else
-#include <SDL2/SDL_mixer.h>
 #endif
 #include <cmath>
 #include <cstring>
@@ -151,6 +150,7 @@ void audio_open() {
     auto& a = audio();
     a = Audio{};
     if (kit().headless) return;
+    if (!load_sdl_mixer()) return;   // said on stderr: the game runs silently
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
     a.mix_inited = (Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) != 0;
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {

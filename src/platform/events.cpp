@@ -367,7 +367,9 @@ int all_pad_bits() {
     return bits;
 }
 
-bool pads_live() { return platform::kit().up && SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0; }
+bool pads_live() {
+    return platform::kit().up && platform::sdl_loaded() && SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0;
+}
 
 }  // namespace
 

@@ -116,11 +116,12 @@ void present_frame() {
     set_draw_target(DRAW_TARGET_BACK);
     // The hook sees the picture just shown, so its screenshots hold the frame.
     frame_finished();
-    clear_screen();
     // Sleeps to the next 1/60 s deadline; polling the clock in a loop would burn a whole core.
     wait_frame();
     // Input is read as late as it can be: right after the wait, just before the coming frame
     // reduces it.
     pump_messages();
+    // Cleared only now: a screenshot key taken in by the pump saves the picture on the screen.
+    clear_screen();
     last_frame_ms = now_ms();
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -43,7 +44,7 @@ void set_windowed(int on) { kit().windowed = on != 0; }
 void set_window_resizable(int on, int stretch) { kit().resizable = on != 0; }
 
 int ask_yes_no(const char* text, const char* caption) {
-    if (kit().headless) return 0;
+    if (kit().headless || !platform::load_sdl()) return 0;
     const SDL_MessageBoxButtonData buttons[] = {
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
@@ -61,7 +62,7 @@ void set_renderer_preference(int preference) {
 }
 
 void show_message(const char* text, const char* caption) {
-    if (kit().headless) return;
+    if (kit().headless || !platform::load_sdl()) return;
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption ? caption : "", text ? text : "", nullptr);
 }
 
@@ -131,7 +132,10 @@ int kit_init() {
     auto& k = kit();
     if (k.up) return 0;
     platform::clock_reset();
-    int r = k.headless ? init_picture_in_memory() : init_window();
+    // A headless run that draws nothing needs no picture (nor SDL) until it draws one:
+    // set_drawing makes it then.
+    const bool picture_later = k.headless && !drawing_enabled();
+    int r = picture_later ? 0 : !platform::load_sdl() ? -1 : k.headless ? init_picture_in_memory() : init_window();
     if (r != 0) {
         k.up = true;   // let kit_end release whatever was made
         kit_end();
@@ -148,6 +152,20 @@ int kit_init() {
     platform::audio_open();
     clear_screen();
     return 0;
+}
+
+void platform::make_headless_picture() {
+    auto& k = kit();
+    if (!k.up || !k.headless || k.renderer) return;
+    if (!load_sdl() || init_picture_in_memory() != 0) {
+        std::fprintf(stderr, "zentrigon: no picture could be made in memory; nothing is drawn\n");
+        if (k.surface) SDL_FreeSurface(k.surface);
+        k.surface = nullptr;
+        return;
+    }
+    k.draw_blend = -1;
+    k.draw_color = -1;
+    clear_screen();
 }
 
 void kit_end() {
@@ -394,8 +412,9 @@ SDL_Texture* texture_of(ImageSlot* s) {
 
 int load_image(const char* file, int kind, int width, int height) {
     auto& k = kit();
-    if (!k.up || !k.renderer) return -1;
+    if (!k.up) return -1;
     if (!drawing_enabled()) return load_image_undecoded(file, width, height);
+    if (!k.renderer) return -1;
     int w = 0, h = 0;
     auto* shared = new SharedTexture{};
     shared->texture = texture_from_file(file, width, height, &w, &h, *shared);
@@ -678,6 +697,25 @@ void fill_bars(SDL_Surface* window, const SDL_Rect& picture) {
         if (b.w > 0 && b.h > 0) SDL_FillRect(window, &b, black);
 }
 
+// A window surface that keeps its colours where the picture does (X11's usual 24-bit visual:
+// the picture's layout with the alpha byte unused) takes the picture's rows as they are, at the
+// speed of a memory copy; SDL's blitter would rewrite each pixel's unused byte on the way. Only
+// a window that has an alpha byte of its own needs the picture's format exactly. False when the
+// rows cannot be copied as they are.
+bool copy_rows_as_they_are(SDL_Surface* picture, SDL_Surface* window, const SDL_Rect& at) {
+    const SDL_PixelFormat& from = *picture->format;
+    const SDL_PixelFormat& to = *window->format;
+    const bool same_colours = to.BytesPerPixel == 4 && to.Rmask == from.Rmask && to.Gmask == from.Gmask &&
+                              to.Bmask == from.Bmask && (to.Amask == 0 || to.Amask == from.Amask);
+    // A surface that must be locked to be written (run-length coded) is left to SDL.
+    if (!same_colours || SDL_MUSTLOCK(window) || !window->pixels) return false;
+    if (at.x < 0 || at.y < 0 || at.x + at.w > window->w || at.y + at.h > window->h) return false;
+    for (int row = 0; row < at.h; row++)
+        std::memcpy(static_cast<uint8_t*>(window->pixels) + (size_t)(at.y + row) * window->pitch + (size_t)at.x * 4,
+                    static_cast<const uint8_t*>(picture->pixels) + (size_t)row * picture->pitch, (size_t)at.w * 4);
+    return true;
+}
+
 // Software: the picture in memory goes to the window's surface in one pass (converted to the
 // window's pixel format on the way) and the window system is shown it. A scaled window is
 // filtered as the GPU path filters it; the filter needs one pixel format on both sides, so a
@@ -690,7 +728,7 @@ void present_to_window_surface(platform::Kit& k) {
     fill_bars(window, to);
     SDL_SetSurfaceBlendMode(k.surface, SDL_BLENDMODE_NONE);
     if (to.w == kScreenW && to.h == kScreenH) {
-        SDL_BlitSurface(k.surface, nullptr, window, &to);
+        if (!copy_rows_as_they_are(k.surface, window, to)) SDL_BlitSurface(k.surface, nullptr, window, &to);
     } else {
         SDL_Surface* source = k.surface;
         const Uint32 format = window->format->format;
@@ -712,8 +750,9 @@ void present_to_window_surface(platform::Kit& k) {
 
 void flip_screen() {
     auto& k = kit();
-    if (!k.renderer) return;
+    if (!k.up) return;
     k.frames_presented++;
+    if (!k.renderer) return;   // headless and nothing drawn yet: no picture to show
     if (k.surface) {   // headless the surface is the picture; in a window it goes to the window
         if (k.window) present_to_window_surface(k);
         return;

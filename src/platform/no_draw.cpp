@@ -52,7 +52,10 @@ bool jpeg_size(const uint8_t* d, size_t n, int* w, int* h) {
 
 }  // namespace
 
-void set_drawing(int on) { drawing_on = on != 0; }
+void set_drawing(int on) {
+    drawing_on = on != 0;
+    if (drawing_on) platform::make_headless_picture();
+}
 int drawing_enabled() { return drawing_on ? 1 : 0; }
 
 namespace platform {

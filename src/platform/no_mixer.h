@@ -2,7 +2,7 @@
 // mixer's calls the audio code makes, standing for a machine with no audio device. The device
 // never opens, so every sound keeps its bookkeeping and none is heard.
 #pragma once
-#include <SDL2/SDL.h>
+#include "platform/sdl_calls.h"
 
 struct Mix_Chunk {};
 struct Mix_Music {};

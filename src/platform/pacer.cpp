@@ -81,6 +81,7 @@ namespace platform {
 void clock_reset() {
     auto& c = clk();
     c = Clock{};
+    if (kit().headless) return;   // the virtual clock needs no counter (nor SDL, to read one)
     c.freq = SDL_GetPerformanceFrequency();
     c.start = SDL_GetPerformanceCounter();
     c.pacer.freq = c.freq;

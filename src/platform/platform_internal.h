@@ -1,7 +1,7 @@
 // Shared state of the media platform's pieces (window and drawing, images, sound, events,
 // pacing). Only the files of src/platform include this.
 #pragma once
-#include <SDL2/SDL.h>
+#include "platform/sdl_calls.h"
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -54,6 +54,9 @@ struct Kit {
 Kit& kit();
 // The next unused handle; images and sounds share one numbering so free_handle can tell them apart.
 int new_handle();
+
+// A headless run that started undrawn has no picture: made when drawing is turned on.
+void make_headless_picture();
 
 // Images: releases every image handle (kit_end).
 void release_all_images();

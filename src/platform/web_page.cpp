@@ -2,7 +2,7 @@
 #ifdef __EMSCRIPTEN__
 #include "platform/web_page.h"
 
-#include <SDL2/SDL.h>
+#include "platform/sdl_calls.h"
 #include <emscripten.h>
 #include <sys/stat.h>
 

@@ -470,7 +470,7 @@ void age_spent(int r) {
 constexpr double kRadiansPerUnit = 6.283185307179586 / 1024;
 
 // Which rows show their launch picture this frame: the picture only, never the rules.
-bool launch_shown[kShotRows];
+int32_t launch_shown[kShotRows];
 
 void draw_row(int r) {
     if (S.state[r] <= SHOT_FREE || S.state[r] == SHOT_BLAST) return;
@@ -518,7 +518,8 @@ void update_shots() {
     game.drill_beam_x = -0x50000;
     game.drill_beam_y = 0;
     for (int r = 0; r < kShotRows; ++r) {
-        if (S.state[r] > SHOT_FREE) run_behaviour(r);
+        if (S.state[r] <= SHOT_FREE) continue;   // most rows are free: passed over at once
+        run_behaviour(r);
         switch (S.state[r]) {
         case SHOT_FLYING: case SHOT_BURSTING: fly(r); break;
         case SHOT_BLAST: case SHOT_AREA: sweep_area(r); break;
@@ -530,9 +531,13 @@ void update_shots() {
 
 // A shot shows its launch picture (cell 0) for one frame, then moves on to its flight picture.
 void settle_new_shots() {
+    // Written without a branch (a shown row's cell is 0 until now), so the walk over every
+    // row runs several rows at a time.
     for (int r = 0; r < kShotRows; ++r) {
-        launch_shown[r] = S.state[r] > SHOT_FREE && S.state[r] != SHOT_BLAST && S.frame[r] == 0;
-        if (launch_shown[r]) S.frame[r] = S.type[r] == DRILL_SPECIAL ? 2 : 1;
+        const int32_t shown = int32_t{S.state[r] > SHOT_FREE} & int32_t{S.state[r] != SHOT_BLAST} &
+                              int32_t{S.frame[r] == 0};
+        launch_shown[r] = shown;
+        S.frame[r] += shown * (1 + int32_t{S.type[r] == DRILL_SPECIAL});
     }
 }
 

@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "core/checksum.h"
 #include "stage/state_checksum.h"
 #include "core/spawn.h"
 #include "core_fixture.h"
@@ -50,6 +51,26 @@ static std::vector<bool> member_bytes() {
     // The input counts by its byte alone (the low one, on this little-endian layout).
     for (size_t i = 1; i < sizeof(GameSession::input); ++i) used[offsetof(GameSession, input) + i] = false;
     return used;
+}
+
+// The hash step takes shortcuts over zero high bytes; every recorded sum holds the value of
+// eight bytes hashed one by one, so the two must agree for every kind of value.
+TEST(CoreChecksumStep, ShortcutsHashAsEightBytesOneByOne) {
+    auto byte_by_byte = [](uint32_t h, int64_t value) {
+        for (int i = 0; i < 8; ++i) {
+            h ^= static_cast<uint8_t>(static_cast<uint64_t>(value) >> (8 * i));
+            h *= 16777619u;
+        }
+        return h;
+    };
+    const int64_t values[] = {
+        0, 1, 255, 256, 65535, 0x7fffffff,            // zero and small: the high four bytes are zero
+        0x80000000LL, 0xffffffffLL,                   // the largest with zero high bytes
+        0x100000000LL, 0x1234567800000000LL,          // a high byte set, the low four zero
+        -1, -2, -256, INT32_MIN, INT64_MIN, INT64_MAX, // negative: the high bytes are 0xff
+    };
+    for (uint32_t start : {kFnvBasis, 0u, 0xdeadbeefu})
+        for (int64_t v : values) EXPECT_EQ(fnv_add(start, v), byte_by_byte(start, v)) << v << " from " << start;
 }
 
 TEST_F(CoreChecksum, EverySessionValueCounts) {

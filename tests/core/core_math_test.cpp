@@ -95,6 +95,20 @@ TEST(CoreRoots, IsqrtTruncates) {
     for (const auto& r : rows) EXPECT_EQ(isqrt(r.v), r.root) << r.v;
 }
 
+// The root is taken without branches from the highest power of four not above v: every v up to
+// a million, and both sides of every power of four and of every square near 2^31 and 2^62.
+TEST(CoreRoots, IsqrtIsTheLargestRootNotAbove) {
+    auto check = [](int64_t v) {
+        const int64_t r = isqrt(v);
+        ASSERT_TRUE(r * r <= v && (r + 1) * (r + 1) > v) << v << " gave " << r;
+    };
+    for (int64_t v = 0; v <= 1 << 20; ++v) check(v);
+    for (int shift = 0; shift < 62; shift += 2)
+        for (int64_t d : {-1, 0, 1}) check((int64_t{1} << shift) + d);
+    for (int64_t r : {int64_t{46340}, int64_t{46341}, int64_t{2147483646}})
+        for (int64_t d : {-1, 0, 1}) check(r * r + d);
+}
+
 // The two pixel distances part where sub-pixels straddle a pixel edge; both are kept.
 TEST(CoreRoots, PixelDistancesRoundTwoWays) {
     const struct { int32_t ax, ay, bx, by, points, difference; const char* what; } rows[] = {
@@ -246,6 +260,44 @@ TEST_F(CoreMath, ReachRejectOnlyWhenTheReachCoversTheRadius) {
     EXPECT_EQ(hit_test_reach(&r, px(70), 0, 15, 25), 1) << "reach < radius: no reject, hit by radius";
     EXPECT_EQ(hit_test_reach(&r, px(70), 0, 30, 25), 1);
     EXPECT_EQ(hit_test_reach(&r, px(50), 0, 30, 25), 0);
+}
+
+// A weapon's test skips a box lying further up or down than it reaches, taking a circle's centre
+// to lie within |dx| + |dy| pixels (and one of rounding) of its record's, whatever the heading.
+// The skip must never drop a hit: offset circles on every heading, at the edge of their reach.
+TEST_F(CoreMath, ReachSkipAcrossNeverDropsAHit) {
+    const struct { int32_t dx, dy; } offsets[] = {{0, 0}, {12, 0}, {0, -12}, {7, 9}, {-30, 20}};
+    for (const auto& o : offsets) {
+        for (int32_t angle = 0; angle < kAngleTurn; angle += 1) {
+            for (int32_t y : {0, px(37), -px(37) - 512, px(100) + 1023}) {
+                GameObject r = rect_record(0, y, 6, 6);
+                r.box1_dx = o.dx;
+                r.box1_dy = o.dy;
+                r.angle = angle;
+                const int32_t cx = rotate_x(angle, o.dy, o.dx, 0) / kSubPixel;
+                const int32_t cy = rotate_y(angle, o.dy, o.dx, y) / kSubPixel;
+                ASSERT_LE(std::abs(cy - y / kSubPixel), std::abs(o.dx) + std::abs(o.dy) + 1) << angle;
+                // Straight above and below the turned centre, one pixel inside the reach and on it.
+                for (int32_t side : {-1, 1}) {
+                    const int32_t in = cy + side * (6 + 4 - 1), on = cy + side * (6 + 4);
+                    EXPECT_EQ(hit_test_reach(&r, px(cx), px(in), 0, 4), 1) << o.dx << "," << o.dy << " @" << angle;
+                    EXPECT_EQ(hit_test_reach(&r, px(cx), px(on), 0, 4), 0) << o.dx << "," << o.dy << " @" << angle;
+                }
+            }
+        }
+    }
+    // Rectangles do not turn: their offset alone moves them, and the second box is skipped alike.
+    GameObject r = rect_record(0, px(20), 10, 5);
+    r.box1_dy = -8;   // the box spans 7..17 across, grown by the radius 3: 4..20, exclusive
+    EXPECT_EQ(hit_test_reach(&r, 0, px(5), 0, 3), 1);
+    EXPECT_EQ(hit_test_reach(&r, 0, px(4), 0, 3), 0);
+    EXPECT_EQ(hit_test_reach(&r, 0, px(19), 0, 3), 1);
+    EXPECT_EQ(hit_test_reach(&r, 0, px(20), 0, 3), 0);
+    r.box2_hw = 4;
+    r.box2_hh = 2;
+    r.box2_dy = 30;   // 48..52 across, grown: 45..55
+    EXPECT_EQ(hit_test_reach(&r, 0, px(46), 0, 3), 1);
+    EXPECT_EQ(hit_test_reach(&r, 0, px(45), 0, 3), 0);
 }
 
 TEST_F(CoreMath, ScreenPositions) {
