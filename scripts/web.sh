@@ -226,7 +226,7 @@ run_test() {
   # The page served by the score board, when the board can be built here (its packages:
   # scripts/install-deps.sh --board).
   local board=()
-  if cmake --build "$web/native" --target help | grep -q 'zentrigon-board$'; then
+  if cmake --build "$web/native" --target help | grep 'zentrigon-board$' >/dev/null; then
     cmake --build "$web/native" -j "$jobs" --target zentrigon-board
     board=("--board=$web/native/zentrigon-board")
   else
