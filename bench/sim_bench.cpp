@@ -5,7 +5,9 @@
 //    HARD at rank 100 (median, 99th percentile and maximum, in microseconds);
 //  - BM_VerifyWholePlay: a whole six-stage SUPER HARD play recorded once, then played back from
 //    its input bytes undrawn as the verifier does, checked against its recording; beside it
-//    BM_DrawnPlayback plays the same recording drawn, for the drawn runner's figure.
+//    BM_DrawnPlayback plays the same recording drawn, for the drawn runner's figure. The whole
+//    play's "plays_per_s" and "us_per_frame" are what one core of a verifying server gets from
+//    the play alone (scripts/verify_rate.sh times whole runner processes, start-up and all).
 // Frames per second are the "fps" counters, per second of the process's CPU time, which a busy
 // machine does not skew ("fps_wall" is per second of real time); the frame costs are the "*_us"
 // counters, in CPU time of the thread.
@@ -193,13 +195,18 @@ void BM_VerifyWholePlay(benchmark::State& state) {
     long frames = 0;
     bool ok = true;
     const Clock::time_point wall_start = Clock::now();
+    const double cpu_start_us = thread_cpu_us();
     for (auto _ : state) {
         ok = play_back(rec, 0) && ok;
         frames += play_sum().frames;
     }
+    const double cpu_us = thread_cpu_us() - cpu_start_us;
     if (!ok) state.SkipWithError("the playback parted from its recording");
     count_frames(state, frames, wall_start);
     state.counters["x_real_time"] = benchmark::Counter(double(frames) / 60.0, benchmark::Counter::kIsRate);
+    // What a verifying server gets from one core: whole plays a second, and the cost of a frame.
+    state.counters["plays_per_s"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["us_per_frame"] = frames > 0 ? cpu_us / double(frames) : 0;
 }
 BENCHMARK(BM_VerifyWholePlay)->Iterations(3)->Unit(benchmark::kMillisecond);
 

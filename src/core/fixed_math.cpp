@@ -106,25 +106,13 @@ bool on_screen(const Box& b) {
     return std::abs(b.cx) <= b.hw + game.half_width && std::abs(b.cy) <= b.hh + game.half_height;
 }
 
-// The ship's aura watches how near the closest enemy shot came this frame.
-void note_shot_distance(int64_t d2) {
-    // isqrt(d2) < n exactly when d2 < n * n: the root is taken only for a new nearest shot.
-    const int64_t n = game.nearest_shot_distance;
-    if (n > 0 && d2 < n * n) game.nearest_shot_distance = isqrt(d2);
-}
-
 bool body_box_hit(const Box& b, int32_t px, int32_t py, int32_t r) {
     if (b.circle) return dist2(b.cx, b.cy, px, py) < sq(static_cast<int64_t>(r) + b.hw);
     return inside_grown(b, px, py, 0, 0);   // the radius is not added to rectangles
 }
 
-// hit_test_reach skips a box lying further across than the weapon reaches.
-bool beyond_reach(const GameObject* rec, int32_t dx, int32_t hw, int32_t px, int32_t reach, int32_t r) {
-    if (reach < r) return false;   // a short reach turns the quick reject off
-    return std::abs(rec->x / kSubPixel + dx - px) > reach + hw;
-}
-
-// ... and one lying further up or down than it reaches: a rectangle's centre is its offset from
+// hit_test_reach also skips a box lying further up or down than it reaches (beyond_reach, in the
+// header, skips one lying further across): a rectangle's centre is its offset from
 // the record; a circle's turns with the heading, so it lies at most |dx| + |dy| pixels (and one
 // of rounding) from the record's own. A sure miss only: whatever it lets through is tested whole.
 bool beyond_reach_across(const GameObject* rec, int32_t hw, int32_t hh, int32_t dx, int32_t dy, int32_t py,
@@ -153,23 +141,19 @@ int hit_test_body(const GameObject* rec, int32_t px, int32_t py, int32_t r) {
     return 0;
 }
 
-int hit_test_shot(const GameObject* rec, int32_t px, int32_t py, int32_t r, int loose) {
+int hit_test_shot_boxes(const GameObject* rec, int32_t px, int32_t py, int32_t r, int loose) {
     px /= kSubPixel;
     py /= kSubPixel;
     const int32_t hw = rec->box1_hw, hh = rec->box1_hh;
     const int64_t f = static_cast<int64_t>(r) + hw;
     if (hw == hh) {
         Box b = box1(rec);
-        int64_t d2 = dist2(b.cx, b.cy, px, py);
-        note_shot_distance(d2);
-        if (d2 < f * f) return 1;
+        if (round_shot_box_hit(b.cx, b.cy, px, py, r, hw)) return 1;
         if (rec->box2_hw > 0) {
             // The second box of a round shot is always round, whatever its half height.
             int32_t cx = rotate_x(rec->angle, rec->box2_dy, rec->box2_dx, rec->x) / kSubPixel;
             int32_t cy = rotate_y(rec->angle, rec->box2_dy, rec->box2_dx, rec->y) / kSubPixel;
-            int64_t e2 = dist2(cx, cy, px, py);
-            note_shot_distance(e2);
-            if (e2 < sq(static_cast<int64_t>(r) + rec->box2_hw)) return 1;
+            if (round_shot_box_hit(cx, cy, px, py, r, rec->box2_hw)) return 1;
         }
         return 0;
     }
@@ -186,7 +170,7 @@ int hit_test_shot(const GameObject* rec, int32_t px, int32_t py, int32_t r, int 
     return std::llabs(dy) <= static_cast<int64_t>(r) + hh && d2 < sq(static_cast<int64_t>(r) + hw);
 }
 
-int hit_test_reach(const GameObject* rec, int32_t px, int32_t py, int32_t reach, int32_t r) {
+int hit_test_reach_boxes(const GameObject* rec, int32_t px, int32_t py, int32_t reach, int32_t r) {
     px /= kSubPixel;
     py /= kSubPixel;
     if (!beyond_reach(rec, rec->box1_dx, rec->box1_hw, px, reach, r) &&

@@ -69,17 +69,46 @@ LoadedSheet* find_loaded(const char* file) {
     return nullptr;
 }
 
-void cut_rule(LoadedSheet& sheet, const CellRule& r) {
-    for (int k = 0; k < r.count; ++k) {
-        int col = r.per_row > 0 ? k % r.per_row : k;
-        int row = r.per_row > 0 ? k / r.per_row : 0;
-        int* s = slot(r.table, r.first + k);
-        if (!s) continue;   // outside the table: the layout asks for more cells than it holds
-        int h = cut_image(r.x0 + col * r.step_x, r.y0 + row * r.step_y, r.w, r.h, sheet.handle);
-        if (h <= 0) continue;
-        *s = h;
-        sheet.cells.push_back({r.table, r.first + k, h});
+// Every cell a layout cuts, in its rules' order, with the table entry it fills.
+struct LayoutCells {
+    std::vector<ImageCell> rects;
+    std::vector<CutCell> entries;   // handle still 0
+};
+
+LayoutCells layout_cells(const SheetLayout& layout) {
+    LayoutCells cells;
+    for (int i = 0; i < layout.rule_count; ++i) {
+        const CellRule& r = layout.rules[i];
+        for (int k = 0; k < r.count; ++k) {
+            int col = r.per_row > 0 ? k % r.per_row : k;
+            int row = r.per_row > 0 ? k / r.per_row : 0;
+            if (!slot(r.table, r.first + k)) continue;   // outside the table: the layout asks for more cells than it holds
+            cells.rects.push_back({r.x0 + col * r.step_x, r.y0 + row * r.step_y, r.w, r.h});
+            cells.entries.push_back({r.table, r.first + k, 0});
+        }
     }
+    return cells;
+}
+
+// A sheet with cells keeps only their pixels; one without is drawn whole. In the background, the
+// cells' pixels come in from a worker thread while the game goes on.
+int load_and_cut(const char* file, const SheetLayout* layout, bool in_background, std::vector<CutCell>& cut) {
+    const char* path = data_path(file);
+    // The layout row knows the sheet's size: a file that claims another is refused unread.
+    if (!layout) return load_image(path);
+    if (layout->rule_count == 0) return load_image(path, 0, layout->width, layout->height);
+    LayoutCells cells = layout_cells(*layout);
+    std::vector<int> handles(cells.rects.size(), -1);
+    const int sheet = (in_background ? load_image_cells_in_background : load_image_cells)(
+        path, layout->width, layout->height, cells.rects.data(), static_cast<int>(cells.rects.size()), handles.data());
+    if (sheet <= 0) return -1;
+    for (size_t i = 0; i < handles.size(); ++i) {
+        if (handles[i] <= 0) continue;
+        cells.entries[i].handle = handles[i];
+        *slot(cells.entries[i].table, cells.entries[i].index) = handles[i];
+        cut.push_back(cells.entries[i]);
+    }
+    return sheet;
 }
 
 void release_loaded(size_t i) {
@@ -135,20 +164,22 @@ int frame_table_size(FrameTable t) {
     return s.offset[t + 1] - s.offset[t];
 }
 
-int load_sheet(const char* file) {
+namespace {
+
+int load_sheet_now_or_later(const char* file, bool in_background) {
     if (!file) return -1;
     if (LoadedSheet* l = find_loaded(file)) return l->handle;   // already in memory
     const SheetLayout* layout = find_sheet(file);
-    // The layout row knows the sheet's size: a file that claims another is refused unread.
-    int handle = layout ? load_image(data_path(file), 0, layout->width, layout->height) : load_image(data_path(file));
+    std::vector<CutCell> cut;
+    const int handle = load_and_cut(file, layout, in_background, cut);
     if (handle <= 0) return -1;
-    g_loaded.push_back({file, handle, layout ? layout->group : SHEET_SCENE, {}});
-    LoadedSheet& sheet = g_loaded.back();
-    if (layout) {
-        for (int r = 0; r < layout->rule_count; ++r) cut_rule(sheet, layout->rules[r]);
-    }
+    g_loaded.push_back({file, handle, layout ? layout->group : SHEET_SCENE, std::move(cut)});
     return handle;
 }
+
+}  // namespace
+
+int load_sheet(const char* file) { return load_sheet_now_or_later(file, false); }
 
 int load_sheet_group(SheetGroup group, int stage) {
     int loaded = 0;
@@ -156,7 +187,9 @@ int load_sheet_group(SheetGroup group, int stage) {
         const SheetLayout& s = kSheets[i];
         if (s.group != group || !s.file || !*s.file) continue;
         if (group == SHEET_STAGE && !(s.stage_mask & (1 << stage))) continue;
-        if (load_sheet(s.file) > 0) ++loaded;
+        // Decoded beside the game: the sheets of a group take turns on the worker threads, and
+        // the first picture that needs one waits only for that one.
+        if (load_sheet_now_or_later(s.file, true) > 0) ++loaded;
     }
     return loaded;
 }

@@ -10,7 +10,8 @@ int frame(FrameTable t, int i);
 // Number of entries table t holds (0 for an unknown table).
 int frame_table_size(FrameTable t);
 // Loads every sheet of a group (for SHEET_STAGE: those whose stage_mask holds `stage`) and cuts
-// it into its tables. Returns the number of sheets that loaded.
+// it into its tables; their pixels are decoded on worker threads, the first draw of a sheet
+// waiting for its own. Returns the number of sheets that loaded.
 int load_sheet_group(SheetGroup group, int stage);
 // Loads one sheet by file name and cuts it; returns its handle (-1 on failure).
 int load_sheet(const char* file);

@@ -222,7 +222,7 @@ void update_shot(GameObject* s, bool cancelling) {
     if (s->state != STATE_ACTIVE) return;
     // 4. contact: the aiming line (10), the emitter (9) and the row marker (51) never touch
     if (s->type != 9 && s->type != 10 && s->type != 51 && s->anim_frame < kFadeFrame) {
-        if (s->type != 50) erase_by_player_weapons(s);
+        if (erasing_row_count > 0 && s->type != 50) erase_by_player_weapons(s);
         hit_player(s);
     }
     if (s->state == STATE_ACTIVE && s->anim_frame < kFadeFrame) {

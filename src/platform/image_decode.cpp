@@ -45,10 +45,8 @@ bool size_allowed(uint64_t w, uint64_t h, int want_w, int want_h) {
 uint32_t be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
 
 // Black becomes see-through in pictures that carry no alpha of their own.
-void key_out_black(DecodedImage& img) {
-    uint8_t* p = img.rgba.data();
-    size_t n = (size_t)img.width * img.height;
-    for (size_t i = 0; i < n; i++, p += 4) p[3] = (p[0] | p[1] | p[2]) ? 255 : 0;
+void key_out_black(uint8_t* p, int width) {
+    for (int i = 0; i < width; i++, p += 4) p[3] = (p[0] | p[1] | p[2]) ? 255 : 0;
 }
 
 // ---- PNG ----
@@ -68,7 +66,7 @@ void png_read_mem(png_structp png, png_bytep out, png_size_t len) {
 void png_quiet_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void png_quiet_warning(png_structp, png_const_charp) {}
 
-bool decode_png(const uint8_t* data, size_t size, DecodedImage& out, int want_w, int want_h) {
+bool decode_png(const uint8_t* data, size_t size, const DecodeSink& sink, int want_w, int want_h) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, png_quiet_error, png_quiet_warning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -77,7 +75,10 @@ bool decode_png(const uint8_t* data, size_t size, DecodedImage& out, int want_w,
         return false;
     }
     PngSource src{data, size, 0};
-    std::vector<png_bytep> rows;   // sized before any jump can leave it half-built
+    // Sized before any jump can leave them half-built: one row, or every row of an interlaced
+    // picture, whose rows are whole only after its last pass.
+    std::vector<uint8_t> pixels;
+    std::vector<png_bytep> rows;
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
@@ -91,29 +92,33 @@ bool decode_png(const uint8_t* data, size_t size, DecodedImage& out, int want_w,
     png_set_chunk_malloc_max(png, kPngChunkMallocMax);
     png_set_read_fn(png, &src, png_read_mem);
     png_read_info(png, info);
-
     png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
     if (!size_allowed(w, h, want_w, want_h)) png_error(png, "unexpected size");
     int color = png_get_color_type(png, info);
     bool has_alpha = (color & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
-
     png_set_expand(png);            // palette, low-depth grey and tRNS to 8-bit channels
     png_set_strip_16(png);
     if (color == PNG_COLOR_TYPE_GRAY || color == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
     if (!has_alpha) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
-    png_set_interlace_handling(png);
+    const bool interlaced = png_set_interlace_handling(png) > 1;
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != (size_t)w * 4) png_error(png, "unexpected layout");
-
-    out.width = (int)w;
-    out.height = (int)h;
-    out.rgba.assign((size_t)w * h * 4, 0);
-    rows.resize(h);
-    for (png_uint_32 y = 0; y < h; y++) rows[y] = out.rgba.data() + (size_t)y * w * 4;
-    png_read_image(png, rows.data());
+    if (!sink.begin(sink.context, (int)w, (int)h)) png_error(png, "refused");
+    const size_t row_bytes = (size_t)w * 4;
+    pixels.assign(interlaced ? row_bytes * h : row_bytes, 0);
+    if (interlaced) {
+        rows.resize(h);
+        for (png_uint_32 y = 0; y < h; y++) rows[y] = pixels.data() + y * row_bytes;
+        png_read_image(png, rows.data());
+    }
+    for (png_uint_32 y = 0; y < h; y++) {
+        uint8_t* row = pixels.data() + (interlaced ? y * row_bytes : 0);
+        if (!interlaced) png_read_row(png, row, nullptr);
+        if (!has_alpha) key_out_black(row, (int)w);
+        sink.row(sink.context, (int)y, row);
+    }
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
-    if (!has_alpha) key_out_black(out);
     return true;
 }
 
@@ -195,9 +200,9 @@ void read_jpeg_header(JpegReader& r, int want_w, int want_h) {
         jpeg_quiet_exit((j_common_ptr)&r.cinfo);
 }
 
-bool decode_jpeg(const uint8_t* data, size_t size, DecodedImage& out, int want_w, int want_h) {
+bool decode_jpeg(const uint8_t* data, size_t size, const DecodeSink& sink, int want_w, int want_h) {
     JpegReader r;
-    std::vector<uint8_t> row;
+    std::vector<uint8_t> row, rgba;
     if (setjmp(r.err.jump)) {
         jpeg_destroy_decompress(&r.cinfo);
         return false;
@@ -209,24 +214,23 @@ bool decode_jpeg(const uint8_t* data, size_t size, DecodedImage& out, int want_w
     jpeg_start_decompress(&cinfo);
     int w = (int)cinfo.output_width, h = (int)cinfo.output_height;
     if (cinfo.output_components != 3) jpeg_quiet_exit((j_common_ptr)&cinfo);
-    out.width = w;
-    out.height = h;
-    out.rgba.assign((size_t)w * h * 4, 0);
+    if (!sink.begin(sink.context, w, h)) jpeg_quiet_exit((j_common_ptr)&cinfo);
     row.resize((size_t)w * 3);
+    rgba.resize((size_t)w * 4);
     while (cinfo.output_scanline < cinfo.output_height) {
         JSAMPROW rp = row.data();
         int y = (int)cinfo.output_scanline;
         jpeg_read_scanlines(&cinfo, &rp, 1);
-        uint8_t* dst = out.rgba.data() + (size_t)y * w * 4;
         for (int x = 0; x < w; x++) {
-            dst[x * 4 + 0] = row[x * 3 + 0];
-            dst[x * 4 + 1] = row[x * 3 + 1];
-            dst[x * 4 + 2] = row[x * 3 + 2];
+            rgba[x * 4 + 0] = row[x * 3 + 0];
+            rgba[x * 4 + 1] = row[x * 3 + 1];
+            rgba[x * 4 + 2] = row[x * 3 + 2];
         }
+        key_out_black(rgba.data(), w);
+        sink.row(sink.context, y, rgba.data());
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
-    key_out_black(out);
     return true;
 }
 
@@ -295,15 +299,30 @@ bool probe_jpeg(const uint8_t* data, size_t size, ImageHeader& out, int want_w, 
 
 PictureKind sniff_image_format(const uint8_t* data, size_t size) { return sniff(data, size); }
 
+bool decode_image_rows(const uint8_t* data, size_t size, const DecodeSink& sink, int width, int height) {
+    if (!data) return false;
+    switch (sniff(data, size)) {
+    case PICTURE_PNG: return decode_png(data, size, sink, width, height);
+    case PICTURE_JPEG: return decode_jpeg(data, size, sink, width, height);
+    default: return false;
+    }
+}
+
 bool decode_image(const uint8_t* data, size_t size, DecodedImage& out, int width, int height) {
     out = DecodedImage{};
-    bool ok = false;
-    switch (sniff(data, size)) {
-    case PICTURE_PNG: ok = decode_png(data, size, out, width, height); break;
-    case PICTURE_JPEG: ok = decode_jpeg(data, size, out, width, height); break;
-    default: break;
-    }
-    if (!ok || out.width <= 0 || out.height <= 0) {
+    DecodeSink whole{&out,
+                     [](void* c, int w, int h) {
+                         auto& img = *static_cast<DecodedImage*>(c);
+                         img.width = w;
+                         img.height = h;
+                         img.rgba.assign((size_t)w * h * 4, 0);
+                         return true;
+                     },
+                     [](void* c, int y, const uint8_t* rgba) {
+                         auto& img = *static_cast<DecodedImage*>(c);
+                         std::memcpy(img.rgba.data() + (size_t)y * img.width * 4, rgba, (size_t)img.width * 4);
+                     }};
+    if (!decode_image_rows(data, size, whole, width, height) || out.width <= 0 || out.height <= 0) {
         out = DecodedImage{};
         return false;
     }

@@ -37,6 +37,17 @@ struct ImageHeader {
 // Pictures without an alpha channel (every JPEG, PNGs without alpha or tRNS) get black
 // (0, 0, 0) as their transparent colour.
 bool decode_image(const uint8_t* data, size_t size, DecodedImage& out, int width = 0, int height = 0);
+
+// Where a decode puts its pixels, a row at a time, so that a caller keeping only part of a
+// picture never holds the whole of it: `begin` learns the size (false refuses the picture), then
+// `row` gets each row's R, G, B, A bytes, top to bottom. Rows already handed over stay with the
+// caller when a later one fails to decode: the caller drops them when the decode returns false.
+struct DecodeSink {
+    void* context;
+    bool (*begin)(void* context, int width, int height);
+    void (*row)(void* context, int y, const uint8_t* rgba);
+};
+bool decode_image_rows(const uint8_t* data, size_t size, const DecodeSink& sink, int width = 0, int height = 0);
 // The cheap check: the header parses within the limits above (and gives width x height when
 // they are above 0) and the file is whole: a PNG's chunks run, checksums intact, to its end
 // chunk; a JPEG's markers run to its one end marker and, where the picture has restart

@@ -44,6 +44,20 @@ int load_image(const char* file, int kind = 0, int width = 0, int height = 0);
 int load_image_grid(const char* file, int count, int cols, int rows, int w, int h, int* table, int kind = 0);
 // A handle for a rectangle of an image, sharing its pixels. -1 when outside the image.
 int cut_image(int x, int y, int w, int h, int source);
+// A rectangle of a sheet, for load_image_cells.
+struct ImageCell {
+    int x, y, w, h;
+};
+// Loads a sheet of which only the given cells are ever drawn: handles[i] becomes the handle of
+// cells[i] as cut_image would give it (-1 for a cell outside the picture), and only the cells'
+// pixels are kept. Returns the sheet's own handle, which has the sheet's size but draws and cuts
+// nothing, or -1 (every handle -1) when the sheet does not load.
+int load_image_cells(const char* file, int width, int height, const ImageCell* cells, int count, int* handles);
+// The same, with the pixels decoded on a worker thread while the game goes on: the handles are
+// there at once (width and height above 0 give the sheet's size), and the first draw of a cell
+// waits for its sheet. A sheet that turns out not to decode draws nothing and is named on stderr.
+int load_image_cells_in_background(const char* file, int width, int height, const ImageCell* cells, int count,
+                                   int* handles);
 void free_handle(int handle, int kind = 0);
 void free_all_images(int kind = 0);
 void free_all_sounds(int kind = 0);

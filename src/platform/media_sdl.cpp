@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include <unistd.h>
+
 #include "platform/image_decode.h"
 #include "platform/platform_internal.h"
 #include "platform/web_page.h"
@@ -174,6 +176,7 @@ void kit_end() {
     platform::audio_close();
     platform::events_close();
     platform::release_all_images();
+    platform::finish_all_jobs();
     platform::clear_cell_cache();
     if (k.back) SDL_DestroyTexture(k.back);
     if (k.renderer) SDL_DestroyRenderer(k.renderer);
@@ -252,6 +255,28 @@ struct SharedTexture {
     PixelBits see_through;   // pixels not fully opaque
     PixelBits shown;         // pixels not fully transparent
     std::string file;   // loaded with drawing off: decoded when first drawn
+    // Being decoded on a worker thread (null once its pixels are in, or it failed): the texture
+    // is not touched until finish_background_decode.
+    struct BackgroundDecode* decoding = nullptr;
+};
+
+// Once every cell of a sheet kept for its cells is measured, nothing asks its pixel bits again
+// (such a sheet is never cut): they go.
+void measure_every_cell(SharedTexture& s);
+
+// A part of a sheet that is kept, and where it sits in the texture.
+struct Region {
+    SDL_Rect from;
+    int x = 0, y = 0;
+};
+
+// How a sheet's kept parts lie in its texture: one region per group of overlapping cells (their
+// bounding box), or the whole sheet as it is.
+struct SheetPacking {
+    std::vector<Region> regions;
+    std::vector<int> region_of;   // per cell: its region, -1 when it lies outside the picture
+    int width = 0, height = 0;    // the texture's size
+    bool packed = false;          // false: the whole sheet, as it is
 };
 
 struct ImageSlot {
@@ -264,6 +289,9 @@ struct ImageSlot {
     // A blended draw leaves the rest of the picture as it was, so only this part is drawn.
     SDL_Rect shown{};
     bool measured = false;             // opaque and shown known (the pixels are decoded)
+    // The sheet of a load that kept only its cells: it gives its size, but its texture holds
+    // only the cells, so it draws nothing and cuts nothing.
+    bool cells_only = false;
 };
 
 // Index = handle (images and sounds share one numbering; 0 is never used). Handles are not
@@ -279,8 +307,11 @@ ImageSlot* image_slot(int handle) {
     return &t[handle];
 }
 
+void finish_background_decode(SharedTexture& s, bool cancel);
+
 void drop_texture(SharedTexture* s) {
     if (--s->refs == 0) {
+        if (s->decoding) finish_background_decode(*s, true);
         platform::forget_cached_cells(s->texture);
         if (s->texture) SDL_DestroyTexture(s->texture);
         delete s;
@@ -309,30 +340,154 @@ void measure_cell(ImageSlot& slot) {
     slot.measured = true;
 }
 
+void measure_every_cell(SharedTexture& s) {
+    auto& t = images();
+    const bool cells_only = std::any_of(t.begin(), t.end(), [&](const ImageSlot& i) { return i.pixels == &s && i.cells_only; });
+    if (!cells_only) return;
+    for (ImageSlot& i : t)
+        if (i.pixels == &s && !i.measured && !i.cells_only) measure_cell(i);
+    s.see_through = PixelBits{};
+    s.shown = PixelBits{};
+}
+
 int new_image_handle(SharedTexture* s, SDL_Rect rect) {
     auto& t = images();
     int h = platform::new_handle();
     if (t.size() <= (size_t)h) t.resize((size_t)h + 1);
     s->refs++;
     t[h] = ImageSlot{s, rect};
-    if (s->texture) measure_cell(t[h]);
+    if (s->texture && !s->decoding) measure_cell(t[h]);
     return h;
 }
 
-// Turns decoded R, G, B, A bytes into the picture's format in place, noting which pixels are
-// see-through and which show.
-void prepare_pixels(DecodedImage& img, SharedTexture& s) {
-    s.see_through.reset(img.width, img.height);
-    s.shown.reset(img.width, img.height);
-    uint8_t* p = img.rgba.data();
-    for (int y = 0; y < img.height; y++)
-        for (int x = 0; x < img.width; x++, p += 4) {
-            const uint32_t a = p[3];
-            const uint32_t argb = a << 24 | (uint32_t)p[0] << 16 | (uint32_t)p[1] << 8 | p[2];
-            std::memcpy(p, &argb, 4);
+// Notes which pixels of a texture's ARGB pixels (rows `pitch` pixels apart) are see-through and
+// which show.
+void note_alpha(const uint32_t* pixels, int pitch, int w, int h, SharedTexture& s) {
+    s.see_through.reset(w, h);
+    s.shown.reset(w, h);
+    for (int y = 0; y < h; y++) {
+        const uint32_t* row = pixels + (size_t)y * pitch;
+        for (int x = 0; x < w; x++) {
+            const uint32_t a = row[x] >> 24;
             if (a != 255) s.see_through.set(x, y);
             if (a != 0) s.shown.set(x, y);
         }
+    }
+}
+
+bool overlap(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+SDL_Rect bounding_box(const SDL_Rect& a, const SDL_Rect& b) {
+    const int x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+    return SDL_Rect{x, y, std::max(a.x + a.w, b.x + b.w) - x, std::max(a.y + a.h, b.y + b.h) - y};
+}
+
+bool holds(const SDL_Rect& outer, const SDL_Rect& r) {
+    return r.x >= outer.x && r.y >= outer.y && r.x + r.w <= outer.x + outer.w && r.y + r.h <= outer.y + outer.h;
+}
+
+// The sheet as it is: one region, the whole picture.
+SheetPacking whole_sheet(int w, int h, const ImageCell* cells, int count) {
+    SheetPacking p;
+    p.width = w;
+    p.height = h;
+    p.regions.push_back(Region{SDL_Rect{0, 0, w, h}, 0, 0});
+    const SDL_Rect all{0, 0, w, h};
+    for (int i = 0; i < count; i++) {
+        const SDL_Rect r{cells[i].x, cells[i].y, cells[i].w, cells[i].h};
+        p.region_of.push_back(r.w > 0 && r.h > 0 && holds(all, r) ? 0 : -1);
+    }
+    return p;
+}
+
+// Shelves of `width` pixels, tallest boxes first, each on the first shelf with room for it (all
+// shelves above are as tall), a one-pixel gutter around every box. Returns the height used and
+// each box's place.
+int shelve(const std::vector<SDL_Rect>& boxes, const std::vector<size_t>& tallest_first, int width,
+           std::vector<Region>& placed) {
+    struct Shelf {
+        int y, h, used;
+    };
+    std::vector<Shelf> shelves;
+    int bottom = 1;
+    placed.assign(boxes.size(), Region{});
+    for (size_t i : tallest_first) {
+        const SDL_Rect& b = boxes[i];
+        Shelf* on = nullptr;
+        for (Shelf& s : shelves)
+            if (s.used + b.w + 1 <= width) {
+                on = &s;
+                break;
+            }
+        if (!on) {
+            shelves.push_back(Shelf{bottom, b.h + 1, 1});
+            bottom += b.h + 1;
+            on = &shelves.back();
+        }
+        placed[i] = Region{b, on->used, on->y};
+        on->used += b.w + 1;
+    }
+    return bottom;
+}
+
+// Only the cells of a sheet are ever drawn, and on the large sheets they leave a third of the
+// picture empty: the cells are kept packed on shelves, each group of overlapping cells as one
+// region so shared pixels are kept once, in the texture width (up to the larger of the sheet's
+// and 2048) that takes the least memory. A sheet that would not shrink by a tenth is kept as it
+// is.
+SheetPacking pack_cells(int w, int h, const ImageCell* cells, int count) {
+    const SDL_Rect all{0, 0, w, h};
+    std::vector<SDL_Rect> boxes;
+    for (int i = 0; i < count; i++) {
+        SDL_Rect r{cells[i].x, cells[i].y, cells[i].w, cells[i].h};
+        if (r.w <= 0 || r.h <= 0 || !holds(all, r)) continue;
+        for (size_t b = 0; b < boxes.size();) {
+            if (!overlap(boxes[b], r)) {
+                b++;
+                continue;
+            }
+            r = bounding_box(boxes[b], r);   // the grown box may reach boxes already passed
+            boxes.erase(boxes.begin() + (std::ptrdiff_t)b);
+            b = 0;
+        }
+        boxes.push_back(r);
+    }
+    std::vector<size_t> order(boxes.size());
+    for (size_t i = 0; i < order.size(); i++) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return boxes[a].h > boxes[b].h; });
+    int narrowest = 1;
+    for (const SDL_Rect& b : boxes) narrowest = std::max(narrowest, b.w + 2);
+    constexpr int kWidthStep = 32;
+    SheetPacking p = whole_sheet(w, h, cells, count);
+    int64_t best = (int64_t)w * h * 9 / 10;
+    std::vector<Region> placed;
+    for (int width = narrowest; width <= std::max(w, 2048); width = (width / kWidthStep + 1) * kWidthStep) {
+        const int height = shelve(boxes, order, width, placed);
+        if ((int64_t)width * height >= best || height > std::max(h, 4096)) continue;
+        best = (int64_t)width * height;
+        p.regions = placed;
+        p.width = width;
+        p.height = height;
+        p.packed = true;
+    }
+    if (!p.packed) return p;
+    p.region_of.clear();
+    for (int i = 0; i < count; i++) {
+        const SDL_Rect r{cells[i].x, cells[i].y, cells[i].w, cells[i].h};
+        int found = -1;
+        for (size_t b = 0; found < 0 && b < boxes.size(); b++)
+            if (r.w > 0 && r.h > 0 && holds(boxes[b], r)) found = (int)b;
+        p.region_of.push_back(found);
+    }
+    return p;
+}
+
+// Where cell i lies in the texture.
+SDL_Rect packed_rect(const SheetPacking& p, const ImageCell& c, int i) {
+    const Region& r = p.regions[p.region_of[i]];
+    return SDL_Rect{r.x + c.x - r.from.x, r.y + c.y - r.from.y, c.w, c.h};
 }
 
 }  // namespace
@@ -350,38 +505,145 @@ void release_all_images() {
 
 namespace {
 
-// Decodes a sheet into a texture; width and height, when given, are the size the sheet must have.
-// `into` learns which of its pixels are see-through and which show.
-SDL_Texture* texture_from_file(const char* file, int want_w, int want_h, int* w, int* h, SharedTexture& into) {
-    std::vector<uint8_t> bytes;
-    if (!platform::read_whole_file(file, bytes)) return nullptr;
-    DecodedImage img;
-    if (!decode_image(bytes.data(), bytes.size(), img, want_w, want_h)) return nullptr;
-    prepare_pixels(img, into);
-    // In memory, a streaming texture: SDL's software renderer lends out its pixels for reading.
+// A decode in progress: the texture is made once the header gives the size, and each decoded
+// row's kept parts go straight into the texture's pixels (in memory) or into one buffer of the
+// texture's size (a GPU's texture, filled at the end), never into a copy of the whole sheet.
+struct SheetFill {
+    const ImageCell* cells = nullptr;   // null: the whole sheet is kept
+    int count = 0;
+    SheetPacking packing;
+    SDL_Texture* texture = nullptr;
+    uint32_t* pixels = nullptr;   // the texture's rows, `pitch` pixels apart
+    int pitch = 0;
+    std::vector<uint32_t> buffer;   // a GPU's texture: its pixels until they are uploaded
+    int sheet_w = 0, sheet_h = 0;
+};
+
+// Lays the sheet out and makes its texture, ready for its rows (the game thread: SDL's calls).
+bool prepare_fill(SheetFill& f, int w, int h) {
+    f.sheet_w = w;
+    f.sheet_h = h;
+    f.packing = f.cells ? pack_cells(w, h, f.cells, f.count) : whole_sheet(w, h, nullptr, 0);
+    f.cells = nullptr;   // the caller's, and laid out now
+    const int tw = f.packing.width, th = f.packing.height;
+    // In memory, a streaming texture: SDL's software renderer lends out its pixels, to be filled
+    // and read.
     const bool in_memory = kit().surface != nullptr;
-    SDL_Texture* tex = SDL_CreateTexture(kit().renderer, platform::kPixelFormat,
-                                         in_memory ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
-                                         img.width, img.height);
-    if (!tex) return nullptr;
-    if (SDL_UpdateTexture(tex, nullptr, img.rgba.data(), img.width * 4) != 0) {
-        SDL_DestroyTexture(tex);
-        return nullptr;
-    }
+    f.texture = SDL_CreateTexture(kit().renderer, platform::kPixelFormat,
+                                  in_memory ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, tw, th);
+    if (!f.texture) return false;
     void* pixels = nullptr;
     int pitch = 0;
-    if (in_memory && SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0) {
-        SDL_UnlockTexture(tex);
-        // Only a lock that lends the very pixels just uploaded is used; anything else leaves the
-        // drawing to SDL.
-        const bool lent = pixels && pitch >= img.width * 4 && pitch % 4 == 0 &&
-                          std::memcmp(pixels, img.rgba.data(), (size_t)img.width * 4) == 0;
-        into.memory = lent ? static_cast<const uint32_t*>(pixels) : nullptr;
-        into.pitch = lent ? pitch / 4 : 0;
+    if (in_memory && SDL_LockTexture(f.texture, nullptr, &pixels, &pitch) == 0 && pixels && pitch >= tw * 4 &&
+        pitch % 4 == 0) {
+        f.pixels = static_cast<uint32_t*>(pixels);
+        f.pitch = pitch / 4;
+    } else {
+        if (in_memory) SDL_UnlockTexture(f.texture);
+        f.buffer.assign((size_t)tw * th, 0);
+        f.pixels = f.buffer.data();
+        f.pitch = tw;
+        return true;
     }
-    *w = img.width;
-    *h = img.height;
-    return tex;
+    for (int y = 0; y < th; y++) std::memset(f.pixels + (size_t)y * f.pitch, 0, (size_t)tw * 4);   // the gutters
+    return true;
+}
+
+// A fill made ready beforehand takes only a picture of the size it was made for.
+bool begin_fill(void* context, int w, int h) {
+    auto& f = *static_cast<SheetFill*>(context);
+    if (f.texture) return w == f.sheet_w && h == f.sheet_h;
+    return prepare_fill(f, w, h);
+}
+
+// R, G, B, A bytes to the picture's ARGB.
+void put_row(uint32_t* to, const uint8_t* rgba, int n) {
+    for (int x = 0; x < n; x++, rgba += 4)
+        to[x] = (uint32_t)rgba[3] << 24 | (uint32_t)rgba[0] << 16 | (uint32_t)rgba[1] << 8 | rgba[2];
+}
+
+void fill_row(void* context, int y, const uint8_t* rgba) {
+    auto& f = *static_cast<SheetFill*>(context);
+    for (const Region& r : f.packing.regions)
+        if (y >= r.from.y && y < r.from.y + r.from.h)
+            put_row(f.pixels + (size_t)(r.y + y - r.from.y) * f.pitch + r.x, rgba + (size_t)r.from.x * 4, r.from.w);
+}
+
+// Decodes a sheet's rows into its fill; width and height, when given, are the size the sheet
+// must have. With cells, only they are kept (pack_cells); `fill.packing` then says where. `into`
+// learns which of the pixels are see-through and which show. A fill made ready beforehand makes
+// no SDL call here: a worker thread may run it.
+bool decode_sheet(const char* file, int want_w, int want_h, SheetFill& fill, SharedTexture& into) {
+    std::vector<uint8_t> bytes;
+    if (!platform::read_whole_file(file, bytes)) return false;
+    const DecodeSink sink{&fill, begin_fill, fill_row};
+    if (!decode_image_rows(bytes.data(), bytes.size(), sink, want_w, want_h)) return false;
+    note_alpha(fill.pixels, fill.pitch, fill.packing.width, fill.packing.height, into);
+    return true;
+}
+
+// The texture of a decoded fill, its pixels in place (null, and the texture gone, when the
+// decode failed).
+SDL_Texture* finish_fill(SheetFill& fill, bool decoded, SharedTexture& into) {
+    const bool locked = fill.texture && fill.buffer.empty();
+    if (locked) SDL_UnlockTexture(fill.texture);
+    bool ok = decoded && fill.texture;
+    if (ok && !locked) ok = SDL_UpdateTexture(fill.texture, nullptr, fill.buffer.data(), fill.packing.width * 4) == 0;
+    fill.buffer = std::vector<uint32_t>();
+    if (!ok) {
+        if (fill.texture) SDL_DestroyTexture(fill.texture);
+        fill.texture = nullptr;
+        return nullptr;
+    }
+    // Only a lock that lends the very pixels just filled is read from; anything else leaves the
+    // drawing to SDL.
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (locked && SDL_LockTexture(fill.texture, nullptr, &pixels, &pitch) == 0) {
+        SDL_UnlockTexture(fill.texture);
+        const bool lent = pixels == fill.pixels && pitch == fill.pitch * 4;
+        into.memory = lent ? fill.pixels : nullptr;
+        into.pitch = lent ? fill.pitch : 0;
+    }
+    return fill.texture;
+}
+
+SDL_Texture* texture_from_file(const char* file, int want_w, int want_h, SheetFill& fill, SharedTexture& into) {
+    const bool decoded = decode_sheet(file, want_w, want_h, fill, into);
+    return finish_fill(fill, decoded, into);
+}
+
+// ---- Sheets decoded beside the game ----
+// The texture is made at once, so every handle is there at once; a worker decodes the rows into
+// it, and the first draw of one of its cells (or its release) waits for that.
+
+struct BackgroundDecode {
+    std::string file;
+    int want_w = 0, want_h = 0;
+    SheetFill fill;
+    SharedTexture* into = nullptr;
+    bool decoded = false;
+    platform::BackgroundJob job;
+};
+
+void run_background_decode(void* context) {
+    auto& d = *static_cast<BackgroundDecode*>(context);
+    d.decoded = decode_sheet(d.file.c_str(), d.want_w, d.want_h, d.fill, *d.into);
+}
+
+// The pixels in (or the decode dropped, with cancel, when no worker has begun it). A sheet that
+// will not decode after all (its structure passed the start-up's check, its data did not) draws
+// nothing, and says so.
+void finish_background_decode(SharedTexture& s, bool cancel) {
+    BackgroundDecode* d = s.decoding;
+    const bool ran = platform::finish_job(&d->job, cancel);
+    s.texture = finish_fill(d->fill, ran && d->decoded, s);
+    if (ran && !d->decoded)
+        std::fprintf(stderr, "zentrigon: %s: damaged (the picture does not decode): its pictures are left out\n",
+                     d->file.c_str());
+    s.decoding = nullptr;
+    delete d;
+    if (s.texture) measure_every_cell(s);
 }
 
 // Drawing off: a handle with the header's size and no pixels yet (a header that disagrees with
@@ -399,9 +661,10 @@ int load_image_undecoded(const char* file, int want_w, int want_h) {
 // Its header passed the size check at load; the decoder's own pixel cap still holds.
 SDL_Texture* texture_of(ImageSlot* s) {
     SharedTexture* p = s->pixels;
+    if (p->decoding) finish_background_decode(*p, false);
     if (!p->texture && !p->file.empty()) {
-        int w = 0, h = 0;
-        p->texture = texture_from_file(p->file.c_str(), 0, 0, &w, &h, *p);
+        SheetFill fill;
+        p->texture = texture_from_file(p->file.c_str(), 0, 0, fill, *p);
         p->file.clear();
     }
     if (p->texture && !s->measured) measure_cell(*s);
@@ -415,14 +678,84 @@ int load_image(const char* file, int kind, int width, int height) {
     if (!k.up) return -1;
     if (!drawing_enabled()) return load_image_undecoded(file, width, height);
     if (!k.renderer) return -1;
-    int w = 0, h = 0;
     auto* shared = new SharedTexture{};
-    shared->texture = texture_from_file(file, width, height, &w, &h, *shared);
+    SheetFill fill;
+    shared->texture = texture_from_file(file, width, height, fill, *shared);
     if (!shared->texture) {
         delete shared;
         return -1;
     }
-    return new_image_handle(shared, SDL_Rect{0, 0, w, h});
+    return new_image_handle(shared, SDL_Rect{0, 0, fill.sheet_w, fill.sheet_h});
+}
+
+namespace {
+
+// The handles of a sheet loaded for its cells, once its texture is made.
+int cell_handles(SharedTexture* shared, const SheetFill& fill, const ImageCell* cells, int count, int* handles) {
+    const int sheet = new_image_handle(shared, SDL_Rect{0, 0, fill.sheet_w, fill.sheet_h});
+    images()[sheet].cells_only = fill.packing.packed;
+    for (int i = 0; i < count; i++)
+        if (fill.packing.region_of[i] >= 0) handles[i] = new_image_handle(shared, packed_rect(fill.packing, cells[i], i));
+    return sheet;
+}
+
+}  // namespace
+
+int load_image_cells_in_background(const char* file, int width, int height, const ImageCell* cells, int count,
+                                   int* handles) {
+    auto& k = kit();
+    // Drawing off, or a size not known before the header is read: loaded as it comes.
+    if (!drawing_enabled() || width <= 0 || height <= 0 || !file)
+        return load_image_cells(file, width, height, cells, count, handles);
+    for (int i = 0; handles && i < count; i++) handles[i] = -1;
+    if (!k.up || !k.renderer || !cells || !handles || count < 0) return -1;
+    // A missing or unreadable file fails here, as a load at once would.
+    if (access(file, R_OK) != 0) return -1;
+    auto* d = new BackgroundDecode{};
+    d->file = file;
+    d->want_w = width;
+    d->want_h = height;
+    d->fill.cells = cells;
+    d->fill.count = count;
+    if (!prepare_fill(d->fill, width, height)) {
+        if (d->fill.texture) SDL_DestroyTexture(d->fill.texture);
+        delete d;
+        return -1;
+    }
+    auto* shared = new SharedTexture{};
+    shared->texture = d->fill.texture;
+    shared->decoding = d;
+    d->into = shared;
+    d->job.run = run_background_decode;
+    d->job.context = d;
+    const int sheet = cell_handles(shared, d->fill, cells, count, handles);
+    platform::queue_job(&d->job);
+    return sheet;
+}
+
+int load_image_cells(const char* file, int width, int height, const ImageCell* cells, int count, int* handles) {
+    auto& k = kit();
+    for (int i = 0; handles && i < count; i++) handles[i] = -1;
+    if (!k.up || !cells || !handles || count < 0) return -1;
+    if (!drawing_enabled()) {
+        // Undecoded, the sheet keeps its own layout: a draw decodes it whole.
+        const int sheet = load_image_undecoded(file, width, height);
+        for (int i = 0; sheet > 0 && i < count; i++) handles[i] = cut_image(cells[i].x, cells[i].y, cells[i].w, cells[i].h, sheet);
+        return sheet;
+    }
+    if (!k.renderer) return -1;
+    auto* shared = new SharedTexture{};
+    SheetFill fill;
+    fill.cells = cells;
+    fill.count = count;
+    shared->texture = texture_from_file(file, width, height, fill, *shared);
+    if (!shared->texture) {
+        delete shared;
+        return -1;
+    }
+    const int sheet = cell_handles(shared, fill, cells, count, handles);
+    measure_every_cell(*shared);
+    return sheet;
 }
 
 int load_image_grid(const char* file, int count, int cols, int rows, int w, int h, int* table, int kind) {
@@ -436,7 +769,7 @@ int load_image_grid(const char* file, int count, int cols, int rows, int w, int 
 
 int cut_image(int x, int y, int w, int h, int source) {
     ImageSlot* src = image_slot(source);
-    if (!src || w <= 0 || h <= 0 || x < 0 || y < 0) return -1;
+    if (!src || src->cells_only || w <= 0 || h <= 0 || x < 0 || y < 0) return -1;
     if ((int64_t)x + w > src->rect.w || (int64_t)y + h > src->rect.h) return -1;
     SDL_Rect r{src->rect.x + x, src->rect.y + y, w, h};
     return new_image_handle(src->pixels, r);
@@ -568,7 +901,7 @@ void platform::set_draw_state(SDL_BlendMode blend, uint32_t argb) {
 void draw_image(int x, int y, int handle, int transparent) {
     if (!drawing_enabled()) return;
     ImageSlot* s = image_slot(handle);
-    if (!s || !kit().renderer) return;
+    if (!s || s->cells_only || !kit().renderer) return;
     if (!texture_of(s)) return;
     copy_cell(*s, x, y, transparent);
 }
@@ -577,7 +910,7 @@ void draw_image_rotated(int x, int y, double scale, double angle, int handle, in
     if (!drawing_enabled()) return;
     ImageSlot* s = image_slot(handle);
     auto& k = kit();
-    if (!s || !k.renderer || !(scale > 0) || !texture_of(s)) return;
+    if (!s || s->cells_only || !k.renderer || !(scale > 0) || !texture_of(s)) return;
     float w = (float)(s->rect.w * scale), h = (float)(s->rect.h * scale);
     SDL_FRect dst{(float)x - w / 2, (float)y - h / 2, w, h};
     double degrees = angle * 180.0 / M_PI;

@@ -125,6 +125,22 @@ void clock_reset();
 void toggle_fullscreen();
 int virtual_frames();
 
+// Work for the worker threads (background_jobs.cpp). A job is run once: by a worker, or by
+// finish_job when the game needs it before a worker has begun it. Its state is read and written
+// only by these calls.
+struct BackgroundJob {
+    enum State { QUEUED, RUNNING, DONE, CANCELLED };
+    void (*run)(void* context) = nullptr;
+    void* context = nullptr;
+    State state = QUEUED;
+};
+void queue_job(BackgroundJob* job);
+// Returns once the job has run (running it here if no worker has begun it) and true; with cancel,
+// a job no worker has begun is dropped instead, and false.
+bool finish_job(BackgroundJob* job, bool cancel);
+// Runs or waits out every job left (kit_end).
+void finish_all_jobs();
+
 // Reads a whole file; false when it cannot be opened or read.
 bool read_whole_file(const char* path, std::vector<uint8_t>& out);
 

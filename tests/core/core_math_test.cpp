@@ -44,6 +44,7 @@ TEST_F(CoreMath, TrigTablesQuarterTurnIdentitiesHoldForEveryAngle) {
 TEST(CoreAngles, WrapAngle) {
     const struct { int32_t in, out; } rows[] = {
         {0, 0}, {1023, 1023}, {1024, 0}, {-1, 1023}, {-1024, 0}, {-1025, 1023}, {2049, 1}, {-3000, 72},
+        {INT32_MAX, 1023}, {INT32_MIN, 0}, {INT32_MIN + 1, 1},   // the extremes wrap like the rest
     };
     for (const auto& r : rows) EXPECT_EQ(wrap_angle(r.in), r.out) << r.in;
 }
@@ -260,6 +261,30 @@ TEST_F(CoreMath, ReachRejectOnlyWhenTheReachCoversTheRadius) {
     EXPECT_EQ(hit_test_reach(&r, px(70), 0, 15, 25), 1) << "reach < radius: no reject, hit by radius";
     EXPECT_EQ(hit_test_reach(&r, px(70), 0, 30, 25), 1);
     EXPECT_EQ(hit_test_reach(&r, px(50), 0, 30, 25), 0);
+}
+
+// A round shot on its own position is tested inline against the ship; the whole test must agree
+// on the verdict and on the distance noted for the aura, at pixel edges and on either side of 0.
+TEST_F(CoreMath, RoundShotShortcutAgreesWithTheWholeTest) {
+    const struct { int32_t sx, sy, px, py, r, hw; } rows[] = {
+        {0, 0, px(7), 0, 3, 4},                       // touching: distance equals the radii
+        {0, 0, px(6), 0, 3, 4},                       // one pixel inside
+        {-px(10) - 512, 0, px(-3), 0, 3, 4},          // -10.5 px truncates to -10
+        {px(10) + 1023, -1, px(3), -1023, 3, 4},      // truncation toward zero on both
+        {px(300), px(200), -px(300), -px(200), 8, 8}, // far: only the distance counts
+        {px(5), px(5), px(5), px(5), 0, 0},           // on top of the point: distance 0
+    };
+    for (const auto& row : rows) {
+        GameObject s = rect_record(row.sx, row.sy, row.hw, row.hw);
+        for (int32_t nearest : {640, 3, 0}) {
+            game.nearest_shot_distance = nearest;
+            const int fast = hit_test_shot(&s, row.px, row.py, row.r, 0);
+            const int32_t fast_nearest = game.nearest_shot_distance;
+            game.nearest_shot_distance = nearest;
+            EXPECT_EQ(fast, hit_test_shot_boxes(&s, row.px, row.py, row.r, 0)) << row.sx << "," << row.sy;
+            EXPECT_EQ(fast_nearest, game.nearest_shot_distance) << row.sx << "," << row.sy << " from " << nearest;
+        }
+    }
 }
 
 // A weapon's test skips a box lying further up or down than it reaches, taking a circle's centre

@@ -19,25 +19,28 @@ std::vector<uint8_t> read_bytes(const std::string& path) {
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
-void write_png(const std::string& path, int w, int h, const std::vector<Rgba>& pixels, bool alpha) {
+void write_png(const std::string& path, int w, int h, const std::vector<Rgba>& pixels, bool alpha, bool interlaced) {
     FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     png_init_io(png, f);
-    png_set_IHDR(png, info, w, h, 8, alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, w, h, 8, alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
+                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
+    const int passes = interlaced ? png_set_interlace_handling(png) : 1;
     int n = alpha ? 4 : 3;
     std::vector<uint8_t> row((size_t)w * n);
-    for (int y = 0; y < h; y++) {
-        for (int x = 0; x < w; x++) {
-            const Rgba& p = pixels[(size_t)y * w + x];
-            uint8_t c[4] = {p.r, p.g, p.b, p.a};
-            std::memcpy(&row[(size_t)x * n], c, n);
+    for (int pass = 0; pass < passes; pass++)
+        for (int y = 0; y < h; y++) {
+            for (int x = 0; x < w; x++) {
+                const Rgba& p = pixels[(size_t)y * w + x];
+                uint8_t c[4] = {p.r, p.g, p.b, p.a};
+                std::memcpy(&row[(size_t)x * n], c, n);
+            }
+            png_write_row(png, row.data());
         }
-        png_write_row(png, row.data());
-    }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     std::fclose(f);

@@ -32,7 +32,8 @@ void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> read_bytes(const std::string& path);
 
 // pixels: w * h entries, row by row. alpha = false writes RGB (no alpha channel).
-void write_png(const std::string& path, int w, int h, const std::vector<Rgba>& pixels, bool alpha);
+void write_png(const std::string& path, int w, int h, const std::vector<Rgba>& pixels, bool alpha,
+               bool interlaced = false);
 void write_jpeg(const std::string& path, int w, int h, const std::vector<Rgba>& pixels);
 // Reads back an 8-bit RGB or RGBA PNG; false on failure.
 bool read_png(const std::string& path, int& w, int& h, std::vector<Rgba>& pixels);

@@ -135,6 +135,30 @@ TEST(ImageLimits, CheapCheckNeedsAWholePng) {
 }
 
 // Every sheet of the layout table fits the pixel cap, so the cap never refuses real art.
+// The decoder hands its rows over one at a time; an interlaced picture, whose rows are whole
+// only after its last pass, gives the same pixels as its plain twin, black keyed out alike.
+TEST(ImageLimits, InterlacedPngDecodesAsItsPlainTwin) {
+    platform_test::TempDir dir;
+    constexpr int kW = 13, kH = 11;   // not a multiple of the interlace's 8 x 8
+    std::vector<platform_test::Rgba> px(kW * kH);
+    for (int i = 0; i < kW * kH; i++) px[i] = {(uint8_t)(i * 3), (uint8_t)(i % 2 ? 0 : i), (uint8_t)(i * 11 % 5), (uint8_t)(i * 17)};
+    px[5] = {0, 0, 0, 255};   // black: see-through without an alpha channel
+    for (bool alpha : {true, false}) {
+        platform_test::write_png(dir.file("plain.png"), kW, kH, px, alpha, false);
+        platform_test::write_png(dir.file("laced.png"), kW, kH, px, alpha, true);
+        const std::vector<uint8_t> plain_bytes = platform_test::read_bytes(dir.file("plain.png"));
+        const std::vector<uint8_t> laced_bytes = platform_test::read_bytes(dir.file("laced.png"));
+        ASSERT_NE(plain_bytes, laced_bytes);
+        DecodedImage plain, laced;
+        ASSERT_TRUE(decode_image(plain_bytes.data(), plain_bytes.size(), plain));
+        ASSERT_TRUE(decode_image(laced_bytes.data(), laced_bytes.size(), laced));
+        EXPECT_EQ(laced.width, kW);
+        EXPECT_EQ(laced.height, kH);
+        EXPECT_EQ(plain.rgba, laced.rgba) << (alpha ? "with alpha" : "without alpha");
+        EXPECT_EQ(plain.rgba[5 * 4 + 3], alpha ? 255 : 0);
+    }
+}
+
 TEST(ImageLimits, EverySheetFitsTheCap) {
     for (int i = 0; i < kSheetCount; i++)
         EXPECT_LE(int64_t(kSheets[i].width) * kSheets[i].height, kMaxImagePixels) << kSheets[i].file;

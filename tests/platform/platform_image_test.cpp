@@ -195,6 +195,101 @@ TEST_F(PlatformImage, GridCellsShareTheSheetAndOutliveItsHandle) {
     free_handle(table[0]);
 }
 
+// A sheet loaded for its cells keeps only their pixels, packed: every cell draws exactly as the
+// same rectangle cut from the whole sheet, plainly, blended, turned, scaled and mirrored;
+// overlapping cells share their pixels; the sheet's own handle gives the size but draws and cuts
+// nothing; a cell outside the picture and a damaged sheet give -1 handles.
+TEST_F(PlatformImage, CellsKeptPackedDrawAsCutFromTheWholeSheet) {
+    // 256 x 256, mostly empty: a few small patches with a different colour in every pixel and
+    // half-transparent edges.
+    constexpr int kW = 256, kH = 256;
+    std::vector<Rgba> px(kW * kH, Rgba{0, 0, 0, 0});
+    const ImageCell cells[] = {
+        {2, 2, 20, 12},      // alone
+        {200, 10, 30, 30},   // overlaps the next: one region
+        {215, 25, 30, 30},
+        {2, 2, 20, 12},      // the first again
+        {100, 200, 16, 40},
+        {250, 250, 10, 10},  // past the edge
+        {40, 120, 0, 5},     // no width
+    };
+    constexpr int kCells = sizeof cells / sizeof cells[0];
+    for (const ImageCell& c : cells)
+        for (int y = c.y; y < c.y + c.h && y < kH; y++)
+            for (int x = c.x; x < c.x + c.w && x < kW; x++) {
+                const bool edge = x == c.x || y == c.y;
+                px[y * kW + x] = Rgba{(uint8_t)(x * 7), (uint8_t)(y * 5), (uint8_t)(x ^ y), (uint8_t)(edge ? 128 : 255)};
+            }
+    write_png(dir.file("sheet.dat"), kW, kH, px, true);
+    const std::string path = dir.file("sheet.dat");
+
+    const int whole = load_image(path.c_str(), 0, kW, kH);
+    ASSERT_GT(whole, 0);
+    int cut[kCells], kept[kCells];
+    for (int i = 0; i < kCells; i++) cut[i] = cut_image(cells[i].x, cells[i].y, cells[i].w, cells[i].h, whole);
+    const int sheet = load_image_cells(path.c_str(), kW, kH, cells, kCells, kept);
+    ASSERT_GT(sheet, 0);
+    EXPECT_EQ(image_width(sheet), kW);
+    EXPECT_EQ(image_height(sheet), kH);
+    EXPECT_EQ(cut_image(0, 0, 4, 4, sheet), -1) << "the packed sheet cuts nothing";
+    for (int i = 0; i < kCells; i++) {
+        EXPECT_EQ(kept[i] > 0, cut[i] > 0) << "cell " << i;
+        EXPECT_EQ(image_width(kept[i]), image_width(cut[i])) << "cell " << i;
+        EXPECT_EQ(image_height(kept[i]), image_height(cut[i])) << "cell " << i;
+    }
+
+    // The same draws of the cut cells and of the kept ones, side by side on a patterned ground.
+    auto draw_all = [&](const int* handles) {
+        set_blend_mode(BLEND_OPAQUE, 255);
+        for (int y = 0; y < 480; y += 8) draw_box(0, y, 639, y + 3, make_color(30, 60, 90), 1);
+        for (int i = 0; i < kCells; i++) {
+            draw_image(10 + 60 * i, 10, handles[i]);
+            draw_image(10 + 60 * i, 60, handles[i], 0);   // black drawn too
+            draw_image_rotated(40 + 60 * i, 160, 1.0, 0.7, handles[i]);
+            draw_image_rotated(40 + 60 * i, 240, 1.5, 0.0, handles[i], 1, 1);
+            set_blend_mode(BLEND_ADD, 200);
+            draw_image_rotated(40 + 60 * i, 320, 0.75, 2.0, handles[i]);
+            set_blend_mode(BLEND_ALPHA, 100);
+            draw_image(10 + 60 * i, 380, handles[i]);
+            set_blend_mode(BLEND_OPAQUE, 255);
+        }
+    };
+    clear_screen();
+    draw_all(cut);
+    const std::vector<Rgba> from_whole = snap();
+    clear_screen();
+    draw_all(kept);
+    draw_image(0, 0, sheet);   // nothing
+    const std::vector<Rgba> from_kept = snap();
+    int differ = 0;
+    for (size_t i = 0; i < from_whole.size(); i++)
+        differ += from_whole[i].r != from_kept[i].r || from_whole[i].g != from_kept[i].g || from_whole[i].b != from_kept[i].b;
+    EXPECT_EQ(differ, 0) << "pixels that differ";
+
+    // Undecoded (drawing off), the cells are cut from the sheet as it is and decoded when drawn.
+    int undecoded[kCells];
+    set_drawing(0);
+    const int later = load_image_cells(path.c_str(), kW, kH, cells, kCells, undecoded);
+    set_drawing(1);
+    ASSERT_GT(later, 0);
+    clear_screen();
+    draw_all(undecoded);
+    const std::vector<Rgba> from_later = snap();
+    differ = 0;
+    for (size_t i = 0; i < from_whole.size(); i++)
+        differ += from_whole[i].r != from_later[i].r || from_whole[i].g != from_later[i].g || from_whole[i].b != from_later[i].b;
+    EXPECT_EQ(differ, 0) << "pixels that differ, decoded on the first draw";
+
+    // A sheet that does not load, or not at the size asked, leaves every handle -1.
+    std::vector<uint8_t> bytes = read_bytes(path);
+    write_bytes(dir.file("cut.dat"), std::vector<uint8_t>(bytes.begin(), bytes.begin() + (long)bytes.size() / 2));
+    int none[kCells];
+    for (const auto& [file, w] : {std::pair{dir.file("cut.dat"), kW}, std::pair{path, kW + 1}}) {
+        EXPECT_EQ(load_image_cells(file.c_str(), w, kH, cells, kCells, none), -1) << file;
+        for (int h : none) EXPECT_EQ(h, -1) << file;
+    }
+}
+
 // Opaque, translucent and additive drawing, with the amount clamped to 0..255.
 TEST_F(PlatformImage, BlendModesAndClamping) {
     struct Case {
