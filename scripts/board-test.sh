@@ -316,6 +316,18 @@ web_suite() {
   done
   check "web: the board's page links the game" "$(curl -s "http://127.0.0.1:$port/" | grep -q 'href="play/"'; echo $?)" "page"
   stop_board "$board_pid"
+  # Each verifier works in a private folder: a verifier and a scratch folder named relative to the
+  # board's working directory still verify.
+  (cd "$scratch" && exec "$board" --db rel.sqlite --port "$port" --workers 1 --rate 0 --scratch . \
+     --runner "$(realpath --relative-to="$scratch" "$runner")" >>"$log" 2>&1) &
+  board_pid=$!
+  pids+=("$board_pid")
+  for _ in $(seq 100); do curl -s -o /dev/null "http://127.0.0.1:$port/api/stats" && break; sleep 0.1; done
+  r=$(upload "$port" "$plays/normal.dat" "Rel")
+  wait_idle "$port"
+  r=$(run_json "$port" "$(field id "${r#* }")")
+  check "relative paths: the play is verified" "$([ "$(field status "$r")" = verified ]; echo $?)" "$r"
+  stop_board "$board_pid"
   rm "$site/index.html"
   r=0
   "$board" --db "$scratch/web.sqlite" --port "$port" --web "$site" >"$scratch/web-refused.log" 2>&1 || r=$?

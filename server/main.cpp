@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -178,6 +179,12 @@ int main(int argc, char** argv) {
     board.verifier.data_dir = o.data.empty() ? default_data_dir() : o.data;
     const char* tmp = std::getenv("TMPDIR");
     board.verifier.scratch_dir = !o.scratch.empty() ? o.scratch : tmp && *tmp ? tmp : "/tmp";
+    // Each verifier runs in its own private folder: paths given relative to here would miss.
+    for (std::string* path : {&board.verifier.runner, &board.verifier.data_dir, &board.verifier.scratch_dir}) {
+        std::error_code ignored;
+        const std::filesystem::path whole = std::filesystem::absolute(*path, ignored);
+        if (!whole.empty()) *path = whole.lexically_normal().string();
+    }
     board.verifier.time_limit_s = o.verify_seconds;
     board.verifier.memory_limit_mb = o.verify_mb;
     if (access(board.verifier.runner.c_str(), X_OK) != 0) {

@@ -712,6 +712,9 @@ async function testBoard(browser) {
     check(!requests.some((r) => r.includes('/api/')), 'nothing is asked of the board before an upload');
     const over = await waitForState(page, (s) => s.result === 1, 180);   // left alone, the ship is lost
     if (!check(over !== null, 'the play ends in a game over')) return;
+    // The stage end is told to the page a moment after the game over shows in the state.
+    await page.waitForFunction(() => (Module.zentrigonStageEnds || []).some((e) => e.play_mode === 0), null,
+                               {timeout: 10000}).catch(() => {});
     const ends = await page.evaluate(() => Module.zentrigonStageEnds || []);
     const last = ends.filter((e) => e.play_mode === 0).pop();
     await sleep(1500);
