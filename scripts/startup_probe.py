@@ -5,9 +5,9 @@ Starts the game, then watches the X server as fast as it answers: the moment the
 exists, the moment the title's first picture shows (the title's backdrop, whose colours at a few
 points it is given, where no logo piece or menu ever covers it) and the moment the menu is live
 (the logo's light blue letters and the white E of its first item: the logo builds for 70 frames
-first, by the rules, reading no input, and the menu is drawn only then). From the window on it taps Z (held 40 ms, so a frame sees it)
-until the title's first picture shows: that skips the opening, and on the title it does nothing
-while the logo builds.
+first, by the rules, reading no input, and the menu is drawn only then). From the window on it
+taps Z (held 20 ms and let go 20 ms, so a frame sees each) until the title's first picture shows:
+that skips the opening, and on the title it does nothing while the logo builds.
 
     startup_probe.py --backdrop X,Y,R,G,B [--backdrop ...] [--timeout S] -- GAME [ARGS]
 
@@ -131,17 +131,18 @@ def main():
             if window is None:
                 time.sleep(0.002)
         opened = since()
-        # Tap Z until the backdrop shows; a tap is a press held 40 ms, then 20 ms let go.
+        # Tap Z until the backdrop shows: held 20 ms, then let go 20 ms, each longer than a frame so
+        # that a frame sees each (the opening skips on a fresh press only).
         title = None
         tap_start, down = None, False
         while title is None:
             if since() > args.timeout or proc.poll() is not None:
                 sys.exit("startup_probe: the title never showed")
             now = since()
-            if tap_start is None or now - tap_start >= 0.06:
+            if tap_start is None or now - tap_start >= 0.04:
                 tap_start, down = now, True
                 key(True)
-            elif down and now - tap_start >= 0.04:
+            elif down and now - tap_start >= 0.02:
                 down = False
                 key(False)
             if all(near(pixel(display, window, x, y), (r, g, b)) for x, y, r, g, b in backdrop):

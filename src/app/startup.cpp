@@ -56,14 +56,17 @@ int start_up() {
     // A broken install says so before the window opens, instead of playing without pictures.
     // With the options: an installed game's configuration folder.
     read_sound_setting(records_enabled() ? record_path("soundon.txt").c_str() : "soundon.txt");
+    // The options first: the renderer they choose is found out (the GPU driver asked in a child
+    // process) while the install is checked.
+    load_options();
+    hand_over_renderer_choice(options.renderer);
+    begin_renderer_choice();
     std::vector<std::string> problems = check_install(install_check_depth());
     if (!problems.empty()) {
         report_broken_install(problems);
         return 1;
     }
-    load_options();
     ask_screen_mode();
-    hand_over_renderer_choice(options.renderer);
     if (kit_init() == -1) return -1;
     load_controller_mappings_file();
     set_screen_mode(640, 480, 32, 60);

@@ -9,7 +9,9 @@
 #include "platform/no_mixer.h"
 #endif
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/platform_internal.h"
@@ -32,7 +34,39 @@ struct SoundSlot {
     int length_ms = 0;
     int mix_volume = MIX_MAX_VOLUME;
     std::vector<Voice> voices;
+    // An effect's samples being made ready for the device on a worker thread (null once they
+    // are in): the first play waits for them.
+    struct EffectDecode* decoding = nullptr;
 };
+
+// An effect's file, turned into the device's samples beside the game.
+struct EffectDecode {
+    std::string file;
+    std::vector<uint8_t> bytes;
+    Mix_Chunk* chunk = nullptr;
+    platform::BackgroundJob job;
+};
+
+void run_effect_decode(void* context) {
+    auto& d = *static_cast<EffectDecode*>(context);
+    d.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(d.bytes.data(), (int)d.bytes.size()), 1);
+    d.bytes = std::vector<uint8_t>();
+}
+
+// The samples in (or the decode dropped, with cancel, when no worker has begun it). An effect
+// that will not decode after all (its structure passed the start-up's check) stays silent, and
+// says so.
+void finish_effect_decode(SoundSlot& s, bool cancel) {
+    EffectDecode* d = s.decoding;
+    if (!d) return;
+    const bool ran = platform::finish_job(&d->job, cancel);
+    s.chunk = d->chunk;
+    if (s.chunk) Mix_VolumeChunk(s.chunk, s.mix_volume);
+    if (ran && !s.chunk)
+        std::fprintf(stderr, "zentrigon: %s: damaged (the sound does not decode): it stays silent\n", d->file.c_str());
+    s.decoding = nullptr;
+    delete d;
+}
 
 struct Audio {
     bool device = false;
@@ -123,14 +157,13 @@ std::vector<int> take_channels(int count) {
 
 void release_slot(SoundSlot& s) {
     auto& a = audio();
-    if (s.chunk) {
-        for (auto& v : s.voices)
-            if (v.channel >= 0) {
-                Mix_HaltChannel(v.channel);
-                a.channel_used[v.channel] = false;
-            }
-        Mix_FreeChunk(s.chunk);
-    }
+    finish_effect_decode(s, true);
+    for (auto& v : s.voices)
+        if (v.channel >= 0) {
+            if (s.chunk) Mix_HaltChannel(v.channel);
+            a.channel_used[v.channel] = false;
+        }
+    if (s.chunk) Mix_FreeChunk(s.chunk);
     if (s.music) Mix_FreeMusic(s.music);   // halts it first when it is playing
     if (a.music_owner == (int)(&s - a.sounds.data())) a.music_owner = 0;
     s = SoundSlot{};
@@ -208,8 +241,13 @@ int load_sound(const char* file, int voices, int unused) {
             s.music = rw ? Mix_LoadMUSType_RW(rw, MUS_OGG, 1) : nullptr;
             if (!s.music) return -1;
         } else {
-            s.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), (int)bytes.size()), 1);
-            if (!s.chunk) return -1;
+            // Made ready for the device on a worker: the effects load while the game starts.
+            s.decoding = new EffectDecode{};
+            s.decoding->file = file;
+            s.decoding->bytes = std::move(bytes);
+            s.decoding->job.run = run_effect_decode;
+            s.decoding->job.context = s.decoding;
+            platform::queue_job(&s.decoding->job);
             std::vector<int> ch = take_channels(count);
             for (int i = 0; i < count; i++) s.voices[i].channel = ch[i];
         }
@@ -239,6 +277,7 @@ void play_sound(int handle, int mode, int from_start) {
     auto& a = audio();
     SoundSlot* s = sound_slot(handle);
     if (!s) return;
+    finish_effect_decode(*s, false);
     bool looping = mode == PLAY_LOOP;
     if (!from_start && sound_playing(handle)) return;   // carries on where it is
     // A free voice, or else the one that started longest ago.

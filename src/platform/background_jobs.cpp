@@ -73,12 +73,6 @@ void queue_job(BackgroundJob* job) {
     job->state = BackgroundJob::QUEUED;
     w.queue.push_back(job);
     if (w.running >= most_workers()) return;
-#ifdef M_ARENA_MAX
-    // A worker's decode buffers would otherwise stay behind in a heap of its own (megabytes a
-    // worker, for the whole run); the game thread allocates little while they work.
-    static const bool one_heap = mallopt(M_ARENA_MAX, 1) == 1;
-    (void)one_heap;
-#endif
     if (w.running == 0) {   // every thread so far is out of work: done with
         for (std::thread& t : w.threads) t.join();
         w.threads.clear();
@@ -114,6 +108,15 @@ bool finish_job(BackgroundJob* job, bool cancel) {
     }
     w.changed.wait(hold, [&] { return job->state == BackgroundJob::DONE; });
     return true;
+#endif
+}
+
+void use_one_heap() {
+#if !defined(__EMSCRIPTEN__) && defined(M_ARENA_MAX)
+    // Every thread would otherwise get a heap of its own from the C library, which keeps what
+    // the thread once used for the whole run: megabytes for each decode worker and for the
+    // sound device's thread (the music's decoding). The threads allocate little at once.
+    mallopt(M_ARENA_MAX, 1);
 #endif
 }
 

@@ -27,6 +27,10 @@ int set_screen_mode(int width, int height, int bits, int hz);
 // always draw in software.
 enum RendererPreference { RENDERER_AUTO = 0, RENDERER_GPU = 1, RENDERER_SOFTWARE = 2 };
 void set_renderer_preference(int preference);
+// Starts finding out, in a child process, whether the GPU's renderer would draw on the CPU (the
+// automatic choice), so the answer is in when the window opens: call it once the preference is
+// set, as early as it can be. kit_init starts it itself otherwise.
+void begin_renderer_choice();
 
 // Headless mode: call before kit_init. No window, no audio device, a virtual clock that
 // advances one frame (1000/60 ms) at every frame wait, and input taken from set_injected_input.

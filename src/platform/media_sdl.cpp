@@ -63,6 +63,12 @@ void set_renderer_preference(int preference) {
     if (!kit().up) kit().renderer_preference = preference;
 }
 
+void begin_renderer_choice() {
+    auto& k = kit();
+    if (k.up || k.headless || !platform::load_sdl()) return;
+    platform::start_gpu_probe(k.renderer_preference);   // once: kit_init's call then finds it running
+}
+
 void show_message(const char* text, const char* caption) {
     if (kit().headless || !platform::load_sdl()) return;
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption ? caption : "", text ? text : "", nullptr);
@@ -133,6 +139,7 @@ int init_window() {
 int kit_init() {
     auto& k = kit();
     if (k.up) return 0;
+    platform::use_one_heap();
     platform::clock_reset();
     // A headless run that draws nothing needs no picture (nor SDL) until it draws one:
     // set_drawing makes it then.

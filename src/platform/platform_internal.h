@@ -140,6 +140,8 @@ void queue_job(BackgroundJob* job);
 bool finish_job(BackgroundJob* job, bool cancel);
 // Runs or waits out every job left (kit_end).
 void finish_all_jobs();
+// One heap for every thread of the game (kit_init, before any thread starts).
+void use_one_heap();
 
 // Reads a whole file; false when it cannot be opened or read.
 bool read_whole_file(const char* path, std::vector<uint8_t>& out);

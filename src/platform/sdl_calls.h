@@ -3,7 +3,8 @@
 // dozens of libraries they bring (video, audio and codec back ends): it starts in a few
 // milliseconds. Every SDL and mixer function the platform calls goes through a pointer of its
 // own, named by the lists below; the pointers start at a stand-in that loads the library on
-// the first call, so nothing can call an empty one. Platform files include this header instead
+// the first call, so nothing can call an empty one (the game thread loads them before any work
+// it hands to a worker thread needs them). Platform files include this header instead
 // of SDL's, and no SDL header after it. Calling a function missing from the lists fails the
 // link (add it to the list). The web build links SDL itself and calls it directly.
 #pragma once

@@ -517,14 +517,22 @@ void update_shots() {
     thunder_strikes();
     game.drill_beam_x = -0x50000;
     game.drill_beam_y = 0;
-    for (int r = 0; r < kShotRows; ++r) {
-        if (S.state[r] <= SHOT_FREE) continue;   // most rows are free: passed over at once
-        run_behaviour(r);
-        switch (S.state[r]) {
-        case SHOT_FLYING: case SHOT_BURSTING: fly(r); break;
-        case SHOT_BLAST: case SHOT_AREA: sweep_area(r); break;
-        case SHOT_SPENT: age_spent(r); break;
-        default: break;
+    // Most rows are free: four at a time are passed over when none is in use as the walk reaches
+    // them (nothing runs for a free row, so nothing changes them meanwhile).
+    static_assert(kShotRows % 4 == 0);
+    for (int group = 0; group < kShotRows; group += 4) {
+        const int32_t* st = S.state + group;
+        if ((int{st[0] > SHOT_FREE} | int{st[1] > SHOT_FREE} | int{st[2] > SHOT_FREE} | int{st[3] > SHOT_FREE}) == 0)
+            continue;
+        for (int r = group; r < group + 4; ++r) {
+            if (S.state[r] <= SHOT_FREE) continue;
+            run_behaviour(r);
+            switch (S.state[r]) {
+            case SHOT_FLYING: case SHOT_BURSTING: fly(r); break;
+            case SHOT_BLAST: case SHOT_AREA: sweep_area(r); break;
+            case SHOT_SPENT: age_spent(r); break;
+            default: break;
+            }
         }
     }
 }

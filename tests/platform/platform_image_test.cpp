@@ -1,6 +1,7 @@
 // Image sheets: decoding by content, the black key, cutting, and the picture as a screenshot.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <random>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include "platform/crafted_images.h"
 #include "platform/media.h"
 #include "platform/platform_fixtures.h"
 
@@ -38,6 +40,13 @@ void expect_rgb(Rgba p, int r, int g, int b, int tolerance = 0, const char* what
 }
 
 const Rgba kBlack{0, 0, 0, 255}, kRed{255, 0, 0, 255}, kWhite{255, 255, 255, 255};
+
+// How many pixels of two pictures differ in colour.
+int differing_pixels(const std::vector<Rgba>& a, const std::vector<Rgba>& b) {
+    int n = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); i++) n += a[i].r != b[i].r || a[i].g != b[i].g || a[i].b != b[i].b;
+    return n + (int)(a.size() > b.size() ? a.size() - b.size() : b.size() - a.size());
+}
 
 // A 2 x 1 sheet: black, then red.
 std::vector<Rgba> black_red() { return {kBlack, kRed}; }
@@ -260,11 +269,7 @@ TEST_F(PlatformImage, CellsKeptPackedDrawAsCutFromTheWholeSheet) {
     clear_screen();
     draw_all(kept);
     draw_image(0, 0, sheet);   // nothing
-    const std::vector<Rgba> from_kept = snap();
-    int differ = 0;
-    for (size_t i = 0; i < from_whole.size(); i++)
-        differ += from_whole[i].r != from_kept[i].r || from_whole[i].g != from_kept[i].g || from_whole[i].b != from_kept[i].b;
-    EXPECT_EQ(differ, 0) << "pixels that differ";
+    EXPECT_EQ(differing_pixels(snap(), from_whole), 0);
 
     // Undecoded (drawing off), the cells are cut from the sheet as it is and decoded when drawn.
     int undecoded[kCells];
@@ -274,11 +279,7 @@ TEST_F(PlatformImage, CellsKeptPackedDrawAsCutFromTheWholeSheet) {
     ASSERT_GT(later, 0);
     clear_screen();
     draw_all(undecoded);
-    const std::vector<Rgba> from_later = snap();
-    differ = 0;
-    for (size_t i = 0; i < from_whole.size(); i++)
-        differ += from_whole[i].r != from_later[i].r || from_whole[i].g != from_later[i].g || from_whole[i].b != from_later[i].b;
-    EXPECT_EQ(differ, 0) << "pixels that differ, decoded on the first draw";
+    EXPECT_EQ(differing_pixels(snap(), from_whole), 0) << "decoded on the first draw";
 
     // A sheet that does not load, or not at the size asked, leaves every handle -1.
     std::vector<uint8_t> bytes = read_bytes(path);
@@ -288,6 +289,46 @@ TEST_F(PlatformImage, CellsKeptPackedDrawAsCutFromTheWholeSheet) {
         EXPECT_EQ(load_image_cells(file.c_str(), w, kH, cells, kCells, none), -1) << file;
         for (int h : none) EXPECT_EQ(h, -1) << file;
     }
+}
+
+// Decoded on a worker thread, a sheet's handles are there at once and its cells draw as when
+// loaded at once; a sheet released before it is ever drawn goes quietly. One whose structure is
+// whole but whose picture data runs out halfway (the start-up's check passes it) draws nothing
+// and is named on stderr; a missing file fails at once.
+TEST_F(PlatformImage, CellsDecodedBesideTheGame) {
+    constexpr int kW = 64, kH = 64;
+    std::vector<Rgba> px(kW * kH);
+    for (int i = 0; i < kW * kH; i++) px[i] = Rgba{(uint8_t)(i * 5), (uint8_t)(i / 7), (uint8_t)(200 - i % 50), 255};
+    write_png(dir.file("good.dat"), kW, kH, px, true);
+    const crafted::Bytes half = crafted::png_with_data(kW, kH, crafted::deflated(crafted::black_rows(kW, kH / 2)));
+    write_bytes(dir.file("half.dat"), half);
+    const ImageCell cells[] = {{0, 0, 16, 16}, {40, 30, 20, 30}};
+    auto draw_both = [&](const int* h) {
+        clear_screen();
+        draw_image(10, 10, h[0]);
+        draw_image_rotated(100, 100, 1.5, 0.5, h[1]);
+        return snap();
+    };
+    int now[2], later[2], dropped[2], broken[2], missing[2];
+    ASSERT_GT(load_image_cells(dir.file("good.dat").c_str(), kW, kH, cells, 2, now), 0);
+    ASSERT_GT(load_image_cells_in_background(dir.file("good.dat").c_str(), kW, kH, cells, 2, later), 0);
+    const int gone = load_image_cells_in_background(dir.file("good.dat").c_str(), kW, kH, cells, 2, dropped);
+    ASSERT_GT(gone, 0);
+    for (int h : {gone, dropped[0], dropped[1]}) free_handle(h);   // never drawn: the decode is dropped or waited out
+    testing::internal::CaptureStderr();
+    const int damaged = load_image_cells_in_background(dir.file("half.dat").c_str(), kW, kH, cells, 2, broken);
+    EXPECT_EQ(load_image_cells_in_background(dir.file("missing.dat").c_str(), kW, kH, cells, 2, missing), -1);
+    for (int h : missing) EXPECT_EQ(h, -1);
+    for (int i = 0; i < 2; i++) {
+        EXPECT_EQ(image_width(later[i]), cells[i].w);
+        EXPECT_EQ(image_height(broken[i]), cells[i].h);
+    }
+    EXPECT_EQ(differing_pixels(draw_both(later), draw_both(now)), 0);
+    ASSERT_GT(damaged, 0);
+    const std::vector<Rgba> blank = draw_both(std::array<int, 2>{0, 0}.data());
+    EXPECT_EQ(differing_pixels(draw_both(broken), blank), 0) << "a sheet that does not decode draws nothing";
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(dir.file("half.dat") + ": damaged"), std::string::npos) << said;
 }
 
 // Opaque, translucent and additive drawing, with the amount clamped to 0..255.
