@@ -4,9 +4,9 @@
 # starts the real game in a scratch folder, answers the start-up question (Escape: windowed),
 # skips the opening, sits on the title, then starts a NORMAL play and plays a scripted minute of
 # stage 1 with xdotool, and prints the game's CPU use (percent of one core) on the title and in
-# play, and its peak memory. With --starfighter it then plays a minute of Starfighter (Debian's
-# "starfighter", an unrelated shooter: its first mission, fire held, the same weaving) in the
-# same X server for comparison.
+# play, and its peak memory on the title and over the whole run. With --starfighter it then
+# plays a minute of Starfighter (Debian's "starfighter", an unrelated shooter: its first
+# mission, fire held, the same weaving) in the same X server for comparison.
 #
 #   scripts/cpu_compare.sh [--game PATH] [--renderer auto|gpu|software] [--starfighter]
 #                          [--title-seconds N] [--play-seconds N] [--display :N] [--shots DIR]
@@ -98,6 +98,7 @@ echo "how_to_play_offered = yes" > options.txt
 start_game_to_title "$game" || { echo "cpu_compare: the game did not reach the title" >&2; exit 1; }
 sleep 1
 title="$(measure "$app_pid" "$title_seconds" idle "$title_seconds")"
+title_memory="$(memory "$app_pid")"
 press z          # new game
 sleep 0.5
 press z          # NORMAL
@@ -107,6 +108,7 @@ memory="$(memory "$app_pid")"
 echo "$(grep -m 1 '^zentrigon:' game.err || echo 'no renderer line')"
 echo "zentrigon title: $title"
 echo "zentrigon play:  $play"
+echo "zentrigon memory on the title: $title_memory"
 echo "zentrigon memory: $memory"
 press Escape      # quits
 stop "$app_pid"

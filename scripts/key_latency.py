@@ -12,55 +12,21 @@ where in the frame a press lands.
 
 Prints every press in ms on stderr, then one line on stdout:
     presses N mean M ms p50 A ms p99 B ms max C ms missed K
-Talks to libX11 and libXtst through ctypes: no module to install.
+Talks to libX11 and libXtst through ctypes (xlib_calls.py): no module to install.
 """
 import argparse
-import ctypes
 import random
 import sys
 import time
 
-X11 = ctypes.CDLL("libX11.so.6")
-XTST = ctypes.CDLL("libXtst.so.6")
-ALL_PLANES = (1 << 64) - 1
-Z_PIXMAP = 2
-
-
-class XImage(ctypes.Structure):
-    # Only the leading fields are read; the structure is always Xlib's own.
-    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
-                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
-                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int),
-                ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int)]
-
-
-X11.XOpenDisplay.restype = ctypes.c_void_p
-X11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-X11.XGetImage.restype = ctypes.POINTER(XImage)
-X11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
-                          ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-X11.XDestroyImage.argtypes = [ctypes.POINTER(XImage)]
-X11.XStringToKeysym.restype = ctypes.c_ulong
-X11.XStringToKeysym.argtypes = [ctypes.c_char_p]
-X11.XKeysymToKeycode.restype = ctypes.c_ubyte
-X11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-X11.XFlush.argtypes = [ctypes.c_void_p]
-X11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-XTST.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+from xlib_calls import X11, grab as grab_or_none, key, keycode
 
 
 def grab(display, window, x, y, w, h):
-    image = X11.XGetImage(display, window, x, y, w, h, ALL_PLANES, Z_PIXMAP)
-    if not image:
+    pixels = grab_or_none(display, window, x, y, w, h)
+    if pixels is None:
         sys.exit("key_latency: the window could not be read")
-    pixels = ctypes.string_at(image.contents.data, image.contents.bytes_per_line * h)
-    X11.XDestroyImage(image)
     return pixels
-
-
-def key(display, code, down):
-    XTST.XTestFakeKeyEvent(display, code, 1 if down else 0, 0)
-    X11.XFlush(display)
 
 
 def percentile(values, fraction):
@@ -79,7 +45,7 @@ def main():
     display = X11.XOpenDisplay(None)
     if not display:
         sys.exit("key_latency: no X display")
-    codes = [X11.XKeysymToKeycode(display, X11.XStringToKeysym(k.encode())) for k in args.keys.split(",")]
+    codes = [keycode(display, k) for k in args.keys.split(",")]
     x, y, w, h = args.rect
     latencies, missed = [], 0
     for n in range(args.presses):

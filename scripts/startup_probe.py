@@ -12,7 +12,7 @@ that skips the opening, and on the title it does nothing while the logo builds.
     startup_probe.py --backdrop X,Y,R,G,B [--backdrop ...] [--timeout S] -- GAME [ARGS]
 
 Prints one line: "window A s, title picture B s, menu live C s", seconds from the game's start.
-Talks to libX11 and libXtst through ctypes: no module to install.
+Talks to libX11 and libXtst through ctypes (xlib_calls.py): no module to install.
 """
 import argparse
 import ctypes
@@ -20,40 +20,7 @@ import subprocess
 import sys
 import time
 
-X11 = ctypes.CDLL("libX11.so.6")
-XTST = ctypes.CDLL("libXtst.so.6")
-ALL_PLANES = (1 << 64) - 1
-Z_PIXMAP = 2
-
-
-class XImage(ctypes.Structure):
-    # Only the leading fields are read; the structure is always Xlib's own.
-    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
-                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
-                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int),
-                ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int)]
-
-
-X11.XOpenDisplay.restype = ctypes.c_void_p
-X11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-X11.XDefaultRootWindow.restype = ctypes.c_ulong
-X11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-X11.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
-                           ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)),
-                           ctypes.POINTER(ctypes.c_uint)]
-X11.XFetchName.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_char_p)]
-X11.XFree.argtypes = [ctypes.c_void_p]
-X11.XGetImage.restype = ctypes.POINTER(XImage)
-X11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
-                          ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-X11.XDestroyImage.argtypes = [ctypes.POINTER(XImage)]
-X11.XStringToKeysym.restype = ctypes.c_ulong
-X11.XStringToKeysym.argtypes = [ctypes.c_char_p]
-X11.XKeysymToKeycode.restype = ctypes.c_ubyte
-X11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-X11.XFlush.argtypes = [ctypes.c_void_p]
-X11.XSetErrorHandler.argtypes = [ctypes.c_void_p]
-XTST.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+from xlib_calls import X11, grab, key, keycode
 
 # A window that goes away between the listing and the read is not an error worth dying for.
 ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(lambda d, e: 0)
@@ -81,12 +48,8 @@ def game_window(display, name):
 
 def pixel(display, window, x, y):
     """(r, g, b) of one pixel of a 24-bit window, or None while it cannot be read."""
-    image = X11.XGetImage(display, window, x, y, 1, 1, ALL_PLANES, Z_PIXMAP)
-    if not image:
-        return None
-    b, g, r = ctypes.string_at(image.contents.data, 3)
-    X11.XDestroyImage(image)
-    return r, g, b
+    bgr = grab(display, window, x, y, 1, 1)
+    return None if bgr is None else (bgr[2], bgr[1], bgr[0])
 
 
 def near(got, want, tolerance=3):
@@ -113,11 +76,7 @@ def main():
     if not display:
         sys.exit("startup_probe: no X display")
     X11.XSetErrorHandler(ctypes.cast(ERROR_HANDLER, ctypes.c_void_p))
-    z = X11.XKeysymToKeycode(display, X11.XStringToKeysym(b"z"))
-
-    def key(down):
-        XTST.XTestFakeKeyEvent(display, z, 1 if down else 0, 0)
-        X11.XFlush(display)
+    z = keycode(display, "z")
 
     start = time.perf_counter()
     proc = subprocess.Popen(game, stdout=open("game.out", "w"), stderr=open("game.err", "w"))
@@ -141,14 +100,14 @@ def main():
             now = since()
             if tap_start is None or now - tap_start >= 0.04:
                 tap_start, down = now, True
-                key(True)
+                key(display, z, True)
             elif down and now - tap_start >= 0.02:
                 down = False
-                key(False)
+                key(display, z, False)
             if all(near(pixel(display, window, x, y), (r, g, b)) for x, y, r, g, b in backdrop):
                 title = since()
         if down:
-            key(False)
+            key(display, z, False)
         live = None
         while live is None:
             if since() > args.timeout or proc.poll() is not None:

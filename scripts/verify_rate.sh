@@ -2,7 +2,8 @@
 # The verifier's speed, as a server running it sees it:
 #   1. batch rate: 20 whole SUPER HARD plays (the ship invulnerable, all six stages; the autopilot's
 #      play and 19 plays of seeded random input that also fire the partners' specials) verified by
-#      one `zentrigon-run --verify DIR` pinned to one core: plays a second on that core;
+#      one `zentrigon-run --verify DIR` pinned to one core: plays a second on that core, and per
+#      second of CPU time (which other work sharing the core does not lengthen);
 #   2. start-up: a single `--verify` of a two-frame play, started again and again on that core:
 #      milliseconds a verification costs before (and after) its first frame, exec to exit.
 # Several runners may be named to compare builds in one run (each needs data/ beside it or
@@ -32,6 +33,7 @@ for run in "${runners[@]}"; do
     [ -x "$run" ] || { echo "no runner at $run (build the Release one: cmake --build build/release)" >&2; exit 2; }
 done
 command -v taskset >/dev/null || { echo "taskset (util-linux) is needed to pin the runs to one core" >&2; exit 2; }
+[ -x /usr/bin/time ] || { echo "/usr/bin/time (apt-get install time) is needed for the CPU time" >&2; exit 2; }
 mkdir -p "$root/build"
 work=$(mktemp -d "$root/build/verify-rate.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -70,11 +72,15 @@ for run in "${runners[@]}"; do
     best=""
     for round in $(seq "$rounds"); do
         start=$(now)
-        taskset -c "$core" "$run" --verify "$plays" >"$work/batch.txt" || {
+        # The CPU time of the runner and every child it forked, beside the wall time: other work
+        # sharing the core lengthens the wall time, not the CPU time.
+        /usr/bin/time -f "%U %S" -o "$work/cpu.txt" taskset -c "$core" "$run" --verify "$plays" >"$work/batch.txt" || {
             echo "FAIL: the batch did not verify"; tail -3 "$work/batch.txt"; exit 1; }
         ns=$(($(now) - start))
-        echo "  batch round $round: $(awk -v ns="$ns" -v f="$frames" 'BEGIN {
-            printf "%.3f s, %.2f plays/s on one core, %.2f us a frame", ns / 1e9, 20 / (ns / 1e9), ns / 1e3 / f }')"
+        cpu=$(awk '{ print $1 + $2 }' "$work/cpu.txt")
+        echo "  batch round $round: $(awk -v ns="$ns" -v f="$frames" -v cpu="$cpu" 'BEGIN {
+            printf "%.3f s, %.2f plays/s on one core, %.2f us a frame; %.2f s of CPU, %.2f plays per CPU second",
+                   ns / 1e9, 20 / (ns / 1e9), ns / 1e3 / f, cpu, (cpu > 0 ? 20 / cpu : 0) }')"
         if [ -z "$best" ] || [ "$ns" -lt "$best" ]; then best=$ns; fi
     done
     grep -q '"ok":20,' "$work/batch.txt" || { echo "FAIL: not every play verified"; tail -1 "$work/batch.txt"; exit 1; }

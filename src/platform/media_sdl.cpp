@@ -640,14 +640,16 @@ void run_background_decode(void* context) {
 
 // The pixels in (or the decode dropped, with cancel, when no worker has begun it). A sheet that
 // will not decode after all (its structure passed the start-up's check, its data did not) draws
-// nothing, and says so.
+// nothing, and says so on stderr and in a message box.
 void finish_background_decode(SharedTexture& s, bool cancel) {
     BackgroundDecode* d = s.decoding;
     const bool ran = platform::finish_job(&d->job, cancel);
     s.texture = finish_fill(d->fill, ran && d->decoded, s);
-    if (ran && !d->decoded)
-        std::fprintf(stderr, "zentrigon: %s: damaged (the picture does not decode): its pictures are left out\n",
-                     d->file.c_str());
+    if (ran && !d->decoded) {
+        const std::string said = d->file + ": damaged (the picture does not decode): its pictures are left out";
+        std::fprintf(stderr, "zentrigon: %s\n", said.c_str());
+        show_message(said.c_str(), "ZENTRIGON");   // a player started from the desktop sees no stderr
+    }
     s.decoding = nullptr;
     delete d;
     if (s.texture) measure_every_cell(s);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "core/game_session.h"
 #include "core/checksum.h"
@@ -375,17 +376,38 @@ void spend(int r) {
     S.frame[r] = 5;
 }
 
-GameObject* first_record_hit(int r) {
+// The bosses' and then the enemies' records that are targets as the shots' walk begins, in
+// their lists' order. The walk adds and frees no record, and a hit can only end a target (shot
+// down, it is dying), never make one, so each is asked again as it is tried.
+std::vector<GameObject*> targets;
+
+void gather_targets() {
+    targets.clear();
     for (ObjectList* list : {&boss_list, &enemy_list})
         for (GameObject* rec = list->head; rec; rec = rec->next)
-            if (is_target(rec) && rec->state_timer != 0 &&
-                hit_test_reach(rec, S.x[r], S.y[r], S.half_w[r], S.half_h[r]))
-                return rec;
+            if (is_target(rec)) targets.push_back(rec);
+}
+
+GameObject* first_record_hit(int r) {
+    for (GameObject* rec : targets)
+        if (is_target(rec) && rec->state_timer != 0 && hit_test_reach(rec, S.x[r], S.y[r], S.half_w[r], S.half_h[r]))
+            return rec;
     return nullptr;
 }
 
-SceneryPiece* first_piece_hit(int r, int32_t reach_x, int32_t reach_y) {
+// The pieces with energy left as the shots' walk begins, in the list's order. Most pieces are
+// spent, and every flying shot looks for the first piece it touches; the walk adds and removes
+// no piece and hits only take energy away, so a piece spent at its start stays spent to its end.
+std::vector<SceneryPiece*> pieces_with_energy;
+
+void gather_pieces_with_energy() {
+    pieces_with_energy.clear();
     for (SceneryPiece* s = scenery_list.head; s; s = s->next)
+        if (s->energy > 0) pieces_with_energy.push_back(s);
+}
+
+SceneryPiece* first_piece_hit(int r, int32_t reach_x, int32_t reach_y) {
+    for (SceneryPiece* s : pieces_with_energy)
         if (s->energy > 0 && piece_hit(s, S.x[r], S.y[r], reach_x, reach_y)) return s;
     return nullptr;
 }
@@ -439,15 +461,13 @@ void sweep_area(int r) {
     if (S.age[r] % 2 != 0) return;
     const int32_t radius = S.half_w[r];
     int32_t hx, hy;
-    for (ObjectList* list : {&boss_list, &enemy_list}) {
-        for (GameObject* rec = list->head; rec; rec = rec->next) {
-            if (!is_target(rec) || !hit_test_rounded(rec, S.x[r], S.y[r], radius)) continue;
-            play_se(SE_HIT);
-            hit_point(r, rec->x, rec->y, hx, hy);
-            hit_spark(hx, hy);
-            area_extra_effect(r, hx, hy);
-            damage_record(rec, S.damage[r]);
-        }
+    for (GameObject* rec : targets) {
+        if (!is_target(rec) || !hit_test_rounded(rec, S.x[r], S.y[r], radius)) continue;
+        play_se(SE_HIT);
+        hit_point(r, rec->x, rec->y, hx, hy);
+        hit_spark(hx, hy);
+        area_extra_effect(r, hx, hy);
+        damage_record(rec, S.damage[r]);
     }
     if (SceneryPiece* s = first_piece_hit(r, radius, radius)) {
         play_se(SE_HIT);
@@ -515,6 +535,8 @@ void clear_shots() { std::memset(&shot_table, 0, sizeof shot_table); }
 
 void update_shots() {
     thunder_strikes();
+    gather_targets();
+    gather_pieces_with_energy();
     game.drill_beam_x = -0x50000;
     game.drill_beam_y = 0;
     // Most rows are free: four at a time are passed over when none is in use as the walk reaches
