@@ -876,11 +876,13 @@ void copy_cell(ImageSlot& s, int x, int y, int transparent) {
     const SDL_Rect& src = blends ? s.shown : s.rect;
     if (src.w <= 0) return;
     const SDL_Rect dst{x + src.x - s.rect.x, y + src.y - s.rect.y, src.w, src.h};
+    platform::finish_clearing_picture();
     SDL_RenderCopy(kit().renderer, sheet.texture, &src, &dst);
 }
 
 void prepare_color(uint32_t color) {
     auto& k = kit();
+    platform::finish_clearing_picture();   // SDL draws boxes and circles into the picture
     uint32_t a = k.blend_mode == BLEND_OPAQUE ? 255 : (uint32_t)k.blend_amount;
     platform::set_draw_state(k.blend_mode == BLEND_OPAQUE ? SDL_BLENDMODE_NONE : sdl_blend(k.blend_mode),
                              (a << 24) | (color & 0xFFFFFF));
@@ -942,6 +944,7 @@ void draw_image_rotated(int x, int y, double scale, double angle, int handle, in
         platform::put_turned_cell(s->pixels->texture, s->pixels->state, s->rect, dst, degrees, mirror != 0, op, amount))
         return;
     prepare_texture(s->pixels->texture, s->pixels->state, transparent, false);
+    platform::finish_clearing_picture();
     SDL_RenderCopyExF(k.renderer, s->pixels->texture, &s->rect, &dst, degrees, nullptr,
                       mirror ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }
@@ -1039,7 +1042,11 @@ void choose_picture_memory(platform::Kit& k) {
 void clear_screen() {
     auto& k = kit();
     if (!k.renderer || !drawing_enabled()) return;
-    choose_picture_memory(k);
+    if (k.surface) {
+        choose_picture_memory(k);
+        platform::clear_picture_later();   // cleared where the frame's draws need it
+        return;
+    }
     platform::set_draw_state(SDL_BLENDMODE_NONE, 0xFF000000);
     SDL_RenderClear(k.renderer);
 }
@@ -1130,6 +1137,7 @@ void flip_screen() {
     k.frames_presented++;
     if (!k.renderer) return;   // headless and nothing drawn yet: no picture to show
     if (k.surface) {   // headless the surface is the picture; in a window it goes to the window
+        platform::finish_clearing_picture();
         if (k.window) present_to_window_surface(k);
         return;
     }
@@ -1149,6 +1157,7 @@ int save_screenshot(const char* path) {
     auto& k = kit();
     if (!k.renderer || !path) return -1;
     // In software the surface itself is the target; on a GPU the back texture is.
+    platform::finish_clearing_picture();
     std::vector<uint8_t> pixels((size_t)kScreenW * kScreenH * 4);
     SDL_Texture* was = SDL_GetRenderTarget(k.renderer);
     SDL_SetRenderTarget(k.renderer, k.surface ? nullptr : k.back);

@@ -195,9 +195,55 @@ void put_row(uint32_t* dst, const uint32_t* src, int n, platform::PictureOp op, 
     }
 }
 
+// ---- The clear, put off block by block ----
+
+constexpr int kBlock = 32;
+constexpr int kBlockColumns = 640 / kBlock, kBlockRows = 480 / kBlock;
+static_assert(kBlockRows == sizeof(platform::Kit::uncleared) / sizeof(uint32_t), "one word per row of blocks");
+constexpr uint32_t kClearColour = 0xFF000000u;   // what SDL's clear to opaque black writes
+
+void clear_block(SDL_Surface* pic, int column, int row) {
+    for (int y = row * kBlock; y < (row + 1) * kBlock; y++) {
+        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pic->pixels) + (size_t)y * pic->pitch);
+        std::fill(out + column * kBlock, out + (column + 1) * kBlock, kClearColour);
+    }
+}
+
+// Before a draw into [x0, x1) x [y0, y1): the blocks it touches that are still to be cleared are
+// cleared, except those a copy covers whole (`covers`), which it overwrites anyway.
+void clear_blocks_for(platform::Kit& k, int x0, int y0, int x1, int y1, bool covers) {
+    if (!k.any_uncleared) return;
+    for (int row = y0 / kBlock; row <= (y1 - 1) / kBlock; row++) {
+        uint32_t& bits = k.uncleared[row];
+        if (!bits) continue;
+        const bool rows_inside = covers && y0 <= row * kBlock && (row + 1) * kBlock <= y1;
+        for (int column = x0 / kBlock; column <= (x1 - 1) / kBlock; column++) {
+            const uint32_t bit = 1u << column;
+            if (!(bits & bit)) continue;
+            if (!(rows_inside && x0 <= column * kBlock && (column + 1) * kBlock <= x1)) clear_block(k.surface, column, row);
+            bits &= ~bit;
+        }
+    }
+}
+
 }  // namespace
 
 namespace platform {
+
+void clear_picture_later() {
+    auto& k = kit();
+    if (!k.surface) return;
+    for (uint32_t& bits : k.uncleared) bits = (1u << kBlockColumns) - 1;
+    k.any_uncleared = true;
+}
+
+void finish_clearing_picture() {
+    auto& k = kit();
+    if (!k.any_uncleared || !k.surface) return;
+    SDL_RenderFlush(k.renderer);
+    clear_blocks_for(k, 0, 0, k.surface->w, k.surface->h, false);
+    k.any_uncleared = false;
+}
 
 void put_into_picture(const uint32_t* src, int pitch, int w, int h, int x, int y, PictureOp op, int amount) {
     auto& k = kit();
@@ -208,6 +254,7 @@ void put_into_picture(const uint32_t* src, int pitch, int w, int h, int x, int y
     const int y0 = std::max(y, 0), y1 = std::min(y + h, pic->h);
     if (x0 >= x1 || y0 >= y1) return;
     SDL_RenderFlush(k.renderer);   // whatever SDL still holds goes under this
+    clear_blocks_for(k, x0, y0, x1, y1, op == PictureOp::COPY);
     for (int row = y0; row < y1; row++) {
         auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pic->pixels) + (size_t)row * pic->pitch);
         put_row(out + x0, src + (size_t)(row - y) * pitch + (x0 - x), x1 - x0, op, std::min(amount, 255));

@@ -43,6 +43,12 @@ struct Kit {
     // (`drawn_into` is then that window surface, else null): the present has nothing to copy.
     void* own_pixels = nullptr;
     SDL_Surface* drawn_into = nullptr;
+    // The picture in memory is cleared a block at a time, when a draw first needs the block: a
+    // block an opaque copy covers whole is never cleared at all (most of a stage's picture is its
+    // background's opaque tiles). Bit c of row r: the 32 x 32 block at (32 c, 32 r) is still to
+    // be cleared to black.
+    uint32_t uncleared[15] = {};
+    bool any_uncleared = false;
     bool fullscreen = false;
 
     // What the renderer's box and circle drawing was last set to (-1 = not known).
@@ -79,6 +85,11 @@ enum class PictureOp { COPY, BLEND, ADD, ADD_SUM };
 // Puts w x h pixels (rows `pitch` pixels apart) into the picture with their top-left corner at
 // (x, y), clipped to the picture. Needs the picture in memory (kit().surface).
 void put_into_picture(const uint32_t* src, int pitch, int w, int h, int x, int y, PictureOp op, int amount);
+// The picture in memory cleared to black, block by block as draws need it (clear_later), and
+// every block still to be cleared cleared now: before SDL draws into the picture, reads it or
+// shows it.
+void clear_picture_later();
+void finish_clearing_picture();
 
 // Turned and scaled cells for SDL's software renderer (cell_cache.cpp), which would otherwise
 // turn, scale and allocate on every draw. A cell turned by `angle` degrees (centred, as

@@ -144,8 +144,9 @@ protected:
         set_blend_mode(BLEND_OPAQUE, 255);
     }
 
-    // Pixels whose colour differs between the game's picture and SDL's.
+    // Pixels whose colour differs between the game's picture, as it is shown, and SDL's.
     int differing_pixels() {
+        platform::finish_clearing_picture();
         SDL_Surface* ours = platform::kit().surface;
         SDL_RenderFlush(platform::kit().renderer);
         SDL_RenderFlush(ref.renderer);
@@ -182,6 +183,45 @@ TEST_F(PlatformDrawShortcuts, DrawExactlyWhatSdlDraws) {
     draw_background();
     for (const Draw& d : kDraws) draw_both(d, sheet);
     EXPECT_EQ(differing_pixels(), 0) << "all together";
+}
+
+// A frame drawn on a cleared picture, over what the last frame left: wherever no draw reaches
+// the picture is black, and every draw lands on that black, as after SDL's own clear. (The
+// clear is put off block by block: a copy covering whole blocks skips them, the rest of a block
+// it touches is cleared first, and SDL's boxes see every block cleared.)
+TEST_F(PlatformDrawShortcuts, FrameOnAClearedPictureIsDrawnOnBlack) {
+    int sheet = load_sheet_pair(test_sheet(3), "sheet.png");
+    const Draw large{{0, 0, kSheetW, kSheetH}, BLEND_OPAQUE, 255, 0, 37, 45, 0, 0, 0, "copy over whole blocks"};
+    const Draw over{{0, 0, 40, 30}, BLEND_ALPHA, 100, 1, 110, 90, 0, 0, 0, "translucent across its edge"};
+    const Draw small{{40, 40, 20, 24}, BLEND_OPAQUE, 255, 1, 300, 200, 0, 0, 0, "copy inside one block"};
+    const Draw added{{5, 4, 33, 27}, BLEND_ADD, 255, 1, 60, 70, 1.0, 1.7, 0, "added, turned"};
+    struct Frame {
+        std::vector<Draw> draws;
+        bool box_first;   // a translucent box (drawn by SDL) before the draws
+        const char* what;
+    } frames[] = {
+        {{}, false, "nothing drawn"},
+        {{small}, false, "one small copy"},
+        {{large, over}, false, "a large copy, a blend across its edge"},
+        {{large, added, small}, true, "a box first, then copies and an addition"},
+    };
+    for (const Frame& f : frames) {
+        draw_background();   // what the last frame left
+        clear_screen();
+        SDL_SetRenderDrawBlendMode(ref.renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(ref.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(ref.renderer);
+        if (f.box_first) {
+            set_blend_mode(BLEND_ALPHA, 120);
+            draw_box(20, 30, 200, 150, make_color(200, 60, 90), 1);
+            SDL_SetRenderDrawBlendMode(ref.renderer, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(ref.renderer, 200, 60, 90, 120);
+            const SDL_Rect box{20, 30, 181, 121};
+            SDL_RenderFillRect(ref.renderer, &box);
+        }
+        for (const Draw& d : f.draws) draw_both(d, sheet);
+        EXPECT_EQ(differing_pixels(), 0) << f.what;
+    }
 }
 
 // A sheet freed and another loaded in its place (its texture may well reuse the same memory)
