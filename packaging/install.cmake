@@ -98,6 +98,30 @@ if(ZENTRIGON_BAKE)
   list(APPEND packaging_outputs ${ICON_STAMP})
   install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons PATTERN ".baked" EXCLUDE)
 endif()
+
+# The score board, when it is built: its own component and Debian package (zentrigon-board), beside
+# the runner it verifies with and the data it gives it, which the game's package holds.
+set(ZENTRIGON_BOARD_DOCDIR "${CMAKE_INSTALL_DATADIR}/doc/zentrigon-board")
+if(TARGET zentrigon-board)
+  install(TARGETS zentrigon-board RUNTIME DESTINATION ${ZENTRIGON_INSTALL_GAMESDIR} COMPONENT board)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog-board.in ${gen}/board/changelog @ONLY)
+  zentrigon_gzip(${gen}/board/changelog ${gen}/board/changelog.gz)
+  install(FILES ${gen}/board/changelog.gz ${gen}/copyright DESTINATION ${ZENTRIGON_BOARD_DOCDIR} COMPONENT board)
+  list(APPEND packaging_outputs ${gen}/board/changelog.gz)
+  if(SCDOC)
+    set(source ${CMAKE_CURRENT_LIST_DIR}/man/zentrigon-board.6.scd)
+    add_custom_command(OUTPUT ${gen}/zentrigon-board.6
+      COMMAND sh -c "'${SCDOC}' < '${source}' > '${gen}/zentrigon-board.6'"
+      DEPENDS ${source} VERBATIM)
+    zentrigon_gzip(${gen}/zentrigon-board.6 ${gen}/zentrigon-board.6.gz)
+    install(FILES ${gen}/zentrigon-board.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT board)
+    list(APPEND packaging_outputs ${gen}/zentrigon-board.6.gz)
+  endif()
+  # The system service (not started by the package: systemctl enable --now zentrigon-board).
+  set(ZENTRIGON_BOARD_PATH "${CMAKE_INSTALL_PREFIX}/${ZENTRIGON_INSTALL_GAMESDIR}/zentrigon-board")
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/zentrigon-board.service.in ${gen}/board/zentrigon-board.service @ONLY)
+  install(FILES ${gen}/board/zentrigon-board.service DESTINATION lib/systemd/system COMPONENT board)
+endif()
 add_custom_target(packaging_files ALL DEPENDS ${packaging_outputs})
 
 # The Debian package: ./scripts/package.sh configures for /usr and runs cpack.
@@ -106,9 +130,11 @@ set(CPACK_PACKAGE_NAME zentrigon)
 set(CPACK_PACKAGE_VENDOR "The ZENTRIGON developers")
 set(CPACK_PACKAGE_CONTACT "${ZENTRIGON_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ZENTRIGON_MAINTAINER}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "horizontally scrolling shoot-'em-up with partner units")
-# The synopsis above is the first line; this is the extended description below it.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "ZENTRIGON is a shoot-'em-up for one player: six stages, four difficulties,
+# Each package's synopsis is the first line of its description, the extended description below it.
+# Only CPack's own default summary keeps CPack from putting one synopsis atop every package.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${CMAKE_PROJECT_NAME} built using CMake")
+set(CPACK_DEBIAN_UNSPECIFIED_DESCRIPTION "horizontally scrolling shoot-'em-up with partner units
+ZENTRIGON is a shoot-'em-up for one player: six stages, four difficulties,
 four partner units that dock with the ship and change its special attack,
 and bosses whose parts can be shot away one by one. It keeps best scores,
 the ten best plays of each difficulty and exact replays of the best ones.
@@ -128,4 +154,22 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CPACK_PACKAGING_INSTALL_PREFIX "${CMAKE_INSTALL_PREFIX}")
+# One package a component: the game (everything without a component) and, when built, the board.
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_DEBIAN_UNSPECIFIED_PACKAGE_NAME zentrigon)
+set(CPACK_COMPONENTS_ALL Unspecified)
+if(TARGET zentrigon-board)
+  list(APPEND CPACK_COMPONENTS_ALL board)
+  set(CPACK_DEBIAN_BOARD_PACKAGE_NAME zentrigon-board)
+  set(CPACK_DEBIAN_BOARD_PACKAGE_SECTION games)
+  set(CPACK_DEBIAN_BOARD_PACKAGE_DEPENDS "zentrigon (= ${PROJECT_VERSION})")
+  set(CPACK_DEBIAN_BOARD_DESCRIPTION "verified online score board for ZENTRIGON
+zentrigon-board is a small HTTP service holding a table of ZENTRIGON plays
+in which every uploaded play was re-played by the game's own verifier,
+zentrigon-run, before it counts: the score, stage and partner shown are the
+verifier's. Each verification runs fenced in a child process with time and
+memory limits. Runs are stored in SQLite or in a PostgreSQL server that
+several boards share; the board can serve the browser build of the game,
+which then uploads to it.")
+endif()
 include(CPack)

@@ -2,7 +2,7 @@
 # The board's end-to-end suite, run on SQLite and on a real PostgreSQL (initdb into a scratch
 # folder, a server on a local socket): real plays uploaded and ranked, the hostile uploads, kill -9
 # of the board and of a verifier mid-verification, a bounded load with its figures, and with
-# PostgreSQL two boards sharing one queue. Loopback only; everything it starts it stops.
+# PostgreSQL two boards sharing one queue; and the browser build's files served under /play/. Loopback only; everything it starts it stops.
 #
 #   scripts/board-test.sh [--build DIR] [--stores "sqlite postgres"] [--load UPLOADS CLIENTS]
 #
@@ -269,6 +269,73 @@ suite() {   # suite STORE DB
   stop_board "$board_pid"
 }
 
+# The browser build's files under /play/: the page with the board's marker filled in, each file
+# with its type and validator, and nothing served that is not a plain file of the folder.
+web_suite() {
+  local port=$((port0 + 3)) site="$scratch/site" log="$scratch/web-board.log" r
+  echo "== the browser build served"
+  mkdir -p "$site/sub" "$scratch/outside"
+  printf '<html><head><meta name="zentrigon-board" content=""></head><body>page</body></html>\n' >"$site/index.html"
+  head -c 300000 /dev/urandom >"$site/zentrigon.wasm"
+  echo "var x = 1;" >"$site/zentrigon.js"
+  head -c 5000 /dev/urandom >"$site/zentrigon.data"
+  echo "secret" >"$scratch/outside/secret.js"
+  ln -s "$scratch/outside/secret.js" "$site/link.js"
+  echo "hidden" >"$site/.hidden.js"
+  echo "deep" >"$site/sub/deep.js"
+  echo "binary" >"$site/tool.exe"
+  start_board "$port" "$scratch/web.sqlite" "$log" --workers 0 --web "$site"
+  r=$(curl -s -o /dev/null -w '%{http_code} %{redirect_url}' "http://127.0.0.1:$port/play")
+  check "web: /play moves to /play/" "$([ "$r" = "301 http://127.0.0.1:$port/play/" ]; echo $?)" "$r"
+  curl -s "http://127.0.0.1:$port/play/" -o "$scratch/served.html"
+  check "web: the page says where the board's API is" \
+    "$(grep -q '<meta name="zentrigon-board" content="../">' "$scratch/served.html"; echo $?)" "$(cat "$scratch/served.html")"
+  local rows=("zentrigon.wasm|application/wasm" "zentrigon.js|text/javascript; charset=utf-8"
+              "zentrigon.data|application/octet-stream" "|text/html; charset=utf-8")
+  local row file type got
+  for row in "${rows[@]}"; do
+    IFS='|' read -r file type <<<"$row"
+    got=$(curl -s -o "$scratch/served.file" -w '%{http_code} %{content_type}' "http://127.0.0.1:$port/play/$file")
+    local same=0
+    [ -n "$file" ] && { cmp -s "$scratch/served.file" "$site/$file"; same=$?; }
+    check "web: /play/$file is served whole as $type" "$([ "$got" = "200 $type" ] && [ "$same" = 0 ]; echo $?)" "$got"
+  done
+  local etag
+  etag=$(curl -s -D - -o /dev/null "http://127.0.0.1:$port/play/zentrigon.wasm" | tr -d '\r' | sed -n 's/^[Ee][Tt]ag: //p')
+  r=$(curl -s -o /dev/null -w '%{http_code}' -H "If-None-Match: $etag" "http://127.0.0.1:$port/play/zentrigon.wasm")
+  local cache
+  cache=$(curl -s -D - -o /dev/null "http://127.0.0.1:$port/play/zentrigon.js" | tr -d '\r' | grep -i '^cache-control:' || true)
+  check "web: an unchanged file is answered 304 (ETag $etag), every file revalidated" \
+    "$([ -n "$etag" ] && [ "$r" = 304 ] && grep -qi 'no-cache' <<<"$cache"; echo $?)" "$r $cache"
+  local paths=("/play/link.js" "/play/.hidden.js" "/play/sub/deep.js" "/play/tool.exe" "/play/..%2f..%2foutside%2fsecret.js"
+               "/play/%2e%2e/web.sqlite" "/play/../web.sqlite" "/play/index.html%00.js" "/play/nothing.js")
+  local p
+  for p in "${paths[@]}"; do
+    r=$(curl -s --path-as-is -w ' %{http_code}' "http://127.0.0.1:$port$p")
+    check "web: $p is a JSON 404" "$([ "${r##* }" = 404 ] && grep -q '"error"' <<<"$r" && ! grep -q 'secret\|hidden\|deep' <<<"$r"; echo $?)" "$r"
+  done
+  check "web: the board's page links the game" "$(curl -s "http://127.0.0.1:$port/" | grep -q 'href="play/"'; echo $?)" "page"
+  stop_board "$board_pid"
+  # Each verifier works in a private folder: a verifier and a scratch folder named relative to the
+  # board's working directory still verify.
+  (cd "$scratch" && exec "$board" --db rel.sqlite --port "$port" --workers 1 --rate 0 --scratch . \
+     --runner "$(realpath --relative-to="$scratch" "$runner")" >>"$log" 2>&1) &
+  board_pid=$!
+  pids+=("$board_pid")
+  for _ in $(seq 100); do curl -s -o /dev/null "http://127.0.0.1:$port/api/stats" && break; sleep 0.1; done
+  r=$(upload "$port" "$plays/normal.dat" "Rel")
+  wait_idle "$port"
+  r=$(run_json "$port" "$(field id "${r#* }")")
+  check "relative paths: the play is verified" "$([ "$(field status "$r")" = verified ]; echo $?)" "$r"
+  stop_board "$board_pid"
+  rm "$site/index.html"
+  r=0
+  "$board" --db "$scratch/web.sqlite" --port "$port" --web "$site" >"$scratch/web-refused.log" 2>&1 || r=$?
+  check "web: a folder without index.html is refused at start" \
+    "$([ "$r" = 1 ] && grep -q 'no index.html' "$scratch/web-refused.log"; echo $?)" "exit $r: $(cat "$scratch/web-refused.log")"
+}
+
+web_suite
 suite sqlite "$scratch/board.sqlite"
 
 if [[ " $stores " == *" postgres "* ]]; then

@@ -1,22 +1,25 @@
 #!/usr/bin/env bash
-# Builds the Debian package: build/package/zentrigon_<version>_<arch>.deb, a Release build for
-# /usr with Debian's hardening flags, stripped, its library dependencies found by dpkg-shlibdeps,
-# and checks it with lintian (any error fails the script).
+# Builds the Debian packages: build/package/zentrigon_<version>_<arch>.deb (the game and its
+# runner) and zentrigon-board_<version>_<arch>.deb (the score board, which needs the game's
+# package for its verifier and data), a Release build for /usr with Debian's hardening flags,
+# stripped, their library dependencies found by dpkg-shlibdeps, and checks them with lintian (any
+# error fails the script).
 #
 #   scripts/package.sh [--no-lint]
 #
 # Installs what it needs with apt-get: the build's packages (scripts/install-deps.sh), dpkg-dev
 # and file for cpack, and lintian. Then: sudo apt-get install ./build/package/zentrigon_*.deb
+# (and ./build/package/zentrigon-board_*.deb for a board)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 lint=1
 case "${1:-}" in
   "") ;;
   --no-lint) lint=0 ;;
-  *) sed -n '2,9p' "$0" >&2; exit 2 ;;
+  *) sed -n '2,12p' "$0" >&2; exit 2 ;;
 esac
 
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" --board
 needs=(dpkg-dev file)
 [ "$lint" = 1 ] && needs+=(lintian)
 missing=()
@@ -42,15 +45,18 @@ export CFLAGS CXXFLAGS LDFLAGS
 build="$root/build/package"
 jobs=${ZENTRIGON_JOBS:-$(nproc)}
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-  -DZENTRIGON_TESTS=OFF -DZENTRIGON_BENCH=OFF
+  -DZENTRIGON_TESTS=OFF -DZENTRIGON_BENCH=OFF -DZENTRIGON_BOARD=ON
 cmake --build "$build" -j "$jobs"
-rm -f "$build"/zentrigon_*.deb
+rm -f "$build"/zentrigon_*.deb "$build"/zentrigon-board_*.deb
 (cd "$build" && cpack -G DEB)
-deb=$(ls "$build"/zentrigon_*.deb)
-echo "package: $deb"
-dpkg-deb --field "$deb" Package Version Section Installed-Size Depends
-if [ "$lint" = 1 ]; then
-  echo "lintian:"
-  # --fail-on error: warnings are reported (or overridden with a reason in the package).
-  lintian --info --display-info --fail-on error "$deb" && echo "lintian: no errors"
-fi
+status=0
+for deb in "$build"/zentrigon_*.deb "$build"/zentrigon-board_*.deb; do
+  echo "package: $deb"
+  dpkg-deb --field "$deb" Package Version Section Installed-Size Depends
+  if [ "$lint" = 1 ]; then
+    echo "lintian:"
+    # --fail-on error: warnings are reported (or overridden with a reason in the package).
+    if lintian --info --display-info --fail-on error "$deb"; then echo "lintian: no errors"; else status=1; fi
+  fi
+done
+exit $status

@@ -223,8 +223,17 @@ run_test() {
     touch "$node_dir/.installed"
   fi
   cmake --build "$web/native" -j "$jobs" --target zentrigon-run
+  # The page served by the score board, when the board can be built here (its packages:
+  # scripts/install-deps.sh --board).
+  local board=()
+  if cmake --build "$web/native" --target help | grep 'zentrigon-board$' >/dev/null; then
+    cmake --build "$web/native" -j "$jobs" --target zentrigon-board
+    board=("--board=$web/native/zentrigon-board")
+  else
+    echo "(zentrigon-board is not built here: the uploads are not tested; scripts/install-deps.sh --board)"
+  fi
   step "testing the page in headless Chromium"
-  NODE_PATH="$node_dir/node_modules" node "$root/web/test/browser_test.js" "${pace[@]}" "$web/site" \
+  NODE_PATH="$node_dir/node_modules" node "$root/web/test/browser_test.js" "${pace[@]}" "${board[@]}" "$web/site" \
     "$web/test-out" "$web/native/zentrigon-run"
 }
 

@@ -1,8 +1,10 @@
 // The HTTP side: uploads, a run's state, the tables, the files and the page. Every error is a
 // JSON object {"error": "..."} with the status that fits it; no route takes a path from the
-// request (a run is found by its number, and only ever in the store).
+// request (a run is found by its number, and only ever in the store; a file of the browser
+// build by its exact name, among those read at start).
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <nlohmann/json.hpp>
 
@@ -163,6 +165,43 @@ void get_file(Board& board, const httplib::Request& req, httplib::Response& res)
     res.set_content(*bytes, sum ? "text/plain" : "application/octet-stream");
 }
 
+// A file of the browser build, by its exact name. The names keep from build to build, so a
+// browser asks again each time (no-cache) and gets 304 while the file is unchanged.
+void get_web_file(const WebSite& site, const std::string& name, const httplib::Request& req,
+                  httplib::Response& res) {
+    const auto found = site.files.find(name);
+    if (found == site.files.end()) {
+        send_error(res, 404, "no such file of the game's page");
+        return;
+    }
+    const WebFile& file = found->second;
+    res.set_header("Cache-Control", "no-cache");
+    res.set_header("ETag", file.etag);
+    res.set_header("X-Content-Type-Options", "nosniff");
+    if (req.get_header_value("If-None-Match") == file.etag) {
+        res.status = 304;
+        return;
+    }
+    // The file stays in memory for the board's life: sent from there, not copied per request.
+    const std::string* body = &file.body;
+    res.set_content_provider(body->size(), file.type,
+                             [body](size_t offset, size_t length, httplib::DataSink& sink) {
+                                 sink.write(body->data() + offset, std::min(length, size_t(1) << 20));
+                                 return true;
+                             });
+}
+
+void add_web_routes(httplib::Server& http, const WebSite& site) {
+    // "play" without its slash would resolve the page's own files one folder too high.
+    http.Get("/play", [](const httplib::Request&, httplib::Response& r) { r.set_redirect("play/", 301); });
+    http.Get("/play/", [&site](const httplib::Request& q, httplib::Response& r) {
+        get_web_file(site, "index.html", q, r);
+    });
+    http.Get(R"(/play/([A-Za-z0-9_][A-Za-z0-9._-]{0,99}))", [&site](const httplib::Request& q, httplib::Response& r) {
+        get_web_file(site, q.matches[1], q, r);
+    });
+}
+
 }  // namespace
 
 void add_routes(httplib::Server& http, Board& board) {
@@ -177,6 +216,7 @@ void add_routes(httplib::Server& http, Board& board) {
         send_json(r, 200, json{{"pending", q.pending}, {"verifying", q.verifying}, {"verified", q.verified},
                                {"rejected", q.rejected}, {"workers", board.workers}});
     });
+    if (!board.web.files.empty()) add_web_routes(http, board.web);
     http.Get("/", [&](const httplib::Request&, httplib::Response& r) {
         r.set_content(render_page(board), "text/html; charset=utf-8");
     });

@@ -9,6 +9,7 @@
 #include "guards.h"
 #include "store.h"
 #include "verify_child.h"
+#include "web_files.h"
 
 namespace httplib {
 class Server;
@@ -23,6 +24,7 @@ struct Board {
     int lease_s = 60;           // a claim older than this belongs to a dead verifier
     int workers = 1;
     std::string instance;       // this board's name in a shared store's claims
+    WebSite web;                // the browser build served under /play/ (none: no files)
     std::atomic<bool> stopping{false};
     std::mutex wake_mutex;      // workers sleep here until a run arrives
     std::condition_variable wake;

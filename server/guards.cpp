@@ -6,6 +6,7 @@
 #include "records/board_upload.h"
 
 #include "records/records.h"
+#include "records/replay_library.h"
 #include "records/replay_sum.h"
 #include "sha256.h"
 
@@ -37,7 +38,10 @@ UploadCheck check_upload(const std::string& replay, const std::string& sum, cons
     }
     c.run.replay.assign(replay.begin(), replay.end());
     c.run.sum = sum;
-    c.run.sha256 = sha256_hex(c.run.replay.data(), c.run.replay.size());
+    // A play is known by the bytes its playback reads: a kept replay's header (what the play was,
+    // when it ended) is left out, so the play uploaded from the score screen and again from the
+    // list of kept plays is one run.
+    c.run.sha256 = sha256_hex(c.run.replay.data() + kKeptHeaderSize, c.run.replay.size() - kKeptHeaderSize);
     c.run.claimed_difficulty = parsed.difficulty;
     c.run.claimed_score = parsed.score;
     c.ok = true;

@@ -2,17 +2,20 @@
 // it counts. See README ("The online board") for the options and the API.
 #include <httplib.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "board.h"
+#include "core/images.h"
 
 namespace {
 
@@ -33,6 +36,7 @@ struct BoardOptions {
     int lease = 0;                 // default: the time limit and a minute
     int threads = 16;              // HTTP threads
     std::string instance;          // default: host name and port
+    std::string web;               // the browser build's folder, served under /play/
 };
 
 void usage() {
@@ -40,7 +44,7 @@ void usage() {
                  "usage: zentrigon-board [--db FILE|postgresql://...] [--host ADDR] [--port N] [--workers N]\n"
                  "                       [--runner PATH] [--data DIR] [--scratch DIR] [--verify-seconds S]\n"
                  "                       [--verify-mb M] [--queue N] [--rate N] [--lease S] [--threads N]\n"
-                 "                       [--instance NAME]\n");
+                 "                       [--instance NAME] [--web DIR]\n");
 }
 
 bool parse_number(const char* text, long long low, long long high, long long* out) {
@@ -73,6 +77,7 @@ bool parse_options(int argc, char** argv, BoardOptions* o) {
         else if (arg == "--lease" && num(1, 86400)) o->lease = int(n);
         else if (arg == "--threads" && num(1, 1024)) o->threads = int(n);
         else if (arg == "--instance" && *v) o->instance = v;
+        else if (arg == "--web" && *v) o->web = v;
         else return false;
     }
     return true;
@@ -84,6 +89,17 @@ std::string beside_executable(const char* name) {
     if (n <= 0) return name;
     std::string self(path, size_t(n));
     return self.substr(0, self.find_last_of('/') + 1) + name;
+}
+
+// The game's data where the game itself looks: beside the board (a build folder), else the
+// installed data relative to the board's folder (/usr/games -> /usr/share/games/zentrigon).
+std::string default_data_dir() {
+    const std::vector<std::string> places = data_search_folders();
+    for (const std::string& dir : places) {
+        struct stat st{};
+        if (stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return dir;
+    }
+    return places.front();
 }
 
 void log_verdict(int64_t id, const Verdict& v) {
@@ -160,13 +176,23 @@ int main(int argc, char** argv) {
         return 1;
     }
     board.verifier.runner = o.runner.empty() ? beside_executable("zentrigon-run") : o.runner;
-    board.verifier.data_dir = o.data.empty() ? beside_executable("data") : o.data;
+    board.verifier.data_dir = o.data.empty() ? default_data_dir() : o.data;
     const char* tmp = std::getenv("TMPDIR");
     board.verifier.scratch_dir = !o.scratch.empty() ? o.scratch : tmp && *tmp ? tmp : "/tmp";
+    // Each verifier runs in its own private folder: paths given relative to here would miss.
+    for (std::string* path : {&board.verifier.runner, &board.verifier.data_dir, &board.verifier.scratch_dir}) {
+        std::error_code ignored;
+        const std::filesystem::path whole = std::filesystem::absolute(*path, ignored);
+        if (!whole.empty()) *path = whole.lexically_normal().string();
+    }
     board.verifier.time_limit_s = o.verify_seconds;
     board.verifier.memory_limit_mb = o.verify_mb;
     if (access(board.verifier.runner.c_str(), X_OK) != 0) {
         std::fprintf(stderr, "zentrigon-board: no verifier at %s (see --runner)\n", board.verifier.runner.c_str());
+        return 1;
+    }
+    if (!o.web.empty() && !load_web_site(o.web, &board.web, &error)) {
+        std::fprintf(stderr, "zentrigon-board: cannot serve the browser build: %s\n", error.c_str());
         return 1;
     }
     char host[256] = "board";
@@ -208,6 +234,9 @@ int main(int argc, char** argv) {
                  o.host.c_str(), o.port, board.store->kind == STORE_SQLITE ? "SQLite" : "PostgreSQL", board.workers,
                  (long long)counts.pending, (long long)resumed,
                  sandbox_level() > 0 ? "Landlock" : "none (this kernel has no Landlock; limits only)");
+    if (!board.web.files.empty())
+        std::fprintf(stderr, "zentrigon-board: the browser build at http://%s:%d/play/ (%zu files%s)\n", o.host.c_str(),
+                     o.port, board.web.files.size(), board.web.uploads ? ", uploading here" : ", an older page that cannot upload");
     http.listen_after_bind();
     board.stopping = true;
     board.wake.notify_all();

@@ -58,9 +58,13 @@ std::string render_page(Board& board) {
          "th:nth-child(4){width:4em}th:nth-child(5){width:6em}th:nth-child(6){width:7em}"
          "th{color:#8899aa;font-weight:normal}tbody tr:nth-child(odd){background:#141b30}"
          "td.n,th:nth-child(3){text-align:right;font-variant-numeric:tabular-nums}a{color:#7fd4ff}.empty{color:#8899aa}"
-         ".counts{color:#aab}</style></head><body>\n"
+         ".counts{color:#aab}.play{font-size:1.1em}</style></head><body>\n"
          "<h1>ZENTRIGON</h1><p>Every play on this board was re-played by the game's own verifier before it was "
          "ranked: the score, the stage and the partner are the verifier's, not the upload's.</p>\n"
+      << (board.web.files.empty() ? ""
+          : board.web.uploads ? "<p class=\"play\"><a href=\"play/\">Play ZENTRIGON in this browser</a>: a finished "
+                                 "play can be uploaded to this board from its score screen or its replay list.</p>\n"
+                               : "<p class=\"play\"><a href=\"play/\">Play ZENTRIGON in this browser</a>.</p>\n")
       << "<p class=\"counts\">" << counts.verified << " verified, " << counts.pending << " pending, "
       << counts.rejected << " rejected.</p>\n";
     for (int d = 0; d < 4; ++d) table_for(o, board, d);

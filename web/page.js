@@ -185,6 +185,10 @@ var ZentrigonPage = (function () {
             max_ms: gaps[gaps.length - 1], late: late, work_ms: work / gaps.length, work_max_ms: work_max};
   }
 
+  // Served by a score board, the page says where its tables are (board_client.js uploads).
+  var boardTag = document.querySelector('meta[name="zentrigon-board"]');
+  if (boardTag && boardTag.getAttribute('content')) document.getElementById('board-note').hidden = false;
+
   // Replay files chosen from disk join the game's list of kept replays (the game checks them).
   var openReplay = document.getElementById('open-replay');
   var openStatus = document.getElementById('open-replay-status');

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "guards.h"
+#include "records/replay_library.h"
 #include "sha256.h"
 #include "store.h"
 #include "verify_child.h"
@@ -58,7 +59,14 @@ TEST(BoardUpload, ChecksBeforeStoring) {
     const UploadCheck c = check_upload(replay, kSum, " Ace ");
     EXPECT_EQ(c.run.name, "Ace");
     EXPECT_EQ(c.run.claimed_score, 1200);
-    EXPECT_EQ(c.run.sha256, sha(replay));
+    EXPECT_EQ(c.run.sha256, sha(replay.substr(kKeptHeaderSize)));
+    // The same play with a kept replay's header (bytes playback never reads) is the same run;
+    // a byte the play reads makes another.
+    std::string kept = replay, other = replay;
+    kept[0] = 7;
+    other[kKeptHeaderSize] = 7;
+    EXPECT_EQ(check_upload(kept, kSum, "Ace").run.sha256, c.run.sha256);
+    EXPECT_NE(check_upload(other, kSum, "Ace").run.sha256, c.run.sha256);
 }
 
 TEST(BoardVerdict, FromTheVerifiersOutput) {

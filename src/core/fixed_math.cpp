@@ -142,8 +142,6 @@ int hit_test_body(const GameObject* rec, int32_t px, int32_t py, int32_t r) {
 }
 
 int hit_test_shot_boxes(const GameObject* rec, int32_t px, int32_t py, int32_t r, int loose) {
-    px /= kSubPixel;
-    py /= kSubPixel;
     const int32_t hw = rec->box1_hw, hh = rec->box1_hh;
     const int64_t f = static_cast<int64_t>(r) + hw;
     if (hw == hh) {

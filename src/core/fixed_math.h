@@ -47,12 +47,16 @@ inline bool round_shot_box_hit(int32_t cx, int32_t cy, int32_t px, int32_t py, i
     const int64_t f = int64_t{r} + hw;
     return d2 < f * f;
 }
+// The point in whole pixels (px / kSubPixel, py / kSubPixel): for testing many shots against
+// one point, divided once.
 int hit_test_shot_boxes(const GameObject* rec, int32_t px, int32_t py, int32_t r, int loose);   // the rest
-inline int hit_test_shot(const GameObject* rec, int32_t px, int32_t py, int32_t r, int loose) {
+inline int hit_test_shot_at_pixel(const GameObject* rec, int32_t px, int32_t py, int32_t r, int loose) {
     if (rec->box1_hw == rec->box1_hh && rec->box1_dx == 0 && rec->box1_dy == 0 && rec->box2_hw <= 0)
-        return round_shot_box_hit(rec->x / kSubPixel, rec->y / kSubPixel, px / kSubPixel, py / kSubPixel, r,
-                                  rec->box1_hw);
+        return round_shot_box_hit(rec->x / kSubPixel, rec->y / kSubPixel, px, py, r, rec->box1_hw);
     return hit_test_shot_boxes(rec, px, py, r, loose);
+}
+inline int hit_test_shot(const GameObject* rec, int32_t px, int32_t py, int32_t r, int loose) {
+    return hit_test_shot_at_pixel(rec, px / kSubPixel, py / kSubPixel, r, loose);
 }
 
 // A weapon of reach and radius r (sub-pixels in) against a record's boxes. A box lying further

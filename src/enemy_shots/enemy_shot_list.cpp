@@ -186,10 +186,18 @@ void erase_by_player_weapons(GameObject* s) {
     }
 }
 
+// The ship's hit point in whole pixels, taken as the walk begins: the ship does not move while the
+// shots fly (no shot moves it, nor does a hit).
+int32_t ship_hit_x, ship_hit_y;
+
+void take_ship_hit_point() {
+    ship_hit_x = (player.x + player.box1_dx * 1024) / kSubPixel;
+    ship_hit_y = (player.y + player.box1_dy * 1024) / kSubPixel;
+}
+
 void hit_player(GameObject* s) {
     if (game.death_timer != 0 || game.invuln_timer != 0 || s->anim_frame >= kFadeFrame) return;
-    if (!hit_test_shot(s, player.x + player.box1_dx * 1024, player.y + player.box1_dy * 1024, player.box1_hw, 0))
-        return;
+    if (!hit_test_shot_at_pixel(s, ship_hit_x, ship_hit_y, player.box1_hw, 0)) return;
     damage_player(s->hp, &player, &effect_list);
     if (s->layer_kind[0] == 0) s->state = STATE_DEAD;
 }
@@ -266,6 +274,7 @@ void cancel_shot(GameObject* s) {
 
 void update_enemy_shots() {
     find_erasing_rows();
+    take_ship_hit_point();
     for (GameObject* s = enemy_shot_list.head; s;) {
         // A shot whose owner was freed under it (release_shot_owner) reads it as dead; the
         // effect test is made per shot, as shots fired this frame join the walk.

@@ -92,6 +92,8 @@ int init_picture_in_memory() {
     auto& k = kit();
     k.surface = SDL_CreateRGBSurfaceWithFormat(0, kScreenW, kScreenH, 32, platform::kPixelFormat);
     if (!k.surface) return -1;
+    k.own_pixels = k.surface->pixels;
+    k.drawn_into = nullptr;
     k.renderer = SDL_CreateSoftwareRenderer(k.surface);
     if (!k.renderer) return -1;
     return 0;
@@ -189,6 +191,8 @@ void kit_end() {
     platform::release_all_images();
     platform::finish_all_jobs();
     platform::clear_cell_cache();
+    if (k.surface) k.surface->pixels = k.own_pixels;   // its own again before the window goes
+    k.drawn_into = nullptr;
     if (k.back) SDL_DestroyTexture(k.back);
     if (k.renderer) SDL_DestroyRenderer(k.renderer);
     if (k.presenter && k.presenter != k.renderer) SDL_DestroyRenderer(k.presenter);
@@ -1009,9 +1013,37 @@ void set_draw_target(int target) {
     if (k.back && !k.surface) SDL_SetRenderTarget(k.renderer, k.back);
 }
 
+namespace {
+
+// The same colour bytes in the same places: the picture's layout, with the window's alpha byte
+// unused (X11's usual 24-bit visual) or the picture's own.
+bool same_colour_layout(const SDL_PixelFormat& picture, const SDL_PixelFormat& window) {
+    return window.BytesPerPixel == 4 && window.Rmask == picture.Rmask && window.Gmask == picture.Gmask &&
+           window.Bmask == picture.Bmask && (window.Amask == 0 || window.Amask == picture.Amask);
+}
+
+// Software in a window: the frame about to be drawn goes straight into the window's surface
+// when that holds exactly the picture (same size, rows and colour layout), else into the
+// picture's own memory, presented by a copy. Chosen as a frame begins (a clear wipes the whole
+// picture anyway), after the events that may have resized the window: SDL replaces the window's
+// surface only when asked for it, and nothing asks while a frame is drawn.
+void choose_picture_memory(platform::Kit& k) {
+    if (!k.window || !k.surface) return;
+    SDL_RenderFlush(k.renderer);
+    SDL_Surface* window = SDL_GetWindowSurface(k.window);
+    const bool direct = window && window->pixels && !SDL_MUSTLOCK(window) && window->w == kScreenW &&
+                        window->h == kScreenH && window->pitch == k.surface->pitch &&
+                        same_colour_layout(*k.surface->format, *window->format);
+    k.surface->pixels = direct ? window->pixels : k.own_pixels;
+    k.drawn_into = direct ? window : nullptr;
+}
+
+}  // namespace
+
 void clear_screen() {
     auto& k = kit();
     if (!k.renderer || !drawing_enabled()) return;
+    choose_picture_memory(k);
     platform::set_draw_state(SDL_BLENDMODE_NONE, 0xFF000000);
     SDL_RenderClear(k.renderer);
 }
@@ -1049,12 +1081,9 @@ void fill_bars(SDL_Surface* window, const SDL_Rect& picture) {
 // a window that has an alpha byte of its own needs the picture's format exactly. False when the
 // rows cannot be copied as they are.
 bool copy_rows_as_they_are(SDL_Surface* picture, SDL_Surface* window, const SDL_Rect& at) {
-    const SDL_PixelFormat& from = *picture->format;
-    const SDL_PixelFormat& to = *window->format;
-    const bool same_colours = to.BytesPerPixel == 4 && to.Rmask == from.Rmask && to.Gmask == from.Gmask &&
-                              to.Bmask == from.Bmask && (to.Amask == 0 || to.Amask == from.Amask);
     // A surface that must be locked to be written (run-length coded) is left to SDL.
-    if (!same_colours || SDL_MUSTLOCK(window) || !window->pixels) return false;
+    if (!same_colour_layout(*picture->format, *window->format) || SDL_MUSTLOCK(window) || !window->pixels)
+        return false;
     if (at.x < 0 || at.y < 0 || at.x + at.w > window->w || at.y + at.h > window->h) return false;
     for (int row = 0; row < at.h; row++)
         std::memcpy(static_cast<uint8_t*>(window->pixels) + (size_t)(at.y + row) * window->pitch + (size_t)at.x * 4,
@@ -1067,6 +1096,11 @@ bool copy_rows_as_they_are(SDL_Surface* picture, SDL_Surface* window, const SDL_
 // filtered as the GPU path filters it; the filter needs one pixel format on both sides, so a
 // picture of another format is converted first.
 void present_to_window_surface(platform::Kit& k) {
+    if (k.drawn_into) {   // the frame is in the window's memory already
+        SDL_RenderFlush(k.renderer);
+        SDL_UpdateWindowSurface(k.window);
+        return;
+    }
     SDL_Surface* window = SDL_GetWindowSurface(k.window);   // a new one after a resize
     if (!window) return;
     SDL_RenderFlush(k.renderer);

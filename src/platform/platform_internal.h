@@ -38,6 +38,11 @@ struct Kit {
     SDL_Surface* surface = nullptr;
     // The picture converted to the window's pixel format, for a scaled window in software.
     SDL_Surface* scaled_source = nullptr;
+    // The surface's own pixels. In a window of the picture's size whose surface keeps the
+    // picture's colour layout, the picture is drawn straight into the window's memory instead
+    // (`drawn_into` is then that window surface, else null): the present has nothing to copy.
+    void* own_pixels = nullptr;
+    SDL_Surface* drawn_into = nullptr;
     bool fullscreen = false;
 
     // What the renderer's box and circle drawing was last set to (-1 = not known).

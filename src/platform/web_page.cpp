@@ -78,6 +78,23 @@ EM_JS(void, download_file, (const char* path, int keep), {
     setTimeout(function() { URL.revokeObjectURL(link.href); }, 60000);
 });
 
+// The board's uploads are kept by ZentrigonBoard (board_client.js, part of the page's script).
+EM_JS(void, page_board_address, (char* out, int size), { stringToUTF8(ZentrigonBoard.address(), out, size); });
+
+EM_JS(void, start_page_upload, (const uint8_t* replay, int size, const char* sum, const char* name), {
+    ZentrigonBoard.start(HEAPU8.slice(replay, replay + size), UTF8ToString(sum), UTF8ToString(name));
+});
+
+EM_JS(void, page_upload_text, (int field, char* out, int size), {
+    var s = ZentrigonBoard.status();
+    stringToUTF8(field === 0 ? s.state : s.message, out, size);
+});
+
+EM_JS(double, page_upload_number, (int field), {
+    var s = ZentrigonBoard.status();
+    return field === 0 ? Number(s.score) || 0 : Number(s.rank) || 0;
+});
+
 }  // namespace
 
 const char* web_open_records_folder() {
@@ -134,6 +151,28 @@ std::string web_gl_driver_name() {
 void web_offer_download(const char* path) { download_file(path, 0); }
 
 void web_offer_copy(const char* path) { download_file(path, 1); }
+
+std::string web_page_board() {
+    char address[512] = "";
+    page_board_address(address, (int)sizeof address);
+    return address;
+}
+
+void web_start_board_upload(const uint8_t* replay, int size, const char* sum, const char* name) {
+    start_page_upload(replay, size, sum, name);
+}
+
+WebUploadProgress web_board_upload_progress() {
+    WebUploadProgress p;
+    char text[256] = "";
+    page_upload_text(0, text, (int)sizeof text);
+    p.state = text;
+    page_upload_text(1, text, (int)sizeof text);
+    p.message = text;
+    p.score = (int64_t)page_upload_number(0);
+    p.rank = (int)page_upload_number(1);
+    return p;
+}
 
 int web_is_fullscreen() { return EM_ASM_INT({ return document.fullscreenElement ? 1 : 0; }); }
 

@@ -1,5 +1,5 @@
 // The browser build's ties to its page: the records folder the browser keeps, the frame wait
-// that hands control back to the browser, downloads and the sound unlock. Only the web build
+// that hands control back to the browser, downloads, the sound unlock and the board's uploads. Only the web build
 // has these (the desktop build compiles nothing of web_page.cpp).
 #pragma once
 #ifdef __EMSCRIPTEN__
@@ -33,4 +33,19 @@ void web_toggle_fullscreen();
 void web_offer_download(const char* path);
 // Offers a file to download under its own name and keeps it (a kept replay and its sum).
 void web_offer_copy(const char* path);
+// The score board that served this page (the address of its API), or "" when the page came from
+// any other host: a page uploads only to its own origin's board, and offers nothing elsewhere.
+std::string web_page_board();
+// Uploads a finished play (its replay, sum and the player's name) to that board in the page's
+// script (board_client.js); it never waits. A newer upload takes over from an older one.
+void web_start_board_upload(const uint8_t* replay, int size, const char* sum, const char* name);
+// The upload's progress as board_client.js keeps it: its state ("idle", "sending", "waiting",
+// "verified", "rejected" or "failed"), the board's score and rank, and why it was refused.
+struct WebUploadProgress {
+    std::string state;
+    int64_t score = 0;
+    int rank = 0;
+    std::string message;
+};
+WebUploadProgress web_board_upload_progress();
 #endif

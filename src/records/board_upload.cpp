@@ -18,6 +18,11 @@
 #include <system_error>
 #include <thread>
 
+#include "records/options.h"
+#if defined(__EMSCRIPTEN__)
+#include "platform/web_page.h"
+#endif
+
 namespace {
 
 constexpr size_t kReplyLimit = 1 << 20;
@@ -260,6 +265,7 @@ bool valid_board_address(const std::string& url) {
     return parse_board_url(url, &a, &error);
 }
 
+#if !defined(__EMSCRIPTEN__)
 namespace {
 
 // The game's one upload at a time. A newer upload takes over; an older thread's late answers are
@@ -338,13 +344,6 @@ void start_board_upload(const std::string& board_url, const std::vector<uint8_t>
         upload_status = UploadStatus{};
         upload_status.state = UPLOAD_SENDING;
     }
-#if defined(__EMSCRIPTEN__)
-    (void)board_url, (void)replay, (void)sum, (void)name;
-    UploadStatus s;
-    s.state = UPLOAD_FAILED;
-    s.message = "the browser build does not upload yet";
-    set_upload(generation, s);
-#else
     try {
         // Detached: every wait in it has a deadline, and a game that quits meanwhile needs no answer.
         std::thread(upload_in_background, generation, board_url, replay, sum, name).detach();
@@ -354,10 +353,46 @@ void start_board_upload(const std::string& board_url, const std::vector<uint8_t>
         s.message = "the upload could not start";
         set_upload(generation, s);
     }
-#endif
 }
 
 UploadStatus board_upload_status() {
     std::lock_guard<std::mutex> lock(upload_mutex);
     return upload_status;
+}
+
+#else
+
+// In a browser the page's script sends the play with fetch, to the page's own board whatever
+// address is given; the game reads its progress each frame.
+void start_board_upload(const std::string&, const std::vector<uint8_t>& replay, const std::string& sum,
+                        const std::string& name) {
+    web_start_board_upload(replay.data(), int(replay.size()), sum.c_str(), name.c_str());
+}
+
+UploadStatus board_upload_status() {
+    struct Name {
+        const char* word;
+        int state;
+    };
+    static constexpr Name kStates[] = {{"sending", UPLOAD_SENDING},   {"waiting", UPLOAD_WAITING},
+                                       {"verified", UPLOAD_VERIFIED}, {"rejected", UPLOAD_REJECTED},
+                                       {"failed", UPLOAD_FAILED}};
+    const WebUploadProgress p = web_board_upload_progress();
+    UploadStatus s;
+    for (const Name& n : kStates)
+        if (p.state == n.word) s.state = n.state;
+    s.score = p.score;
+    s.rank = p.rank;
+    s.message = p.message;
+    return s;
+}
+
+#endif
+
+std::string board_for_uploads() {
+#if defined(__EMSCRIPTEN__)
+    return web_page_board();
+#else
+    return options.board_address;
+#endif
 }

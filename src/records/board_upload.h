@@ -43,6 +43,9 @@ struct UploadStatus {
     int rank = 0;             // verified: its place on the board's table (0: beyond the first 100)
     std::string message;      // rejected or failed: why, in the board's or the client's words
 };
+// Where this game uploads: the board address of the options; in a browser, the board that
+// served the page (a page talks to no other). "" when there is none: no upload is offered.
+std::string board_for_uploads();
 void start_board_upload(const std::string& board_url, const std::vector<uint8_t>& replay, const std::string& sum,
                         const std::string& name);
 UploadStatus board_upload_status();

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "core/game_session.h"
 #include "core/rules_version.h"
 #include "records/records.h"
 
@@ -301,3 +302,9 @@ int delete_kept_replay(const std::string& path) {
 }
 
 bool sum_from_other_rules(const ReplaySum& sum) { return sum.rules != kRulesVersion; }
+
+bool kept_play_can_be_ranked(const ReplayEntry& e) {
+    const bool finished = e.play.result == RESULT_GAME_OVER || e.play.result == RESULT_ALL_CLEAR;
+    return e.whole && e.has_header && finished && !e.play.trainer && e.sum_state == 1 && !e.stale_sum &&
+           !sum_from_other_rules(e.sum) && !e.sum.invulnerable && e.sum.stopped == 0;
+}

@@ -89,5 +89,9 @@ int delete_kept_replay(const std::string& path);
 // A sum saved under other rules than this game's: its replay cannot play out as it was played.
 bool sum_from_other_rules(const ReplaySum& sum);
 
+// A kept play a score board can rank: the whole replay of a finished play (a game over or an all
+// clear), not a trainer's, with its own sum, recorded under these rules with the test switch off.
+bool kept_play_can_be_ranked(const ReplayEntry& e);
+
 // Tests only: called between the sum's and the replay's rename.
 extern void (*keep_between_files_hook)();

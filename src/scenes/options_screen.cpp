@@ -49,7 +49,9 @@ constexpr Item kItems[] = {
     {ITEM_KEEP_REPLAYS, 0, "KEEP REPLAYS"},
     {ITEM_DEFAULTS, 0, "DEFAULT KEYS AND BUTTONS"},
     {ITEM_NAME, 0, "PLAYER NAME"},
+#ifndef __EMSCRIPTEN__   // a page uploads to the board that served it, and to no other
     {ITEM_BOARD, 0, "SCORE BOARD"},
+#endif
     {ITEM_BACK, 0, "BACK"},
 };
 constexpr int kItemCount = sizeof kItems / sizeof kItems[0];

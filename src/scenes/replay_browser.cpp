@@ -1,5 +1,6 @@
 // The list of kept plays, from the title: newest first, one line a play; a play's details with
-// its score at every stage end; deleting one (after a question); choosing one to watch.
+// its score at every stage end; deleting one (after a question); choosing one to watch; with a
+// score board, uploading a finished one.
 #include "scenes/scenes.h"
 
 #include <algorithm>
@@ -16,6 +17,8 @@
 #include "platform/media.h"
 #include "core/sound.h"
 #include "platform/web_page.h"
+#include "records/board_upload.h"
+#include "records/options.h"
 #include "records/records.h"
 #include "records/replay_library.h"
 #include "scenes/scene_kit.h"
@@ -147,8 +150,9 @@ const char* sum_words(const ReplayEntry& e) {
     return "SAVED UNDER THESE RULES, WITH ITS OWN SUM";
 }
 
-// The details' choices, left to right; in a browser the replay and its sum can be downloaded.
-enum DetailItem { DETAIL_PLAY, DETAIL_DELETE, DETAIL_DOWNLOAD, DETAIL_BACK };
+// The details' choices, left to right; in a browser the replay and its sum can be downloaded,
+// and with a score board a finished play can be uploaded.
+enum DetailItem { DETAIL_PLAY, DETAIL_DELETE, DETAIL_DOWNLOAD, DETAIL_UPLOAD, DETAIL_BACK };
 struct DetailRow {
     DetailItem item;
     const char* label;
@@ -159,17 +163,49 @@ constexpr DetailRow kDetailRows[] = {
 #ifdef __EMSCRIPTEN__
     {DETAIL_DOWNLOAD, "DOWNLOAD"},
 #endif
+    {DETAIL_UPLOAD, "UPLOAD"},
     {DETAIL_BACK, "BACK"},
 };
-constexpr int kDetailCount = sizeof kDetailRows / sizeof kDetailRows[0];
 
-int detail_row(DetailItem item) {
-    for (int i = 0; i < kDetailCount; i++)
-        if (kDetailRows[i].item == item) return i;
+// The rows a play's details offer: UPLOAD only for a play a board can rank, when there is a board.
+std::vector<DetailRow> detail_rows(const ReplayEntry& e) {
+    const bool upload = kept_play_can_be_ranked(e) && !board_for_uploads().empty();
+    std::vector<DetailRow> rows;
+    for (const DetailRow& r : kDetailRows)
+        if (r.item != DETAIL_UPLOAD || upload) rows.push_back(r);
+    return rows;
+}
+
+int detail_row(const std::vector<DetailRow>& rows, DetailItem item) {
+    for (size_t i = 0; i < rows.size(); i++)
+        if (rows[i].item == item) return int(i);
     return 0;
 }
 
-void draw_detail(const ReplayEntry& e, int item) {
+// The kept play last sent to the board (one upload at a time): its details show how it went.
+std::string uploaded_path;
+std::string unread_reason;    // why its files could not be read, when they could not
+
+// Sends a kept play as it lies on disk, its sum too.
+void upload_kept_play(const ReplayEntry& e) {
+    std::vector<uint8_t> replay, sum;
+    const char* reason = "";
+    uploaded_path = e.path;
+    unread_reason.clear();
+    if (read_regular_file(e.path.c_str(), kReplaySize, &replay, &reason) != 0 ||
+        read_regular_file(sum_path_of(e.path).c_str(), 1 << 20, &sum, &reason) != 0) {
+        unread_reason = reason;
+        return;
+    }
+    start_board_upload(board_for_uploads(), replay, std::string(sum.begin(), sum.end()), options.player_name);
+}
+
+std::string kept_upload_line() {
+    if (unread_reason.empty()) return upload_status_line(board_upload_status());
+    return screen_words("NOT UPLOADED: ITS FILES COULD NOT BE READ (" + unread_reason + ")");
+}
+
+void draw_detail(const ReplayEntry& e, const std::vector<DetailRow>& rows, int item) {
     draw_heading("REPLAY");
     char line[96], date[20], length[16];
     format_date(e, date);
@@ -228,10 +264,13 @@ void draw_detail(const ReplayEntry& e, int item) {
         draw_compact_text_centred(y, "THIS REPLAY DOES NOT SAY HOW ITS STAGES WENT");
         y += 20;
     }
-    draw_compact_text_centred(392, sum_words(e));
-    int x = 320 - 55 * kDetailCount;
-    for (int i = 0; i < kDetailCount; i++) {
-        const char* label = kDetailRows[i].label;
+    // Once the play is sent, how the upload goes stands where the sum's words were.
+    if (e.path == uploaded_path) draw_compact_text_centred(392, kept_upload_line().c_str());
+    else draw_compact_text_centred(392, sum_words(e));
+    const int count = int(rows.size());
+    int x = 320 - 55 * count;
+    for (int i = 0; i < count; i++) {
+        const char* label = rows[size_t(i)].label;
         if (i == item) {
             set_blend_mode(BLEND_ALPHA, 120);
             draw_box(x - 8, 414, x + compact_text_width(label) + 6, 434, make_color(60, 140, 220), 1);
@@ -297,25 +336,27 @@ int ask_to_delete(void (*backdrop)(), const ReplayEntry& e) {
 enum Outcome { STAY = 0, QUIT = 1, PLAY = 2, DELETED = 3 };
 
 Outcome run_detail(const ReplayEntry& e, void (*backdrop)()) {
-    int item = detail_row(playable(e) ? DETAIL_PLAY : DETAIL_BACK);   // a row of kDetailRows
+    const std::vector<DetailRow> rows = detail_rows(e);
+    const int count = int(rows.size());
+    int item = detail_row(rows, playable(e) ? DETAIL_PLAY : DETAIL_BACK);   // a row of rows
     latch_a = 1;
     bool space_held = true;
     for (;;) {
         const int bits = read_menu_input();
         release_latches(bits);
         if (fresh_press(bits, IN_LEFT, latch_left) && item > 0) item--, play_se(SE_CURSOR);
-        if (fresh_press(bits, IN_RIGHT, latch_right) && item < kDetailCount - 1) item++, play_se(SE_CURSOR);
+        if (fresh_press(bits, IN_RIGHT, latch_right) && item < count - 1) item++, play_se(SE_CURSOR);
         const bool space = key_down(KEY_SPACE) != 0;
         const bool back = menu_pressed(bits, IN_B) || (space && !space_held);
         space_held = space;
         const bool chosen = fresh_press(bits, IN_A, latch_a);
         const bool delete_key = key_down(KEY_DELETE) != 0;
-        if (!present(backdrop, [&] { draw_detail(e, item); })) return QUIT;
+        if (!present(backdrop, [&] { draw_detail(e, rows, item); })) return QUIT;
         if (back) return STAY;
         if (!chosen && !delete_key) continue;
         play_se(SE_DECIDE);
-        if (delete_key) item = detail_row(DETAIL_DELETE);
-        switch (kDetailRows[item].item) {
+        if (delete_key) item = detail_row(rows, DETAIL_DELETE);
+        switch (rows[size_t(item)].item) {
         case DETAIL_PLAY:
             if (!playable(e)) continue;
             if (other_rules(e)) {
@@ -334,6 +375,13 @@ Outcome run_detail(const ReplayEntry& e, void (*backdrop)()) {
                 if (!present(backdrop, [] {})) return QUIT;
             if (r < 0) return QUIT;
             if (r == 1) return delete_kept_replay(e.path) == 0 ? DELETED : STAY;
+            continue;
+        }
+        case DETAIL_UPLOAD: {
+            // A play already sent and answered, or still on its way, is not sent again.
+            const int state = board_upload_status().state;
+            if (e.path != uploaded_path || !unread_reason.empty() || state == UPLOAD_REJECTED || state == UPLOAD_FAILED)
+                upload_kept_play(e);
             continue;
         }
         case DETAIL_DOWNLOAD:

@@ -14,6 +14,7 @@
 
 #include "core/images.h"
 #include "core/prompts.h"
+#include "records/board_upload.h"
 
 int scene_music_set = 0;
 
@@ -139,4 +140,22 @@ void leave_by_escape() {
 void load_scene_music(int set) {
     load_music_set(set);
     scene_music_set = set;
+}
+
+std::string screen_words(std::string text) {
+    for (char& c : text) c = char(std::toupper((unsigned char)c));
+    while (!text.empty() && compact_text_width(text.c_str()) > 600) text.pop_back();
+    return text;
+}
+
+std::string upload_status_line(const UploadStatus& u) {
+    switch (u.state) {
+    case UPLOAD_WAITING: return screen_words("THE BOARD IS RE-PLAYING YOUR RUN...");
+    case UPLOAD_VERIFIED:
+        return screen_words("VERIFIED: " + std::to_string(u.score) +
+                            (u.rank > 0 ? "  -  RANK " + std::to_string(u.rank) + " ON THE BOARD" : ""));
+    case UPLOAD_REJECTED: return screen_words("REJECTED: " + u.message);
+    case UPLOAD_FAILED: return screen_words("NOT UPLOADED: " + u.message);
+    default: return screen_words("UPLOADING TO THE SCORE BOARD...");
+    }
 }

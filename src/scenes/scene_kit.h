@@ -57,3 +57,10 @@ extern int scene_music_set;
 bool escape_or_closed();
 // A scene left by Escape or the window: the program ends after it.
 void leave_by_escape();
+
+// An upload to the score board in the game's letters, cut to the screen's width: how far it is,
+// or the board's verdict ("VERIFIED: 123450  -  RANK 3 ON THE BOARD", "REJECTED: ...").
+struct UploadStatus;
+std::string upload_status_line(const UploadStatus& u);
+// Text for the compact font: capitals, at most 600 pixels wide.
+std::string screen_words(std::string text);

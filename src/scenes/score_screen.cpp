@@ -5,7 +5,6 @@
 #include "scenes/scenes.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -123,46 +122,25 @@ constexpr int kUploadLineY = 330;
 // Only a finished normal play can be ranked: a replay, a stage-select or trainer play, or one with
 // the test switch on cannot.
 bool play_can_be_uploaded() {
-    return !options.board_address.empty() && game.play_mode == PLAY_NORMAL && !game.trainer &&
+    return !board_for_uploads().empty() && game.play_mode == PLAY_NORMAL && !game.trainer &&
            !game.invulnerable_cheat &&
            (game.result == RESULT_GAME_OVER || game.result == RESULT_ALL_CLEAR);
 }
 
 void start_upload() {
     const std::vector<uint8_t> replay(replay_buffer, replay_buffer + kReplaySize);
-    start_board_upload(options.board_address, replay, play_sum_text(replay.data(), replay.size()),
+    start_board_upload(board_for_uploads(), replay, play_sum_text(replay.data(), replay.size()),
                        options.player_name);
 }
 
-// The game's font has capitals only; a long reason is cut to the screen's width.
-std::string screen_words(std::string text) {
-    for (char& c : text) c = char(std::toupper((unsigned char)c));
-    while (!text.empty() && compact_text_width(text.c_str()) > 600) text.pop_back();
-    return text;
-}
-
 void draw_upload_line(bool started, const UploadStatus& u) {
-    std::string line, hint;
-    if (!started) {
-        line = prompt_hint(PROMPT_CONFIRM, "UPLOAD THIS PLAY TO THE SCORE BOARD");
-    } else {
-        switch (u.state) {
-        case UPLOAD_IDLE:
-        case UPLOAD_SENDING: line = "UPLOADING TO THE SCORE BOARD..."; break;
-        case UPLOAD_WAITING:
-            line = "THE BOARD IS RE-PLAYING YOUR RUN...";
-            hint = prompt_hint(PROMPT_CONFIRM, "CONTINUE (THE VERDICT WILL BE ON THE BOARD)");
-            break;
-        case UPLOAD_VERIFIED:
-            line = "VERIFIED: " + std::to_string(u.score) +
-                   (u.rank > 0 ? "  -  RANK " + std::to_string(u.rank) + " ON THE BOARD" : "");
-            break;
-        case UPLOAD_REJECTED: line = "REJECTED: " + u.message; break;
-        case UPLOAD_FAILED: line = "NOT UPLOADED: " + u.message; break;
-        }
-    }
-    draw_compact_text_centred(kUploadLineY, screen_words(line).c_str());
-    if (!hint.empty()) draw_compact_text_centred(kUploadLineY + 20, screen_words(hint).c_str());
+    const std::string line = started ? upload_status_line(u)
+                                     : screen_words(prompt_hint(PROMPT_CONFIRM, "UPLOAD THIS PLAY TO THE SCORE BOARD"));
+    draw_compact_text_centred(kUploadLineY, line.c_str());
+    // While the board re-plays the run, fire moves on.
+    if (started && u.state == UPLOAD_WAITING)
+        draw_compact_text_centred(kUploadLineY + 20,
+                                  screen_words(prompt_hint(PROMPT_CONFIRM, "CONTINUE (THE VERDICT WILL BE ON THE BOARD)")).c_str());
 }
 
 bool verdict_in(const UploadStatus& u) { return u.state != UPLOAD_SENDING && u.state != UPLOAD_WAITING; }

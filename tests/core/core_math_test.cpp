@@ -281,7 +281,7 @@ TEST_F(CoreMath, RoundShotShortcutAgreesWithTheWholeTest) {
             const int fast = hit_test_shot(&s, row.px, row.py, row.r, 0);
             const int32_t fast_nearest = game.nearest_shot_distance;
             game.nearest_shot_distance = nearest;
-            EXPECT_EQ(fast, hit_test_shot_boxes(&s, row.px, row.py, row.r, 0)) << row.sx << "," << row.sy;
+            EXPECT_EQ(fast, hit_test_shot_boxes(&s, row.px / kSubPixel, row.py / kSubPixel, row.r, 0)) << row.sx << "," << row.sy;
             EXPECT_EQ(fast_nearest, game.nearest_shot_distance) << row.sx << "," << row.sy << " from " << nearest;
         }
     }

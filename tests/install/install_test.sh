@@ -3,7 +3,8 @@
 # staging folder (DESTDIR) and moved to another prefix; every file in its place; the desktop entry
 # and the metainfo valid; the data found from the prefix; an installed game's records only in the
 # player's XDG folders (a real play in a virtual X server), the runner's --records unchanged, no
-# home and an unusable folder said on stderr.
+# home and an unusable folder said on stderr; with the score board built, the board's files, its
+# systemd unit and the moved board verifying a play.
 #
 #   tests/install/install_test.sh BUILD_DIR
 #
@@ -14,8 +15,10 @@ build=$(cd "$1" && pwd)
 work=$(mktemp -d /tmp/zentrigon-install-XXXXXX)
 xvfb_pid=""
 game_pid=""
+board_pid=""
 finish() {
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  [ -n "$board_pid" ] && kill "$board_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
   rm -rf "$work"
@@ -103,6 +106,41 @@ mv "$p/share/games/away" "$p/share/games/zentrigon"
 check "without data the runner exits with 1" same "$status" 1
 check "the broken install names both folders it looked in" \
   sh -c "grep -qF '$p/games/data' '$work/broken.err' && grep -qF '$p/share/games/zentrigon' '$work/broken.err'"
+
+# ---- the score board, when this build has it ---------------------------------------------------
+# Its files in their place, its unit valid, and the moved board finding the runner and the data
+# from its prefix: a play recorded by the installed runner is uploaded and verified.
+if [ -x "$build/zentrigon-board" ]; then
+  check "the board in games/" test -x "$p/games/zentrigon-board"
+  check "the man page zentrigon-board(6)" \
+    sh -c "zcat '$p/share/man/man6/zentrigon-board.6.gz' | grep -q '^\.TH \"zentrigon-board\" \"6\"'"
+  check "the board's documents" test -f "$p/share/doc/zentrigon-board/copyright" -a -f "$p/share/doc/zentrigon-board/changelog.gz"
+  unit="$p/lib/systemd/system/zentrigon-board.service"
+  check "the board's systemd unit runs the installed board" grep -qx "ExecStart=$prefix/games/zentrigon-board .*" "$unit"
+  if command -v systemd-analyze >/dev/null; then
+    # Checked where it now lies (systemd-analyze looks for the program the unit names).
+    sed "s|$prefix/games/zentrigon-board|$p/games/zentrigon-board|" "$unit" >"$work/zentrigon-board.service"
+    check "systemd-analyze verify of the board's unit" \
+      same "$(systemd-analyze verify --man=no "$work/zentrigon-board.service" 2>&1; echo "exit $?")" "exit 0"
+  fi
+  board_port=$((21000 + $$ % 4000))
+  while (exec 3<>"/dev/tcp/127.0.0.1/$board_port") 2>/dev/null; do board_port=$((board_port + 1)); done
+  # The unit's own command line, its state folder and port moved to scratch ones.
+  mkdir -p "$work/state"
+  command_line=$(sed -n 's/^ExecStart=//p' "$unit" | sed -e "s|$prefix/games/|$p/games/|" \
+    -e "s|/var/lib/zentrigon-board|$work/state|" -e "s|--port 8032|--port $board_port|")
+  (cd "$work/state" && exec env TMPDIR="$work/state" $command_line --workers 1 >"$work/board.log" 2>&1) &
+  board_pid=$!
+  for _ in $(seq 100); do curl -s -o /dev/null "http://127.0.0.1:$board_port/api/stats" && break; sleep 0.1; done
+  run_in --input fire --no-draw --record "$work/board-play.dat" >/dev/null
+  run_in --submit "http://127.0.0.1:$board_port" "$work/board-play.dat" --name INSTALLED --wait 60 >"$work/submit.out" 2>&1
+  check "the installed board verifies a play of the installed runner" same "$?" 0
+  kill "$board_pid" 2>/dev/null
+  wait "$board_pid" 2>/dev/null
+  board_pid=""
+  check "the board's store lies in its state folder" test -f "$work/state/board.sqlite"
+  [ "$failed" -gt 0 ] && { echo "--- the board said:"; cat "$work/board.log" "$work/submit.out"; }
+fi
 
 # ---- the installed game: what it says at start ------------------------------------------------
 # Started without a display driver it runs its opening until stopped: long enough to have

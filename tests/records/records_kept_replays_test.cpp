@@ -216,6 +216,36 @@ TEST_F(KeptReplays, OtherRulesAndStrangeSumsAreListedAsSuch) {
     }
 }
 
+// What the replay list offers to a score board: only a finished play of these rules with its own
+// sum; anything else the board would refuse or could not rank.
+TEST_F(KeptReplays, OnlyAFinishedPlayWithItsOwnSumCanBeRanked) {
+    ASSERT_EQ(keep(10, 100), 1);
+    const ReplayEntry kept = look_at_replay(list_kept_replays().front().path);
+    struct Row {
+        const char* what;
+        void (*change)(ReplayEntry&);
+        bool ranked;
+    };
+    const Row rows[] = {
+        {"a game over with its own sum", [](ReplayEntry&) {}, true},
+        {"an all clear", [](ReplayEntry& e) { e.play.result = RESULT_ALL_CLEAR; }, true},
+        {"a play given up", [](ReplayEntry& e) { e.play.result = RESULT_PLAYING; }, false},
+        {"a trainer play", [](ReplayEntry& e) { e.play.trainer = 1; }, false},
+        {"no sum", [](ReplayEntry& e) { e.sum_state = 0; }, false},
+        {"another recording's sum", [](ReplayEntry& e) { e.stale_sum = true; }, false},
+        {"other rules", [](ReplayEntry& e) { e.sum.rules = kRulesVersion + 1; }, false},
+        {"the test switch on", [](ReplayEntry& e) { e.sum.invulnerable = 1; }, false},
+        {"a cut recording", [](ReplayEntry& e) { e.sum.stopped = 1; }, false},
+        {"a damaged replay", [](ReplayEntry& e) { e.whole = false; }, false},
+        {"no header", [](ReplayEntry& e) { e.has_header = false; }, false},
+    };
+    for (const Row& r : rows) {
+        ReplayEntry e = kept;
+        r.change(e);
+        EXPECT_EQ(kept_play_can_be_ranked(e), r.ranked) << r.what;
+    }
+}
+
 // Plays kept again and again, each killed at a random moment of its save: every kept replay is
 // whole and paired with its own sum, and no best play seen once is ever dropped.
 TEST_F(KeptReplays, SavesKilledAtAnyMomentLeaveWholePairsAndEveryBestPlay) {

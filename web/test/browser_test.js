@@ -8,11 +8,15 @@
 // - missing, blocked, hanging and failing storage: the game plays and says records are not kept;
 // - stored entries that are not records stay out; two tabs at once: one writes, one says it
 //   does not;
-// - the touch controls at 844 x 390, driven by touch events.
+// - the touch controls at 844 x 390, driven by touch events;
+// - on a plain host the page asks nothing of the network beyond its own files and offers no
+//   upload; served by zentrigon-board (BOARD), a finished play is uploaded from the score screen
+//   and again from REPLAY LIST, and the board's verdict is shown.
 //
-//   node web/test/browser_test.js [--pace | --pace-only] [--only=PARTS] SITE_DIR OUT_DIR [RUNNER]
+//   node web/test/browser_test.js [--pace | --pace-only] [--only=PARTS] [--board=BOARD] SITE_DIR OUT_DIR [RUNNER]
 //
-// --only runs some parts, named by comma: play, density, layout, storage, entries, tabs, touch.
+// --only runs some parts, named by comma: play, density, layout, storage, entries, tabs, touch,
+// board (run only with --board, the board's program, beside its verifier).
 // SITE_DIR is the built page (build/web/site), OUT_DIR receives the screenshots, the replay and
 // the frame statistics; RUNNER (zentrigon-run) enables the checksum comparison; --pace adds a
 // minute of stage 1 on EASY and reports its frame pacing (--pace-only: just that). playwright-core
@@ -23,12 +27,15 @@ const fs = require('fs');
 const http = require('http');
 const path = require('path');
 const zlib = require('zlib');
-const {execFileSync} = require('child_process');
+const net = require('net');
+const {execFileSync, spawn} = require('child_process');
 const {chromium} = require('playwright-core');
 
 const measurePace = process.argv.includes('--pace');
 const paceOnly = process.argv.includes('--pace-only');
 const onlyArg = process.argv.find((a) => a.startsWith('--only='));
+const boardArg = process.argv.find((a) => a.startsWith('--board='));
+const boardProgram = boardArg ? boardArg.slice(8) : null;
 const only = onlyArg ? onlyArg.slice(7).split(',') : null;
 const [siteDir, outDir, runner] = process.argv.slice(2).filter((a) => !a.startsWith('--'));
 if (!siteDir || !outDir) {
@@ -627,11 +634,150 @@ async function testTouch(browser, url) {
   }
 }
 
+// ---- Served by the score board ---------------------------------------------------------------
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const probe = net.createServer();
+    probe.on('error', reject);
+    probe.listen(0, '127.0.0.1', () => {
+      const port = probe.address().port;
+      probe.close(() => resolve(port));
+    });
+  });
+}
+
+async function getJson(address) {
+  return new Promise((resolve) => {
+    http.get(address, (res) => {
+      let text = '';
+      res.on('data', (d) => { text += d; });
+      res.on('end', () => { try { resolve({status: res.statusCode, body: JSON.parse(text)}); } catch (e) { resolve(null); } });
+    }).on('error', () => resolve(null));
+  });
+}
+
+// The upload's state as the page keeps it, once `test` holds (null after the time-out).
+async function waitForUpload(page, test, seconds) {
+  const end = Date.now() + seconds * 1000;
+  while (Date.now() < end) {
+    const u = await page.evaluate(() => (window.Module && Module.zentrigonBoard ? Module.zentrigonBoard.status() : null));
+    if (u && test(u)) return u;
+    await sleep(100);
+  }
+  return null;
+}
+
+// From the opening to a NORMAL play (the first play of a browser answers its how-to-play offer).
+async function startNormalPlay(page) {
+  await tap(page, 'z');
+  const title = await waitForState(page, (s) => s.stage_frame === 0 && s.sub_screen === 0, 60);
+  await sleep(4000);
+  for (let i = 0; i < 20 && (await state(page)).sub_screen !== 1; i++) await tap(page, 'z');
+  await tap(page, 'z');
+  return title && await waitForPlay(page, () => tap(page, 'z'));
+}
+
+// The board serves the page under /play/; a NORMAL play left alone ends in a game over, its score
+// screen uploads it with fire and shows the verdict; REPLAY LIST uploads the kept play again (the
+// board answers with the run it has) and shows that verdict.
+async function testBoard(browser) {
+  const port = await freePort();
+  const scratch = path.join(outDir, 'board');
+  fs.rmSync(scratch, {recursive: true, force: true});
+  fs.mkdirSync(scratch, {recursive: true});
+  const log = fs.openSync(path.join(scratch, 'board.log'), 'w');
+  const board = spawn(boardProgram, ['--db', path.join(scratch, 'board.sqlite'), '--port', String(port), '--workers', '2',
+                                     '--rate', '0', '--scratch', scratch, '--web', path.resolve(siteDir)],
+                      {stdio: ['ignore', log, log]});
+  const origin = `http://127.0.0.1:${port}`;
+  const context = await browser.newContext({viewport: {width: 1000, height: 560}});
+  try {
+    let up = null;
+    for (let i = 0; i < 100 && !up; i++) {
+      up = await getJson(origin + '/api/stats');
+      if (!up) await sleep(100);
+    }
+    if (!check(up !== null, `the board starts (${origin})`)) return;
+    const requests = [];
+    context.on('request', (r) => requests.push(r.url()));
+    let page = await openPage(context, origin + '/play/');
+    if (!check(page !== null, 'the board serves the page and the game runs')) return;
+    const seen = await page.evaluate(() => ({board: ZentrigonBoard.address(),
+                                            note: !document.getElementById('board-note').hidden}));
+    check(seen.board === origin + '/' && seen.note, `the page knows its board (${seen.board}) and says so beside the game`);
+    await page.screenshot({path: path.join(outDir, 'board-page.png')});
+    const play = await startNormalPlay(page);
+    if (!check(play !== null, 'a NORMAL play starts on the board\'s page')) return;
+    check(!requests.some((r) => r.includes('/api/')), 'nothing is asked of the board before an upload');
+    const over = await waitForState(page, (s) => s.result === 1, 180);   // left alone, the ship is lost
+    if (!check(over !== null, 'the play ends in a game over')) return;
+    // The stage end is told to the page a moment after the game over shows in the state.
+    await page.waitForFunction(() => (Module.zentrigonStageEnds || []).some((e) => e.play_mode === 0), null,
+                               {timeout: 10000}).catch(() => {});
+    const ends = await page.evaluate(() => Module.zentrigonStageEnds || []);
+    const last = ends.filter((e) => e.play_mode === 0).pop();
+    await sleep(1500);
+    await canvasShot(page, 'board-score-offer.png');
+    await tap(page, 'z');
+    const verdict = await waitForUpload(page, (u) => ['verified', 'rejected', 'failed'].includes(u.state), 90);
+    await sleep(300);
+    await canvasShot(page, 'board-score-verdict.png');
+    const top = await getJson(origin + '/api/top?difficulty=1&limit=10');
+    const run = top && top.body.runs[0];
+    check(verdict && verdict.state === 'verified' && run && verdict.score === run.score && last &&
+          run.score === last.score && verdict.rank === 1,
+          `the score screen uploads the play: ${verdict ? verdict.state : 'no verdict'}, score ` +
+          `${verdict ? verdict.score : '-'} rank ${verdict ? verdict.rank : '-'} (the play's ${last ? last.score : '-'}, ` +
+          `the board's ${run ? run.score : '-'}) (board-score-offer.png, board-score-verdict.png)`);
+    check(requests.every((r) => r.startsWith(origin + '/') || r.startsWith('blob:') || r.startsWith('data:')),
+          `every request went to the page's own board (${requests.length})`);
+
+    // The kept play from REPLAY LIST: the newest, its details, UPLOAD.
+    const saved = await page.waitForFunction(() => {
+      try { return FS.readdir('/records/replays').some((n) => n.endsWith('.dat.sum')); } catch (e) { return false; }
+    }, null, {timeout: 30000}).then(() => true, () => false);
+    page = saved && await openPage(context, origin + '/play/');
+    if (!check(page !== null, 'the page loads again with the kept play')) return;
+    await tap(page, 'z');
+    await waitForState(page, (s) => s.stage_frame === 0 && s.sub_screen === 0, 60);
+    await sleep(4000);
+    for (let i = 0; i < 3; i++) await tap(page, 'ArrowDown');
+    await tap(page, 'z');   // the list
+    await sleep(500);
+    await canvasShot(page, 'board-replay-list.png');
+    await tap(page, 'z');   // the newest play's details
+    for (let i = 0; i < 3; i++) await tap(page, 'ArrowRight');   // PLAY DELETE DOWNLOAD UPLOAD
+    const before = await page.evaluate(() => Module.zentrigonBoard.status().token);
+    await tap(page, 'z');
+    const again = await waitForUpload(page, (u) => u.token > before && ['verified', 'rejected', 'failed'].includes(u.state), 60);
+    await sleep(300);
+    await canvasShot(page, 'board-replay-list-verdict.png');
+    check(again && again.state === 'verified' && run && again.score === run.score,
+          `REPLAY LIST uploads the kept play: ${again ? again.state + ' ' + again.score + ' rank ' + again.rank : 'no upload'} ` +
+          '(board-replay-list.png, board-replay-list-verdict.png)');
+    const stats = await getJson(origin + '/api/stats');
+    check(stats && stats.body.verified === 1 && stats.body.rejected === 0,
+          `the board holds the one run, verified once (${stats ? JSON.stringify(stats.body) : '-'})`);
+    const boardPage = await context.newPage();
+    await boardPage.goto(origin + '/');
+    await boardPage.screenshot({path: path.join(outDir, 'board-tables.png'), fullPage: true});
+    check(await boardPage.locator('a[href="play/"]').count() === 1, 'the board\'s page links the game (board-tables.png)');
+  } finally {
+    await context.close();
+    board.kill('SIGTERM');
+    fs.closeSync(log);
+  }
+}
+
 // ---- The game from the opening to a saved play ----------------------------------------------
 
 async function testPlay(browser, url) {
   const context = await browser.newContext({viewport: {width: 1000, height: 560}});
   try {
+    // Every request the page makes, to check it asks only its own host.
+    const requests = [];
+    context.on('request', (r) => requests.push(r.url()));
     // 1. The opening runs through to the title; the first picture comes before the music.
     let page = await openPage(context, url);
     if (!check(page !== null, 'the page loads and the game runs')) return;
@@ -699,6 +845,15 @@ async function testPlay(browser, url) {
     fs.writeFileSync(path.join(outDir, 'frames.json'), JSON.stringify(pace));
     console.log(`     play pace: ${pace.frames} frames, mean ${pace.mean_ms.toFixed(2)} ms, ` +
                 `p99 ${pace.p99_ms.toFixed(2)} ms, longest ${pace.max_ms.toFixed(1)} ms`);
+    // A plain host has no board: the score screen offers no upload, and nothing asked for one.
+    await sleep(1500);
+    await canvasShot(page, 'web-score-plain-host.png');
+    const board = await page.evaluate(() => ZentrigonBoard.address());
+    const origin = new URL(url).origin;
+    const elsewhere = requests.filter((r) => !r.startsWith(origin + '/') && !r.startsWith('blob:') && !r.startsWith('data:'));
+    check(board === '' && elsewhere.length === 0 && !requests.some((r) => r.includes('/api/')),
+          `a plain host: no board (${JSON.stringify(board)}), ${requests.length} requests, all to the page's own ` +
+          `files${elsewhere.length ? '; elsewhere: ' + elsewhere.join(', ') : ''} (web-score-plain-host.png)`);
     const ends = await page.evaluate(() => Module.zentrigonStageEnds || []);
     const last = ends.filter((e) => e.play_mode === 0).pop();
     const score = last ? last.score : 0;
@@ -781,6 +936,7 @@ async function main() {
       await timed('entries', 'what the store hands back', testStoredEntries);
       await timed('tabs', 'two tabs at once', testTwoTabs);
       await timed('touch', 'touch controls', testTouch);
+      if (boardProgram) await timed('board', 'served by the score board: uploads', testBoard);
     }
     console.log(`   browser test took ${((Date.now() - started) / 1000).toFixed(0)} s`);
   } finally {
