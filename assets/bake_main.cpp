@@ -161,9 +161,16 @@ bool bake_sheet(const SheetLayout& sheet, const std::string& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    static const char kUsage[] = "usage: zentrigon-bake <data_dir>\n       zentrigon-bake --icons <dir> <icon name>\n";
     if (argc == 4 && std::string(argv[1]) == "--icons") return bake_icons(argv[2], argv[3]) ? 0 : 1;
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: zentrigon-bake <data_dir>\n       zentrigon-bake --icons <dir> <icon name>\n");
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    // A word that looks like an option is never taken for the folder: "--help" once baked a
+    // whole data set into a folder of that name.
+    if (argc != 2 || argv[1][0] == '-') {
+        std::fputs(kUsage, stderr);
         return 2;
     }
     const std::string dir = argv[1];
