@@ -46,7 +46,9 @@ void set_windowed(int on) { kit().windowed = on != 0; }
 void set_window_resizable(int on, int stretch) { kit().resizable = on != 0; }
 
 int ask_yes_no(const char* text, const char* caption) {
-    if (kit().headless || !platform::load_sdl()) return 0;
+    if (kit().headless) return 0;
+    platform::use_one_heap();   // before SDL's first call, which may start threads of its own
+    if (!platform::load_sdl()) return 0;
     const SDL_MessageBoxButtonData buttons[] = {
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
@@ -65,7 +67,9 @@ void set_renderer_preference(int preference) {
 
 void begin_renderer_choice() {
     auto& k = kit();
-    if (k.up || k.headless || !platform::load_sdl()) return;
+    if (k.up || k.headless) return;
+    platform::use_one_heap();
+    if (!platform::load_sdl()) return;
     platform::start_gpu_probe(k.renderer_preference);   // once: kit_init's call then finds it running
 }
 

@@ -156,7 +156,8 @@ void queue_job(BackgroundJob* job);
 bool finish_job(BackgroundJob* job, bool cancel);
 // Runs or waits out every job left (kit_end).
 void finish_all_jobs();
-// One heap for every thread of the game (kit_init, before any thread starts).
+// One heap for every thread of the game: called before SDL's first call (the start-up question,
+// the renderer's probe, kit_init), since SDL may start threads of its own.
 void use_one_heap();
 
 // Reads a whole file; false when it cannot be opened or read.
